@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/connectionsettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace sd {
+
+class IniFile;
+
+// Text values hold at most this many GBK bytes; longer values read from Config.ini are
+// cut on a character boundary.
+inline constexpr qsizetype kConfigTextBytes = 259;
+
+// The values of Config.ini that the client keeps for its whole run. Field names follow
+// the keys they come from.
+struct AppConfig {
+    QString name;
+    QString address;
+    QString tel;
+    QString web;
+    QString bmp;
+    QString DEFAULT_PRINT;
+    QString picfilepath;
+    int IS_PRINT = 0;
+    int IS_TURBO = 0;
+    int warning_date1 = 5;
+    int warning_date2 = 10;
+
+    // The values a missing Config.ini gives.
+    static AppConfig defaults();
+};
+
+struct AppState {
+    int staffDwid = 0;
+    std::uint32_t rights = 0;
+    QDateTime serverNow; // the server's clock, read once at start-up: the client's "today"
+};
+
+// Reads every key of the table with its default.
+AppConfig readAppConfig(const IniFile &ini);
+// The [DB_Server] values, decoded, with the plain Engine and Port keys.
+data::ConnectionSettings readConnectionSettings(const IniFile &ini);
+
+// The process-wide records.
+AppConfig &appConfig();
+AppState &appState();
+
+} // namespace sd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace sd::data {
+
+enum class Engine { Sqlite, PostgreSql };
+
+// "sqlite" / "postgresql", compared without regard to case; an empty value is SQLite.
+std::optional<Engine> engineFromName(const QString &name);
+QString engineName(Engine engine);
+
+inline constexpr int kDefaultPostgresPort = 5432;
+inline constexpr int kConnectTimeoutSeconds = 5;
+
+// Where the one connection goes. For SQLite only `databaseName` counts: the database
+// file, relative to the working directory.
+struct ConnectionSettings {
+    Engine engine = Engine::Sqlite;
+    QString host;
+    int port = kDefaultPostgresPort;
+    QString userName;
+    QString password;
+    QString databaseName;
+};
+
+} // namespace sd::data
