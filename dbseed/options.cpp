@@ -1,0 +1,137 @@
+#include "options.h"
+
+#include "common/inifile.h"
+#include "core/appconfig.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace sd::dbseed {
+
+using data::Engine;
+
+namespace {
+
+const QString kDefaultSqliteFile = QStringLiteral("pebbledb.db");
+const QString kDefaultPgDatabase = QStringLiteral("pebbledb");
+
+} // namespace
+
+ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env,
+                               const QString &programDir)
+{
+    ParsedArguments out;
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("创建 studiodesk 的数据库: 数据表、数据模板、管理员密码, 可选演示订单。"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示帮助"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("从这个 Config.ini 读取目标数据库"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("sqlite (默认) 或 postgresql"),
+                                    QStringLiteral("engine"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("SQLite 的数据库文件, 或 PostgreSQL 的数据库名"),
+                                      QStringLiteral("name"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("PostgreSQL 服务器"), QStringLiteral("host"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("PostgreSQL 端口 (默认 5432)"),
+                                  QStringLiteral("port"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("PostgreSQL 用户名"), QStringLiteral("user"));
+    const QCommandLineOption tmpl(QStringLiteral("template"), QStringLiteral("数据模板 (默认: 程序旁边的 pebbledb.bak)"),
+                                  QStringLiteral("file"));
+    const QCommandLineOption admin(QStringLiteral("admin-password"),
+                                   QStringLiteral("工号 1 和 3 的初始密码 (也可以用环境变量 %1)")
+                                       .arg(QLatin1String(kAdminPasswordEnv)),
+                                   QStringLiteral("password"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("加入 N 个演示订单"), QStringLiteral("N"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("演示数据的随机种子"), QStringLiteral("N"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("覆盖已经存在的数据库"));
+    const QCommandLineOption writeConfig(QStringLiteral("write-config"),
+                                         QStringLiteral("把新数据库的连接写入这个 Config.ini"), QStringLiteral("file"));
+    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, demo, seed, force, writeConfig});
+    out.helpText = p.helpText()
+                   + QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
+
+    if (!p.parse(arguments)) {
+        out.error = p.errorText();
+        return out;
+    }
+    if (p.isSet(help)) {
+        out.showHelp = true;
+        return out;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        out.error = QStringLiteral("不认识的参数: %1").arg(p.positionalArguments().join(QLatin1Char(' ')));
+        return out;
+    }
+
+    SeedOptions &o = out.options;
+    const QString configPath = p.isSet(config) ? p.value(config) : QStringLiteral("Config.ini");
+    if (p.isSet(config) && !QFileInfo::exists(configPath)) {
+        out.error = QStringLiteral("找不到 %1").arg(configPath);
+        return out;
+    }
+    const bool targetGiven = p.isSet(engine) || p.isSet(database) || p.isSet(host);
+    if (p.isSet(config) || (!targetGiven && QFileInfo::exists(configPath))) {
+        o.target = readConnectionSettings(IniFile(configPath));
+        // The database file of a Config.ini lies relative to the folder of that file.
+        if (o.target.engine == Engine::Sqlite && QFileInfo(o.target.databaseName).isRelative()
+            && !o.target.databaseName.isEmpty()) {
+            o.target.databaseName = QFileInfo(configPath).absoluteDir().filePath(o.target.databaseName);
+        }
+    }
+    if (p.isSet(engine)) {
+        const auto e = data::engineFromName(p.value(engine));
+        if (!e) {
+            out.error = QStringLiteral("数据库类型只能是 sqlite 或 postgresql, 不能是 \"%1\"").arg(p.value(engine));
+            return out;
+        }
+        o.target.engine = *e;
+    }
+    if (p.isSet(database))
+        o.target.databaseName = p.value(database);
+    if (p.isSet(host))
+        o.target.host = p.value(host);
+    if (p.isSet(user))
+        o.target.userName = p.value(user);
+    if (p.isSet(port)) {
+        bool ok = false;
+        const int n = p.value(port).toInt(&ok);
+        if (!ok || n <= 0 || n > 65535) {
+            out.error = QStringLiteral("端口 \"%1\" 不对").arg(p.value(port));
+            return out;
+        }
+        o.target.port = n;
+    }
+    if (env.contains(QLatin1String(kDbPasswordEnv)))
+        o.target.password = env.value(QLatin1String(kDbPasswordEnv));
+    if (o.target.databaseName.isEmpty())
+        o.target.databaseName = o.target.engine == Engine::Sqlite ? kDefaultSqliteFile : kDefaultPgDatabase;
+
+    o.templatePath = p.isSet(tmpl) ? p.value(tmpl) : QDir(programDir).filePath(QStringLiteral("pebbledb.bak"));
+    if (p.isSet(admin))
+        o.adminPassword = p.value(admin);
+    else if (env.contains(QLatin1String(kAdminPasswordEnv)))
+        o.adminPassword = env.value(QLatin1String(kAdminPasswordEnv));
+    if (p.isSet(demo)) {
+        bool ok = false;
+        o.demoOrders = p.value(demo).toInt(&ok);
+        if (!ok || o.demoOrders < 0) {
+            out.error = QStringLiteral("演示订单的数量 \"%1\" 不对").arg(p.value(demo));
+            return out;
+        }
+    }
+    if (p.isSet(seed)) {
+        bool ok = false;
+        o.demoSeed = p.value(seed).toUInt(&ok);
+        if (!ok) {
+            out.error = QStringLiteral("随机种子 \"%1\" 不对").arg(p.value(seed));
+            return out;
+        }
+    }
+    o.overwrite = p.isSet(force);
+    if (p.isSet(writeConfig))
+        o.configPath = p.value(writeConfig);
+    return out;
+}
+
+} // namespace sd::dbseed

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "connectionsettings.h"
+#include "dialect.h"
+#include "editrow.h"
+#include "record.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace sd::data {
+
+// The one connection the client shares among all its windows. Every statement goes
+// through here with bound parameters; every failure comes out as DatabaseError.
+class Database final {
+public:
+    explicit Database(QString connectionName = QStringLiteral("studiodesk"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens within the connection time-out or throws DatabaseError(ConnectFailed). A
+    // SQLite file that does not exist is never created.
+    void open(const ConnectionSettings &settings);
+    // Closes and opens again with the settings of the last open().
+    void reopen();
+    void close();
+    bool isOpen() const;
+
+    Engine engine() const { return m_settings.engine; }
+    const Dialect &dialect() const { return m_dialect; }
+    const ConnectionSettings &settings() const { return m_settings; }
+
+    // The server's local date and time, to the second.
+    QDateTime serverNow();
+
+    // Runs a query. `params` are bound in order to the `?` marks as they are (already in
+    // the driver's form, see bind()). Values of columns that `table` knows are converted
+    // to their in-memory types.
+    RecordList select(const QString &sql, const QVariantList &params = {},
+                      const Table *table = nullptr);
+    // Runs a statement without a result; gives the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+
+    // The driver's form of an in-memory value of a column type.
+    QVariant bind(ColumnType type, const QVariant &value) const { return m_dialect.toSql(type, value); }
+
+    // Writes a changed row (only the changed columns, and only if they still hold the
+    // values they were read with) or inserts a new one. Returns the row as stored, with
+    // a new identity and the column defaults filled in. Throws DatabaseError(Conflict)
+    // when another workstation changed or deleted the row, DatabaseError(TooLong) when a
+    // text exceeds its column's GBK width; in both cases nothing is written.
+    Record post(const EditRow &row);
+    // Deletes the row with the key of `record`; false when no such row exists any more.
+    bool remove(const Table &table, const Record &record);
+
+    // Groups many writes into one (dbseed's bulk loading); the client itself takes none.
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+private:
+    QSqlDatabase handle() const;
+    void openSqlite(QSqlDatabase &db);
+    void openPostgres(QSqlDatabase &db);
+    [[noreturn]] void fail(const class QSqlQuery &query, const QString &sql) const;
+    void checkWidths(const EditRow &row) const;
+
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    Dialect m_dialect{Engine::Sqlite};
+};
+
+} // namespace sd::data

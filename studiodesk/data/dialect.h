@@ -1,0 +1,44 @@
+#pragma once
+
+#include "connectionsettings.h"
+#include "schema.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace sd::data {
+
+// What differs between the two engines: a few SQL fragments and how values of each
+// column type travel. Everything else is one SQL text that both engines answer alike.
+class Dialect final {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+
+    // The server's local clock, to the second.
+    QString now() const;
+    // The server's clock `days` days ago.
+    QString nowMinusDays(int days) const;
+    // "column equals the bound value, and NULL equals NULL".
+    QString nullSafeEquals(const QString &column) const;
+    // A LIKE that ignores the case of ASCII letters on both engines.
+    QString likeIgnoringCase() const;
+
+    // DDL of one column, with its type, key and default.
+    QString columnDefinition(const Column &column) const;
+
+    // In memory a value is int, QString, sd::Money or QDateTime (local, whole seconds);
+    // a null QVariant is NULL. These convert to and from what the driver speaks.
+    QVariant toSql(ColumnType type, const QVariant &value) const;
+    QVariant fromSql(ColumnType type, const QVariant &raw) const;
+
+private:
+    Engine m_engine;
+};
+
+// The text form both engines read and write dates in.
+QString formatSqlDate(const QDateTime &value);
+QDateTime parseSqlDate(const QString &text);
+
+} // namespace sd::data

@@ -1,0 +1,145 @@
+#include "procedures.h"
+
+#include "common/gbk.h"
+#include "stages.h"
+
+#include <QStringList>
+
+namespace sd::data {
+
+namespace {
+
+const QString kSelectOrders = QStringLiteral("SELECT * FROM t_orders\n");
+
+QString escapeLike(const QString &value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
+}
+
+struct Searchable {
+    const char *column;
+    QStringList words; // captions the lists and the editor show for it
+};
+
+const QList<Searchable> &searchableColumns()
+{
+    static const QList<Searchable> list = {
+        {"link_man", {QStringLiteral("联系人")}},
+        {"tel", {QStringLiteral("电话"), QStringLiteral("联系电话")}},
+        {"address", {QStringLiteral("地址"), QStringLiteral("家庭地址")}},
+        {"QQ", {QStringLiteral("QQ号码")}},
+        {"MSN", {}},
+        {"Email", {QStringLiteral("电子邮件"), QStringLiteral("邮件")}},
+        {"kuaidi_address", {QStringLiteral("快递地址")}},
+        {"EMS_method", {QStringLiteral("取件方式")}},
+        {"baby_name", {QStringLiteral("宝宝姓名"), QStringLiteral("姓名")}},
+        {"baby_sex", {QStringLiteral("性别"), QStringLiteral("宝宝性别")}},
+        {"card_num", {QStringLiteral("会员卡号"), QStringLiteral("卡号")}},
+        {"price", {QStringLiteral("预定套餐"), QStringLiteral("预定价位"), QStringLiteral("套餐")}},
+        {"remark", {QStringLiteral("备注"), QStringLiteral("其它要求")}},
+    };
+    return list;
+}
+
+bool parseWholeNumber(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString designCodes()
+{
+    return QStringLiteral("(30, 33, 36, 37, 38)");
+}
+
+} // namespace
+
+RecordList sp_order_select_folder(Database &db, int folderDwid)
+{
+    return db.select(kSelectOrders + QStringLiteral("WHERE folder_dwid = ?\nORDER BY dwid"), {folderDwid},
+                     &ordersTable());
+}
+
+RecordList sp_order_select_node(Database &db, FixedNode node, int mode)
+{
+    const Dialect &d = db.dialect();
+    QString where;
+    if (node == FixedNode::Orders && mode == 1) {
+        where = QStringLiteral("WHERE status < %1\nORDER BY dwid").arg(stages::kFinished);
+    } else if (node == FixedNode::Orders && mode == 2) {
+        where = QStringLiteral("WHERE status >= %1 AND finish_date >= %2\nORDER BY finish_date DESC, dwid")
+                    .arg(stages::kFinished)
+                    .arg(d.nowMinusDays(kRecentlyFinishedDays));
+    } else if (node == FixedNode::Overdue && mode == 1) {
+        where = QStringLiteral("WHERE status IN %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
+                    .arg(designCodes(), d.nowMinusDays(kOverdueDays));
+    } else if (node == FixedNode::Overdue && mode == 2) {
+        where = QStringLiteral("WHERE status IN (40, 50) AND xiangce_date2 <= %1\nORDER BY xiangce_date2, dwid")
+                    .arg(d.nowMinusDays(kOverdueDays));
+    } else {
+        return {};
+    }
+    return db.select(kSelectOrders + where, {}, &ordersTable());
+}
+
+std::optional<Record> sp_order_select_id(Database &db, int orderDwid)
+{
+    const RecordList rows = db.select(kSelectOrders + QStringLiteral("WHERE dwid = ?"), {orderDwid}, &ordersTable());
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front();
+}
+
+int sp_folder_can_delete(Database &db, int folderDwid)
+{
+    const RecordList rows = db.select(
+        QStringLiteral("SELECT (SELECT count(*) FROM t_orders WHERE folder_dwid = ?)"
+                       " + (SELECT count(*) FROM t_folder WHERE parent_dwid = ? AND symbol = 0) AS n"),
+        {folderDwid, folderDwid});
+    const int n = rows.isEmpty() ? 0 : rows.front().value(u"n").toInt();
+    return n == 0 ? 0 : 1;
+}
+
+QString quickQueryColumn(const QString &word)
+{
+    const QString w = word.trimmed();
+    if (w.isEmpty())
+        return {};
+    for (const Searchable &s : searchableColumns()) {
+        const QString column = QString::fromLatin1(s.column);
+        if (w.compare(column, Qt::CaseInsensitive) == 0 || s.words.contains(w))
+            return column;
+    }
+    return {};
+}
+
+RecordList sp_query_quick(Database &db, const QString &szParam1, const QString &szParam2)
+{
+    // The procedure's parameters hold 60 bytes each.
+    const QString p1 = gbk::cut(szParam1, kQuickQueryParamBytes).trimmed();
+    const QString p2 = gbk::cut(szParam2, kQuickQueryParamBytes);
+    if (p1.compare(QLatin1String("bh"), Qt::CaseInsensitive) == 0) {
+        int id = 0;
+        if (!parseWholeNumber(p2, id))
+            return {};
+        return db.select(kSelectOrders + QStringLiteral("WHERE dwid = ?"), {id}, &ordersTable());
+    }
+    const QString column = quickQueryColumn(p1);
+    if (column.isEmpty())
+        return {};
+    const QString pattern = QLatin1Char('%') + escapeLike(p2.trimmed()) + QLatin1Char('%');
+    return db.select(kSelectOrders
+                         + QStringLiteral("WHERE %1 %2 ? ESCAPE '\\'\nORDER BY dwid")
+                               .arg(column, db.dialect().likeIgnoringCase()),
+                     {pattern}, &ordersTable());
+}
+
+} // namespace sd::data

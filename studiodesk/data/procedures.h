@@ -1,0 +1,46 @@
+#pragma once
+
+#include "database.h"
+#include "record.h"
+
+#include <QString>
+
+#include <optional>
+
+// The three procedures of the database, as calls of the data layer. Each call form of
+// sp_order_select is a function of its own, so an order number can never be taken for
+// a mode.
+namespace sd::data {
+
+// The two fixed top nodes of the folder tree; they are not folder rows.
+enum class FixedNode { Orders = 3, Overdue = 4 };
+
+// Days in a stage from which an order counts as overdue for the fixed node "超期警告".
+inline constexpr int kOverdueDays = 5;
+// How far back the fixed node "订单管理" shows finished orders.
+inline constexpr int kRecentlyFinishedDays = 30;
+// Longest value of a quick-query parameter, in GBK bytes; longer values are cut.
+inline constexpr int kQuickQueryParamBytes = 60;
+
+// The orders filed in one folder, in number order.
+RecordList sp_order_select_folder(Database &db, int folderDwid);
+// "订单管理": mode 1 the unfinished orders, mode 2 those finished in the last 30 days.
+// "超期警告": mode 1 the design stage, mode 2 the album and courier stages, of the
+// orders at least kOverdueDays in their stage, oldest first. Any other mode: no rows.
+RecordList sp_order_select_node(Database &db, FixedNode node, int mode);
+// Exactly one order, or nullopt when it does not exist.
+std::optional<Record> sp_order_select_id(Database &db, int orderDwid);
+
+// 0 when the folder may be deleted: no order is filed in it and it has no live
+// sub-folder. Any other value: not empty.
+int sp_folder_can_delete(Database &db, int folderDwid);
+
+// "bh": the order number; "baby_name": the child's name contains the value; any other
+// word names a searchable column by its name or caption and the column contains the
+// value. An unknown word, or a "bh" that is no number, finds nothing.
+RecordList sp_query_quick(Database &db, const QString &szParam1, const QString &szParam2);
+
+// The column a quick-query word stands for, or an empty text when it names none.
+QString quickQueryColumn(const QString &word);
+
+} // namespace sd::data

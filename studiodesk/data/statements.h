@@ -1,0 +1,27 @@
+#pragma once
+
+#include "database.h"
+#include "record.h"
+
+#include <optional>
+
+// The statements the client issues, one function each, so no window writes SQL.
+namespace sd::data {
+
+// Live sub-folders of one parent, in number order (the tree sorts them itself).
+RecordList foldersByParent(Database &db, int parentDwid);
+// One folder row, to edit it; nullopt when it does not exist.
+std::optional<Record> folderById(Database &db, int dwid);
+
+RecordList allStaff(Database &db);
+RecordList staffOrdered(Database &db);
+std::optional<Record> staffById(Database &db, int dwid);
+
+// The code tables, whole; `ordered` gives number order for the editor's choices.
+RecordList units(Database &db, bool ordered = true);
+RecordList sources(Database &db, bool ordered = true);
+RecordList statuses(Database &db);
+
+RecordList subOrders(Database &db, int orderDwid);
+
+} // namespace sd::data
