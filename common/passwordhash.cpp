@@ -1,1 +1,94 @@
-// placeholder
+#include "common/passwordhash.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sd::passwordhash {
+
+namespace {
+
+// sodium_init may be called from any thread; the function-local static makes the
+// first call the only one.
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// The password's UTF-8 bytes, wiped when they go out of scope.
+class PasswordBytes final {
+public:
+    explicit PasswordBytes(const QString &password) : m_bytes(password.toUtf8()) {}
+    ~PasswordBytes() { sodium_memzero(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
+    PasswordBytes(const PasswordBytes &) = delete;
+    PasswordBytes &operator=(const PasswordBytes &) = delete;
+
+    const char *data() const { return m_bytes.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(m_bytes.size()); }
+
+private:
+    QByteArray m_bytes;
+};
+
+bool isPrintableAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+}
+
+} // namespace
+
+QString hash(const QString &password)
+{
+    if (password.isEmpty()) {
+        return {};
+    }
+    if (!sodiumReady()) {
+        throw std::runtime_error("libsodium could not be initialised");
+    }
+    const PasswordBytes bytes(password);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, bytes.data(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0) {
+        throw std::runtime_error("password hashing failed (out of memory)");
+    }
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString &typed, const QString &stored)
+{
+    if (stored.isEmpty()) {
+        return typed.isEmpty();
+    }
+    if (!isHash(stored)) {
+        return false;
+    }
+    const QByteArray storedBytes = stored.toLatin1();
+    const PasswordBytes bytes(typed);
+    return crypto_pwhash_str_verify(storedBytes.constData(), bytes.data(), bytes.size()) == 0;
+}
+
+bool isHash(const QString &stored)
+{
+    if (stored.isEmpty()) {
+        return true;
+    }
+    // Short, printable ASCII first: the library reads the string up to its NUL.
+    if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)
+        || !isPrintableAscii(stored) || !sodiumReady()) {
+        return false;
+    }
+    // needs_rehash parses the whole string (algorithm, parameters, salt, hash) and
+    // answers -1 for anything crypto_pwhash_str_verify could not check.
+    const QByteArray bytes = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(bytes.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != -1;
+}
+
+} // namespace sd::passwordhash

@@ -1,1 +1,92 @@
-// placeholder
+#include "appconfig.h"
+
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "credential.h"
+
+namespace sd {
+
+namespace {
+
+QString readText(const IniFile &ini, const QString &section, const QString &key,
+                 const QString &defaultValue)
+{
+    return gbk::cut(ini.readString(section, key, defaultValue), kConfigTextBytes);
+}
+
+} // namespace
+
+AppConfig AppConfig::defaults()
+{
+    AppConfig c;
+    c.name = QStringLiteral("Corvane");
+    c.address = QStringLiteral("南湖路12号星河大厦808室");
+    c.tel = QStringLiteral("021-55501234");
+    c.web = QStringLiteral("https://corvane.example/");
+    c.bmp = QString();
+    c.DEFAULT_PRINT = QString();
+    c.picfilepath = QStringLiteral("null");
+    c.IS_PRINT = 0;
+    c.IS_TURBO = 0;
+    c.warning_date1 = 5;
+    c.warning_date2 = 10;
+    return c;
+}
+
+AppConfig readAppConfig(const IniFile &ini)
+{
+    const AppConfig d = AppConfig::defaults();
+    const QString company = QStringLiteral("company");
+    const QString printer = QStringLiteral("Printer");
+    const QString queue = QStringLiteral("in_queue");
+
+    AppConfig c;
+    c.name = readText(ini, company, QStringLiteral("name"), d.name);
+    c.address = readText(ini, company, QStringLiteral("address"), d.address);
+    c.tel = readText(ini, company, QStringLiteral("tel"), d.tel);
+    c.web = readText(ini, company, QStringLiteral("web"), d.web);
+    c.bmp = readText(ini, QStringLiteral("wallpaper"), QStringLiteral("bmp"), d.bmp);
+    c.IS_PRINT = ini.readInt(printer, QStringLiteral("IS_PRINT"), d.IS_PRINT);
+    c.IS_TURBO = ini.readInt(printer, QStringLiteral("IS_TURBO"), d.IS_TURBO);
+    c.DEFAULT_PRINT = readText(ini, printer, QStringLiteral("DEFAULT_PRINT"), d.DEFAULT_PRINT);
+    c.warning_date1 = ini.readInt(queue, QStringLiteral("warning_date1"), d.warning_date1);
+    c.warning_date2 = ini.readInt(queue, QStringLiteral("warning_date2"), d.warning_date2);
+    c.picfilepath =
+        readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
+    return c;
+}
+
+data::ConnectionSettings readConnectionSettings(const IniFile &ini)
+{
+    const QString section = QStringLiteral("DB_Server");
+    const idea::Key key = credentialKey();
+    const auto secret = [&](const QString &name) {
+        return decodeCredential(ini.readString(section, name), key);
+    };
+
+    data::ConnectionSettings s;
+    s.host = secret(QStringLiteral("host"));
+    s.userName = secret(QStringLiteral("UserName"));
+    s.password = secret(QStringLiteral("Password"));
+    s.databaseName = secret(QStringLiteral("DatabaseName"));
+    // An engine name we do not know falls back to SQLite, the engine of a Config.ini
+    // that predates the key.
+    s.engine = data::engineFromName(ini.readString(section, QStringLiteral("Engine")))
+                   .value_or(data::Engine::Sqlite);
+    s.port = ini.readInt(section, QStringLiteral("Port"), data::kDefaultPostgresPort);
+    return s;
+}
+
+AppConfig &appConfig()
+{
+    static AppConfig config = AppConfig::defaults();
+    return config;
+}
+
+AppState &appState()
+{
+    static AppState state;
+    return state;
+}
+
+} // namespace sd

@@ -26,21 +26,21 @@ constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADb = 26;
 
-bool postgresConnectionBad(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
-        return true;
-    PGconn *conn = *static_cast<PGconn *const *>(v.constData());
-    return conn == nullptr || PQstatus(conn) == CONNECTION_BAD;
-}
-
+// libpq knows whether its connection is still there; the error type alone does not
+// tell, since the drivers report some plain statement failures as connection errors.
 bool connectionBroken(const QSqlDatabase &db, Engine engine, const QSqlError &error)
 {
-    if (error.type() == QSqlError::ConnectionError || !db.isOpen())
+    if (!db.isOpen())
         return true;
-    if (engine == Engine::PostgreSql)
-        return postgresConnectionBad(db);
+    if (engine == Engine::PostgreSql) {
+        const QVariant v = db.driver()->handle();
+        // The driver names the handle's type after libpq's struct.
+        if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0)) {
+            PGconn *conn = *static_cast<PGconn *const *>(v.constData());
+            return conn == nullptr || PQstatus(conn) == CONNECTION_BAD;
+        }
+        return error.type() == QSqlError::ConnectionError;
+    }
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
     return ok && (code == kSqliteIoErr || code == kSqliteCorrupt || code == kSqliteCantOpen
@@ -221,6 +221,13 @@ int Database::execute(const QString &sql, const QVariantList &params)
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
     QSqlQuery query(handle());
+    // DDL cannot be prepared on PostgreSQL; a statement without parameters needs no
+    // preparing anyway.
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            fail(query, sql);
+        return query.numRowsAffected();
+    }
     if (!query.prepare(sql))
         fail(query, sql);
     bindAll(query, params);

@@ -1,1 +1,205 @@
-// placeholder
+#include "core/appconfig.h"
+
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "core/credential.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sd::AppConfig;
+using sd::IniFile;
+using sd::data::Engine;
+
+void expectSameConfig(const AppConfig &a, const AppConfig &b)
+{
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.address, b.address);
+    EXPECT_EQ(a.tel, b.tel);
+    EXPECT_EQ(a.web, b.web);
+    EXPECT_EQ(a.bmp, b.bmp);
+    EXPECT_EQ(a.DEFAULT_PRINT, b.DEFAULT_PRINT);
+    EXPECT_EQ(a.picfilepath, b.picfilepath);
+    EXPECT_EQ(a.IS_PRINT, b.IS_PRINT);
+    EXPECT_EQ(a.IS_TURBO, b.IS_TURBO);
+    EXPECT_EQ(a.warning_date1, b.warning_date1);
+    EXPECT_EQ(a.warning_date2, b.warning_date2);
+}
+
+class AppConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+
+    // Config.ini is GBK on disk; the text is written as the studio's editors would.
+    IniFile write(const QString &content) const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(sd::gbk::encode(content));
+        file.close();
+        return IniFile(path());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
+{
+    const AppConfig d = AppConfig::defaults();
+    EXPECT_EQ(d.name, QStringLiteral("Corvane"));
+    EXPECT_EQ(d.address, QStringLiteral("南湖路12号星河大厦808室"));
+    EXPECT_EQ(d.tel, QStringLiteral("021-55501234"));
+    EXPECT_EQ(d.web, QStringLiteral("https://corvane.example/"));
+    EXPECT_EQ(d.bmp, QString());
+    EXPECT_EQ(d.DEFAULT_PRINT, QString());
+    EXPECT_EQ(d.picfilepath, QStringLiteral("null"));
+    EXPECT_EQ(d.IS_PRINT, 0);
+    EXPECT_EQ(d.IS_TURBO, 0);
+    EXPECT_EQ(d.warning_date1, 5);
+    EXPECT_EQ(d.warning_date2, 10);
+
+    expectSameConfig(sd::readAppConfig(IniFile(path())), d);
+    expectSameConfig(sd::readAppConfig(write(QString())), d);
+    expectSameConfig(sd::appConfig(), d);
+}
+
+TEST_F(AppConfigFile, EveryKeyIsReadWhateverTheCaseOfItsSection)
+{
+    const IniFile ini = write(QStringLiteral(
+        "[COMPANY]\r\n"
+        "name=光影摄影\r\n"
+        "address=人民路1号\r\n"
+        "tel=010-1234\r\n"
+        "web=http://studio.example/\r\n"
+        "[Wallpaper]\r\n"
+        "bmp=C:\\wall.bmp\r\n"
+        "[printer]\r\n"
+        "IS_PRINT=1\r\n"
+        "IS_TURBO=1\r\n"
+        "DEFAULT_PRINT=EPSON L805\r\n"
+        "[In_Queue]\r\n"
+        "warning_date1=3\r\n"
+        "warning_date2=14\r\n"
+        "[LOCAL]\r\n"
+        "picfilepath=D:\\photos\r\n"));
+
+    const AppConfig c = sd::readAppConfig(ini);
+    EXPECT_EQ(c.name, QStringLiteral("光影摄影"));
+    EXPECT_EQ(c.address, QStringLiteral("人民路1号"));
+    EXPECT_EQ(c.tel, QStringLiteral("010-1234"));
+    EXPECT_EQ(c.web, QStringLiteral("http://studio.example/"));
+    EXPECT_EQ(c.bmp, QStringLiteral("C:\\wall.bmp"));
+    EXPECT_EQ(c.IS_PRINT, 1);
+    EXPECT_EQ(c.IS_TURBO, 1);
+    EXPECT_EQ(c.DEFAULT_PRINT, QStringLiteral("EPSON L805"));
+    EXPECT_EQ(c.warning_date1, 3);
+    EXPECT_EQ(c.warning_date2, 14);
+    EXPECT_EQ(c.picfilepath, QStringLiteral("D:\\photos"));
+}
+
+TEST_F(AppConfigFile, NonNumericIntegersAndMissingKeysTakeTheirDefaults)
+{
+    const IniFile ini = write(QStringLiteral(
+        "[in_queue]\n"
+        "warning_date1=abc\n"
+        "[Printer]\n"
+        "IS_PRINT=yes\n"
+        "[company]\n"
+        "name=\n"
+        "[local]\n"));
+
+    const AppConfig c = sd::readAppConfig(ini);
+    EXPECT_EQ(c.warning_date1, 5);
+    EXPECT_EQ(c.warning_date2, 10);
+    EXPECT_EQ(c.IS_PRINT, 0);
+    EXPECT_EQ(c.picfilepath, QStringLiteral("null"));
+    // A key that is present keeps its value, even an empty one.
+    EXPECT_EQ(c.name, QString());
+    EXPECT_EQ(c.tel, QStringLiteral("021-55501234"));
+}
+
+TEST_F(AppConfigFile, LongTextIsCutOnACharacterBoundary)
+{
+    const QString longName(150, QChar(u'影')); // 300 GBK bytes
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("company"), QStringLiteral("name"), longName));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("company"), QStringLiteral("address"),
+                                QLatin1Char('A') + longName));
+    ini.reload();
+
+    const AppConfig c = sd::readAppConfig(ini);
+    // 259 bytes would end in half a character, so 129 characters (258 bytes) remain.
+    EXPECT_EQ(c.name, longName.left(129));
+    EXPECT_EQ(sd::gbk::byteLength(c.name), 258);
+    // With one ASCII byte in front the boundary falls exactly on the limit.
+    EXPECT_EQ(c.address, QLatin1Char('A') + longName.left(129));
+    EXPECT_EQ(sd::gbk::byteLength(c.address), 259);
+}
+
+TEST_F(AppConfigFile, CredentialsRoundTripThroughConfigIni)
+{
+    IniFile ini(path());
+    const QString section = QStringLiteral("DB_Server");
+    // The settings dialog writes the lower-case key names.
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("host"),
+                                sd::encodeCredential(QStringLiteral("192.168.1.20"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("username"),
+                                sd::encodeCredential(QStringLiteral("studio"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("password"),
+                                sd::encodeCredential(QStringLiteral("口令pw"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("DatabaseName"),
+                                sd::encodeCredential(QStringLiteral("photo.db"))));
+    ini.reload();
+
+    const sd::data::ConnectionSettings s = sd::readConnectionSettings(ini);
+    EXPECT_EQ(s.host, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(s.userName, QStringLiteral("studio"));
+    EXPECT_EQ(s.password, QStringLiteral("口令pw"));
+    EXPECT_EQ(s.databaseName, QStringLiteral("photo.db"));
+    EXPECT_EQ(s.engine, Engine::Sqlite);
+    EXPECT_EQ(s.port, sd::data::kDefaultPostgresPort);
+}
+
+TEST_F(AppConfigFile, MissingOrPlainCredentialsReadAsEmpty)
+{
+    const IniFile ini = write(QStringLiteral("[DB_Server]\nUserName=sa\nPassword=\n"));
+    const sd::data::ConnectionSettings s = sd::readConnectionSettings(ini);
+    EXPECT_EQ(s.host, QString());
+    EXPECT_EQ(s.userName, QString());
+    EXPECT_EQ(s.password, QString());
+    EXPECT_EQ(s.databaseName, QString());
+}
+
+TEST_F(AppConfigFile, EngineAndPortKeys)
+{
+    const struct {
+        const char *lines;
+        Engine engine;
+        int port;
+    } cases[] = {
+        {"", Engine::Sqlite, 5432},
+        {"Engine=sqlite\n", Engine::Sqlite, 5432},
+        {"Engine=postgresql\nPort=6543\n", Engine::PostgreSql, 6543},
+        {"engine=PostgreSQL\nport= 15432 \n", Engine::PostgreSql, 15432},
+        // An unknown engine name stays on SQLite.
+        {"Engine=oracle\n", Engine::Sqlite, 5432},
+        {"Engine=postgresql\nPort=fast\n", Engine::PostgreSql, 5432},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const IniFile ini =
+            write(QStringLiteral("[DB_Server]\n") + QString::fromLatin1(c.lines));
+        const sd::data::ConnectionSettings s = sd::readConnectionSettings(ini);
+        EXPECT_EQ(s.engine, c.engine);
+        EXPECT_EQ(s.port, c.port);
+    }
+}
+
+} // namespace

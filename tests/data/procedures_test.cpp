@@ -1,0 +1,147 @@
+#include "data/procedures.h"
+#include "data/statements.h"
+#include "enginefixture.h"
+#include "testorders.h"
+
+using namespace sd;
+using namespace sd::data;
+using sd::test::insertOrder;
+
+namespace {
+
+class ProceduresTest : public sd::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_now = db().serverNow();
+    }
+
+    // An order whose stage dates lie `days` days (and an hour more, so the count is
+    // clear of the boundary) before the server clock.
+    int order(int status, double days, const QString &name = {})
+    {
+        const QDateTime at = m_now.addSecs(qint64(-days * 86400) - 3600);
+        QVariantMap v{{QStringLiteral("status"), status},
+                      {QStringLiteral("folder_dwid"), kNewOrderFolder},
+                      {QStringLiteral("baby_name"), name}};
+        if (status >= 30 && status < 40)
+            v.insert(QStringLiteral("zhizuo_date2"), at);
+        if (status >= 40 && status < 60)
+            v.insert(QStringLiteral("xiangce_date2"), at);
+        if (status >= 60)
+            v.insert(QStringLiteral("finish_date"), at);
+        return insertOrder(db(), v).integer(u"dwid");
+    }
+
+    static QList<int> ids(const RecordList &rows)
+    {
+        QList<int> out;
+        for (const Record &r : rows)
+            out.append(r.integer(u"dwid"));
+        return out;
+    }
+
+    QDateTime m_now;
+};
+
+} // namespace
+
+TEST_P(ProceduresTest, FixedNodesSelectByStageAndAge)
+{
+    const int fresh = order(10, 0);
+    const int shooting = order(20, 0);
+    const int designOld = order(30, 9);
+    const int designOlder = order(38, 12);
+    const int designNew = order(33, 4);
+    const int albumOld = order(40, 5);
+    const int courierOld = order(50, 20);
+    const int albumNew = order(40, 1);
+    const int finishedRecent = order(60, 3);
+    const int finishedOld = order(60, 45);
+
+    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Orders, 1)),
+              (QList<int>{fresh, shooting, designOld, designOlder, designNew, albumOld, courierOld, albumNew}));
+    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Orders, 2)), QList<int>{finishedRecent});
+    // Oldest first.
+    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Overdue, 1)), (QList<int>{designOlder, designOld}));
+    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Overdue, 2)), (QList<int>{courierOld, albumOld}));
+    EXPECT_TRUE(sp_order_select_node(db(), FixedNode::Overdue, 3).isEmpty());
+    Q_UNUSED(finishedOld)
+}
+
+TEST_P(ProceduresTest, OrderNumbersOneAndTwoAreOrdersNotModes)
+{
+    db().execute(QStringLiteral("DELETE FROM t_orders"));
+    const int first = order(10, 0);
+    const int second = order(10, 0);
+    const int third = order(10, 0);
+    ASSERT_LE(first, 2); // a fresh database numbers its first orders 1, 2, ...
+    const auto one = sp_order_select_id(db(), first);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->integer(u"dwid"), first);
+    EXPECT_EQ(sp_order_select_id(db(), second)->integer(u"dwid"), second);
+    EXPECT_FALSE(sp_order_select_id(db(), third + 100));
+    EXPECT_TRUE(sp_order_select_folder(db(), 32).isEmpty());
+}
+
+TEST_P(ProceduresTest, FolderCanBeDeletedOnlyWhenEmpty)
+{
+    EditRow add = EditRow::append(folderTable());
+    add.set(u"parent_dwid", 32);
+    add.set(u"folder_name", QStringLiteral("子目录"));
+    add.set(u"type", 30);
+    const int child = db().post(add).integer(u"dwid");
+
+    EXPECT_NE(sp_folder_can_delete(db(), 32), 0); // a live sub-folder
+    EXPECT_EQ(sp_folder_can_delete(db(), child), 0);
+
+    const int filed = insertOrder(db(), {{QStringLiteral("folder_dwid"), child}}).integer(u"dwid");
+    EXPECT_NE(sp_folder_can_delete(db(), child), 0);
+    db().execute(QStringLiteral("UPDATE t_orders SET folder_dwid = 31 WHERE dwid = ?"), {filed});
+    EXPECT_EQ(sp_folder_can_delete(db(), child), 0);
+
+    db().execute(QStringLiteral("UPDATE t_folder SET symbol = 10 WHERE dwid = ?"), {child});
+    EXPECT_EQ(sp_folder_can_delete(db(), 32), 0); // only a deleted sub-folder is left
+}
+
+TEST_P(ProceduresTest, QuickQueryMatchesNumberNameAndNamedColumns)
+{
+    const int a = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("王小明")},
+                                     {QStringLiteral("tel"), QStringLiteral("021-5551234")},
+                                     {QStringLiteral("link_man"), QStringLiteral("Wang Li")}})
+                      .integer(u"dwid");
+    const int b = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("小明明")},
+                                     {QStringLiteral("remark"), QStringLiteral("50%_off")}})
+                      .integer(u"dwid");
+    const int c = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("李雷")},
+                                     {QStringLiteral("remark"), QStringLiteral("50a off")}})
+                      .integer(u"dwid");
+
+    const struct {
+        const char *p1;
+        QString p2;
+        QList<int> expected;
+    } cases[] = {
+        {"bh", QString::number(a), {a}},
+        {"BH", QString::number(b), {b}},
+        {"bh", QStringLiteral("1024a"), {}},
+        {"bh", QStringLiteral("999999"), {}},
+        {"baby_name", QStringLiteral("小明"), {a, b}},
+        {"baby_name", QString(), {a, b, c}},
+        {"tel", QStringLiteral("5551234"), {a}},
+        {"电话", QStringLiteral("5551234"), {a}},
+        {"联系人", QStringLiteral("wang"), {a}}, // ASCII letters ignore case
+        {"remark", QStringLiteral("50%_"), {b}}, // % and _ are plain characters
+        {"remark", QStringLiteral("_"), {b}},
+        {"nosuchcolumn", QStringLiteral("x"), {}},
+        {"dwid) OR (1=1", QStringLiteral("x"), {}},
+        {"baby_name", QStringLiteral("' OR '1'='1"), {}},
+    };
+    for (const auto &t : cases) {
+        EXPECT_EQ(ids(sp_query_quick(db(), QString::fromUtf8(t.p1), t.p2)), t.expected)
+            << t.p1 << " = " << t.p2.toStdString();
+    }
+}
+
+SD_INSTANTIATE_ENGINES(ProceduresTest);
