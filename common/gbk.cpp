@@ -31,8 +31,7 @@ bool isAscii(QStringView text)
 
 bool isAscii(const QByteArray &bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Length of the UTF-8 sequence that starts with `lead`; what iconv rejected is always
@@ -95,15 +94,13 @@ public:
             }
             QByteArray replacement;
             const qsizetype remaining = static_cast<qsizetype>(inLeft);
-            const qsizetype skip =
-                std::clamp<qsizetype>(onIllegal(inPtr, remaining, replacement), 1, remaining);
+            const qsizetype skip = std::clamp<qsizetype>(onIllegal(inPtr, remaining, replacement), 1, remaining);
             inPtr += skip;
             inLeft -= static_cast<size_t>(skip);
             if (out.size() - written < replacement.size()) {
                 out.resize(out.size() * 2 + replacement.size());
             }
-            std::memcpy(out.data() + written, replacement.constData(),
-                        static_cast<size_t>(replacement.size()));
+            std::memcpy(out.data() + written, replacement.constData(), static_cast<size_t>(replacement.size()));
             written += replacement.size();
         }
         out.truncate(written);
@@ -160,11 +157,10 @@ QByteArray encode(const QString &text)
     }
     // Every character that reaches this point is either mapped or replaced by '?',
     // never dropped: the output has one entry per character of the input.
-    return converter.convert(text.toUtf8(), 1,
-                             [](const char *in, qsizetype left, QByteArray &replacement) {
-                                 replacement = QByteArrayLiteral("?");
-                                 return std::min(utf8SequenceLength(byteAt(in, 0)), left);
-                             });
+    return converter.convert(text.toUtf8(), 1, [](const char *in, qsizetype left, QByteArray &replacement) {
+        replacement = QByteArrayLiteral("?");
+        return std::min(utf8SequenceLength(byteAt(in, 0)), left);
+    });
 }
 
 QString decode(const QByteArray &bytes)
@@ -178,8 +174,8 @@ QString decode(const QByteArray &bytes)
     }
     // An unassigned pair is skipped as a pair so that the bytes after it are read on
     // the same character boundaries that cutBytes and compareBytes assume.
-    const QByteArray utf8 = converter.convert(
-        bytes, 3, [](const char *in, qsizetype left, QByteArray &replacement) -> qsizetype {
+    const QByteArray utf8 =
+        converter.convert(bytes, 3, [](const char *in, qsizetype left, QByteArray &replacement) -> qsizetype {
             replacement = QByteArrayLiteral("\xEF\xBF\xBD");
             if (left >= 2 && isLeadByte(byteAt(in, 0)) && isTrailByte(byteAt(in, 1))) {
                 return 2;
@@ -230,8 +226,8 @@ QString cut(const QString &text, qsizetype maxBytes)
             break;
         }
         byteEnd += width;
-        const bool pair = text.at(charEnd).isHighSurrogate() && charEnd + 1 < text.size()
-            && text.at(charEnd + 1).isLowSurrogate();
+        const bool pair =
+            text.at(charEnd).isHighSurrogate() && charEnd + 1 < text.size() && text.at(charEnd + 1).isLowSurrogate();
         charEnd += pair ? 2 : 1;
     }
     return text.left(charEnd);
@@ -271,8 +267,7 @@ SortKey::SortKey(const QString &text) : m_bytes(folded(encode(text))) {}
 int compareKeys(const SortKey &a, const SortKey &b)
 {
     const qsizetype common = std::min(a.m_bytes.size(), b.m_bytes.size());
-    const int result = std::memcmp(a.m_bytes.constData(), b.m_bytes.constData(),
-                                   static_cast<size_t>(common));
+    const int result = std::memcmp(a.m_bytes.constData(), b.m_bytes.constData(), static_cast<size_t>(common));
     if (result != 0) {
         return result < 0 ? -1 : 1;
     }

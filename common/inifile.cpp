@@ -74,8 +74,7 @@ public:
         if (newline < 0) {
             line.end = line.next = m_content.size();
         } else {
-            line.end = newline > m_pos && m_content.at(newline - 1) == '\r' ? newline - 1
-                                                                            : newline;
+            line.end = newline > m_pos && m_content.at(newline - 1) == '\r' ? newline - 1 : newline;
             line.next = newline + 1;
         }
         m_pos = line.next;
@@ -203,8 +202,7 @@ QByteArray withValue(const QByteArray &content, const Line &line, const QByteArr
     return result;
 }
 
-QByteArray withNewKey(const QByteArray &content, qsizetype insertAt, const QByteArray &key,
-                      const QByteArray &value)
+QByteArray withNewKey(const QByteArray &content, qsizetype insertAt, const QByteArray &key, const QByteArray &value)
 {
     const QByteArray eol = lineEndOf(content);
     QByteArray insertion;
@@ -217,8 +215,8 @@ QByteArray withNewKey(const QByteArray &content, qsizetype insertAt, const QByte
     return result;
 }
 
-QByteArray withNewSection(const QByteArray &content, const QByteArray &section,
-                          const QByteArray &key, const QByteArray &value)
+QByteArray withNewSection(const QByteArray &content, const QByteArray &section, const QByteArray &key,
+                          const QByteArray &value)
 {
     const QByteArray eol = lineEndOf(content);
     QByteArray result = content;
@@ -271,8 +269,7 @@ QByteArray nameBytes(const QString &name)
     return trimmed(gbk::encode(name)).toByteArray();
 }
 
-std::optional<QByteArrayView> findValue(const QByteArray &content, const QString &section,
-                                        const QString &key)
+std::optional<QByteArrayView> findValue(const QByteArray &content, const QString &section, const QString &key)
 {
     const Location location = locate(content, nameBytes(section), nameBytes(key));
     if (!location.keyLine) {
@@ -294,8 +291,7 @@ void IniFile::reload()
     m_content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString IniFile::readString(const QString &section, const QString &key,
-                            const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const auto value = findValue(m_content, section, key);
     return value ? gbk::decode(value->toByteArray()) : defaultValue;
@@ -317,9 +313,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     const QByteArray sectionBytes = nameBytes(section);
     const QByteArray keyBytes = nameBytes(key);
     const QByteArray valueBytes = gbk::encode(value);
-    if (keyBytes.isEmpty() || keyBytes.contains('=') || keyBytes.startsWith('[')
-        || keyBytes.startsWith(';') || sectionBytes.contains(']') || !storable(sectionBytes)
-        || !storable(keyBytes) || !storable(valueBytes)) {
+    if (keyBytes.isEmpty() || keyBytes.contains('=') || keyBytes.startsWith('[') || keyBytes.startsWith(';') ||
+        sectionBytes.contains(']') || !storable(sectionBytes) || !storable(keyBytes) || !storable(valueBytes)) {
         return false;
     }
 
@@ -347,8 +342,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
     if (updated != content) {
         QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size()
-            || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() || !file.commit()) {
             return false;
         }
     }

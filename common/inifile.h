@@ -22,8 +22,7 @@ public:
 
     // A missing key gives `defaultValue`; a present key gives its (trimmed) value, also
     // when that value is empty.
-    QString readString(const QString &section, const QString &key,
-                       const QString &defaultValue = {}) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     // A value that is not a decimal integer (optionally signed, blanks around it allowed)
     // gives `defaultValue`.
     int readInt(const QString &section, const QString &key, int defaultValue) const;

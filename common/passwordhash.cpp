@@ -36,8 +36,7 @@ private:
 
 bool isPrintableAscii(const QString &text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
 }
 
 } // namespace
@@ -53,8 +52,7 @@ QString hash(const QString &password)
     const PasswordBytes bytes(password);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.data(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0) {
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         throw std::runtime_error("password hashing failed (out of memory)");
     }
     return QString::fromLatin1(out);
@@ -79,16 +77,15 @@ bool isHash(const QString &stored)
         return true;
     }
     // Short, printable ASCII first: the library reads the string up to its NUL.
-    if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)
-        || !isPrintableAscii(stored) || !sodiumReady()) {
+    if (stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES) || !isPrintableAscii(stored) ||
+        !sodiumReady()) {
         return false;
     }
     // needs_rehash parses the whole string (algorithm, parameters, salt, hash) and
     // answers -1 for anything crypto_pwhash_str_verify could not check.
     const QByteArray bytes = stored.toLatin1();
     return crypto_pwhash_str_needs_rehash(bytes.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != -1;
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
 
 } // namespace sd::passwordhash

@@ -1,1 +1,46 @@
-// placeholder
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// Invented but plausible orders for a demo database, so that every list, filter and
+// overdue colour of the client has something to show right after installation.
+namespace sd::dbseed {
+
+// A folder an order may be filed in, with the status code its orders carry.
+struct DemoFolder {
+    int dwid;
+    int status;
+};
+
+struct DemoContext {
+    QList<DemoFolder> folders; // at least one folder per status code used
+    QList<int> unitIds;        // album makers (t_unit.dwid)
+    QList<int> sourceIds;      // information sources (t_source.dwid)
+    QList<int> designerIds;    // staff numbers, see demoStaff()
+    QList<int> cameramanIds;
+    QList<int> salesIds;
+    QDateTime now; // the clock the demo is relative to (local, naive)
+};
+
+struct DemoStaff {
+    int dwid;
+    QString name;
+    QString role; // "designer" | "cameraman" | "sales"
+    QString telephone;
+    QString account;
+};
+
+// The studio's employees besides the built-in accounts; numbers from 101 up.
+QList<DemoStaff> demoStaff();
+
+// Each order maps t_orders column names to values: text as QString, integers as int,
+// money as sd::Money, dates as local QDateTime to the second. A NULL column is absent.
+// The same seed and context give the same orders. Orders come sorted by submit_date,
+// so that the numbers the database hands out follow the order of entry. With no
+// folders there is nowhere to file an order and the result is empty.
+QList<QVariantMap> generateDemoOrders(int count, quint32 seed, const DemoContext &context);
+
+} // namespace sd::dbseed

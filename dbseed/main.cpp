@@ -11,9 +11,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const auto parsed = sd::dbseed::parseArguments(QCoreApplication::arguments(),
-                                                   QProcessEnvironment::systemEnvironment(),
-                                                   QCoreApplication::applicationDirPath());
+    const auto parsed =
+        sd::dbseed::parseArguments(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                                   QCoreApplication::applicationDirPath());
     if (parsed.showHelp) {
         out << parsed.helpText;
         return 0;

@@ -18,12 +18,12 @@ const QString kDefaultPgDatabase = QStringLiteral("pebbledb");
 
 } // namespace
 
-ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env,
-                               const QString &programDir)
+ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env, const QString &programDir)
 {
     ParsedArguments out;
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("创建 studiodesk 的数据库: 数据表、数据模板、管理员密码, 可选演示订单。"));
+    p.setApplicationDescription(
+        QStringLiteral("创建 studiodesk 的数据库: 数据表、数据模板、管理员密码, 可选演示订单。"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示帮助"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("从这个 Config.ini 读取目标数据库"),
                                     QStringLiteral("file"));
@@ -36,20 +36,21 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("PostgreSQL 端口 (默认 5432)"),
                                   QStringLiteral("port"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("PostgreSQL 用户名"), QStringLiteral("user"));
-    const QCommandLineOption tmpl(QStringLiteral("template"), QStringLiteral("数据模板 (默认: 程序旁边的 pebbledb.bak)"),
-                                  QStringLiteral("file"));
-    const QCommandLineOption admin(QStringLiteral("admin-password"),
-                                   QStringLiteral("工号 1 和 3 的初始密码 (也可以用环境变量 %1)")
-                                       .arg(QLatin1String(kAdminPasswordEnv)),
-                                   QStringLiteral("password"));
+    const QCommandLineOption tmpl(QStringLiteral("template"),
+                                  QStringLiteral("数据模板 (默认: 程序旁边的 pebbledb.bak)"), QStringLiteral("file"));
+    const QCommandLineOption admin(
+        QStringLiteral("admin-password"),
+        QStringLiteral("工号 1 和 3 的初始密码 (也可以用环境变量 %1)").arg(QLatin1String(kAdminPasswordEnv)),
+        QStringLiteral("password"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("加入 N 个演示订单"), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("演示数据的随机种子"), QStringLiteral("N"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("覆盖已经存在的数据库"));
     const QCommandLineOption writeConfig(QStringLiteral("write-config"),
                                          QStringLiteral("把新数据库的连接写入这个 Config.ini"), QStringLiteral("file"));
     p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, demo, seed, force, writeConfig});
-    out.helpText = p.helpText()
-                   + QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
+    out.helpText =
+        p.helpText() +
+        QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
 
     if (!p.parse(arguments)) {
         out.error = p.errorText();
@@ -74,8 +75,8 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     if (p.isSet(config) || (!targetGiven && QFileInfo::exists(configPath))) {
         o.target = readConnectionSettings(IniFile(configPath));
         // The database file of a Config.ini lies relative to the folder of that file.
-        if (o.target.engine == Engine::Sqlite && QFileInfo(o.target.databaseName).isRelative()
-            && !o.target.databaseName.isEmpty()) {
+        if (o.target.engine == Engine::Sqlite && QFileInfo(o.target.databaseName).isRelative() &&
+            !o.target.databaseName.isEmpty()) {
             o.target.databaseName = QFileInfo(configPath).absoluteDir().filePath(o.target.databaseName);
         }
     }

@@ -22,7 +22,6 @@ inline constexpr char kDbPasswordEnv[] = "STUDIODESK_DB_PASSWORD";
 // `arguments` includes the program name. Without a target option the database named in
 // ./Config.ini is made, or else pebbledb.db in the working folder. The template is
 // pebbledb.bak beside the program unless --template names another.
-ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env,
-                               const QString &programDir);
+ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env, const QString &programDir);
 
 } // namespace sd::dbseed

@@ -118,7 +118,8 @@ bool Seeder::preparePostgres(const SeedOptions &options)
     try {
         Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
         admin.open(maintenanceSettings(options.target));
-        const bool exists = !admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty();
+        const bool exists =
+            !admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty();
         if (exists && !options.overwrite) {
             return fail(QStringLiteral("数据库 %1 已经存在, 没有覆盖它。要重新创建请加 --force。").arg(name));
         }
@@ -144,7 +145,8 @@ void Seeder::discardTarget(const SeedOptions &options)
     try {
         Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
         admin.open(maintenanceSettings(options.target));
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(options.target.databaseName)));
+        admin.execute(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(options.target.databaseName)));
     } catch (const DatabaseError &) {
         // The original failure is the one worth reporting.
     }
@@ -168,8 +170,8 @@ void Seeder::populate(Database &db, const SeedOptions &options)
 
         const QString password = options.adminPassword.value_or(QString());
         const QString stored = passwordhash::hash(password);
-        for (const Record &staff : db.select(QStringLiteral("SELECT * FROM t_staff WHERE dwid IN (1, 3)"), {},
-                                             &staffTable())) {
+        for (const Record &staff :
+             db.select(QStringLiteral("SELECT * FROM t_staff WHERE dwid IN (1, 3)"), {}, &staffTable())) {
             EditRow row = EditRow::edit(staffTable(), staff);
             row.set(u"passwd", stored);
             db.post(row);
@@ -192,8 +194,8 @@ void Seeder::addDemo(Database &db, const SeedOptions &options)
 {
     DemoContext context;
     context.now = db.serverNow();
-    for (const Record &f : db.select(QStringLiteral("SELECT * FROM t_folder WHERE symbol = 0 ORDER BY dwid"), {},
-                                     &folderTable())) {
+    for (const Record &f :
+         db.select(QStringLiteral("SELECT * FROM t_folder WHERE symbol = 0 ORDER BY dwid"), {}, &folderTable())) {
         context.folders.append({f.integer(u"dwid"), f.integer(u"status")});
     }
     for (const Record &u : units(db))
@@ -233,7 +235,8 @@ bool Seeder::writeConfig(const SeedOptions &options)
     QString databaseName = t.databaseName;
     if (t.engine == Engine::Sqlite) {
         // The client opens the file relative to its working folder, where Config.ini lies.
-        databaseName = QFileInfo(options.configPath).absoluteDir().relativeFilePath(QFileInfo(t.databaseName).absoluteFilePath());
+        databaseName =
+            QFileInfo(options.configPath).absoluteDir().relativeFilePath(QFileInfo(t.databaseName).absoluteFilePath());
     }
     const QPair<QString, QString> values[] = {{QStringLiteral("服务器"), t.host},
                                               {QStringLiteral("用户名"), t.userName},
@@ -248,12 +251,12 @@ bool Seeder::writeConfig(const SeedOptions &options)
     }
     IniFile ini(options.configPath);
     const QString section = QStringLiteral("DB_Server");
-    const bool ok = ini.writeString(section, QStringLiteral("Engine"), engineName(t.engine))
-                    && ini.writeString(section, QStringLiteral("host"), encodeCredential(t.host))
-                    && ini.writeString(section, QStringLiteral("username"), encodeCredential(t.userName))
-                    && ini.writeString(section, QStringLiteral("password"), encodeCredential(t.password))
-                    && ini.writeString(section, QStringLiteral("DatabaseName"), encodeCredential(databaseName))
-                    && (t.engine != Engine::PostgreSql || ini.writeInt(section, QStringLiteral("Port"), t.port));
+    const bool ok = ini.writeString(section, QStringLiteral("Engine"), engineName(t.engine)) &&
+                    ini.writeString(section, QStringLiteral("host"), encodeCredential(t.host)) &&
+                    ini.writeString(section, QStringLiteral("username"), encodeCredential(t.userName)) &&
+                    ini.writeString(section, QStringLiteral("password"), encodeCredential(t.password)) &&
+                    ini.writeString(section, QStringLiteral("DatabaseName"), encodeCredential(databaseName)) &&
+                    (t.engine != Engine::PostgreSql || ini.writeInt(section, QStringLiteral("Port"), t.port));
     if (!ok)
         return fail(QStringLiteral("不能写入 %1").arg(options.configPath));
     m_report(QStringLiteral("已写入 %1").arg(QFileInfo(options.configPath).absoluteFilePath()));

@@ -51,8 +51,8 @@ bool convert(const Column &column, const QJsonValue &json, QVariant &out, QStrin
         out = json.toString();
         return true;
     case ColumnType::Money: {
-        const auto m = json.isString() ? Money::parse(json.toString())
-                                       : Money::parse(QString::number(json.toDouble(), 'f', 2));
+        const auto m =
+            json.isString() ? Money::parse(json.toString()) : Money::parse(QString::number(json.toDouble(), 'f', 2));
         if (!m) {
             why = QStringLiteral("不是金额");
             return false;
@@ -93,7 +93,8 @@ bool readTemplate(const QString &path, TemplateData &out, QString &error)
         return false;
     }
     const QJsonObject root = doc.object();
-    if (root.value(QLatin1String("format")).toString() != kFormat || root.value(QLatin1String("version")).toInt() != 1) {
+    if (root.value(QLatin1String("format")).toString() != kFormat ||
+        root.value(QLatin1String("version")).toInt() != 1) {
         error = QStringLiteral("%1 不是本软件的数据模板").arg(path);
         return false;
     }
@@ -115,7 +116,8 @@ bool readTemplate(const QString &path, TemplateData &out, QString &error)
                 QString why = QStringLiteral("字段不存在");
                 QVariant value;
                 if (!column || !convert(*column, f.value(), value, why)) {
-                    error = QStringLiteral("数据模板 %1 第 %2 行的 %3: %4").arg(table->name).arg(i + 1).arg(f.key(), why);
+                    error =
+                        QStringLiteral("数据模板 %1 第 %2 行的 %3: %4").arg(table->name).arg(i + 1).arg(f.key(), why);
                     return false;
                 }
                 row.insert(column->name, value);

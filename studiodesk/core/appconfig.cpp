@@ -8,8 +8,7 @@ namespace sd {
 
 namespace {
 
-QString readText(const IniFile &ini, const QString &section, const QString &key,
-                 const QString &defaultValue)
+QString readText(const IniFile &ini, const QString &section, const QString &key, const QString &defaultValue)
 {
     return gbk::cut(ini.readString(section, key, defaultValue), kConfigTextBytes);
 }
@@ -51,8 +50,7 @@ AppConfig readAppConfig(const IniFile &ini)
     c.DEFAULT_PRINT = readText(ini, printer, QStringLiteral("DEFAULT_PRINT"), d.DEFAULT_PRINT);
     c.warning_date1 = ini.readInt(queue, QStringLiteral("warning_date1"), d.warning_date1);
     c.warning_date2 = ini.readInt(queue, QStringLiteral("warning_date2"), d.warning_date2);
-    c.picfilepath =
-        readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
+    c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
     return c;
 }
 
@@ -60,9 +58,7 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
 {
     const QString section = QStringLiteral("DB_Server");
     const idea::Key key = credentialKey();
-    const auto secret = [&](const QString &name) {
-        return decodeCredential(ini.readString(section, name), key);
-    };
+    const auto secret = [&](const QString &name) { return decodeCredential(ini.readString(section, name), key); };
 
     data::ConnectionSettings s;
     s.host = secret(QStringLiteral("host"));
@@ -71,8 +67,7 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
     s.databaseName = secret(QStringLiteral("DatabaseName"));
     // An engine name we do not know falls back to SQLite, the engine of a Config.ini
     // that predates the key.
-    s.engine = data::engineFromName(ini.readString(section, QStringLiteral("Engine")))
-                   .value_or(data::Engine::Sqlite);
+    s.engine = data::engineFromName(ini.readString(section, QStringLiteral("Engine"))).value_or(data::Engine::Sqlite);
     s.port = ini.readInt(section, QStringLiteral("Port"), data::kDefaultPostgresPort);
     return s;
 }

@@ -71,8 +71,7 @@ SubKeys encryptionKeys(const Key &key)
     while (true) {
         for (int i = 0; i < 8 && n < kSubKeyCount; ++i, ++n) {
             const std::uint64_t half = i < 4 ? hi : lo;
-            z[static_cast<std::size_t>(n)] =
-                static_cast<std::uint16_t>(half >> (16 * (3 - (i % 4))));
+            z[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(half >> (16 * (3 - (i % 4))));
         }
         if (n == kSubKeyCount)
             break;

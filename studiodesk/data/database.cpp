@@ -43,8 +43,7 @@ bool connectionBroken(const QSqlDatabase &db, Engine engine, const QSqlError &er
     }
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (code == kSqliteIoErr || code == kSqliteCorrupt || code == kSqliteCantOpen
-                  || code == kSqliteNotADb);
+    return ok && (code == kSqliteIoErr || code == kSqliteCorrupt || code == kSqliteCantOpen || code == kSqliteNotADb);
 }
 
 QString describe(const QSqlError &error)
@@ -91,12 +90,10 @@ void Database::open(const ConnectionSettings &settings)
         QSqlDatabase::removeDatabase(m_connectionName);
     m_settings = settings;
     m_dialect = Dialect(settings.engine);
-    const QString driver = settings.engine == Engine::PostgreSql ? QStringLiteral("QPSQL")
-                                                                 : QStringLiteral("QSQLITE");
+    const QString driver = settings.engine == Engine::PostgreSql ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
     if (!db.isValid()) {
-        throw DatabaseError(Kind::ConnectFailed,
-                            kConnectFailed + QStringLiteral(": 缺少数据库驱动 %1").arg(driver));
+        throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": 缺少数据库驱动 %1").arg(driver));
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (settings.engine == Engine::PostgreSql)
@@ -110,8 +107,7 @@ void Database::openSqlite(QSqlDatabase &db)
     const QString path = m_settings.databaseName.trimmed();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
-        throw DatabaseError(Kind::ConnectFailed,
-                            kConnectFailed + QStringLiteral(": 数据库文件不存在 %1").arg(path));
+        throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": 数据库文件不存在 %1").arg(path));
     }
     // mode=rw: SQLite itself refuses to create the file should it vanish meanwhile.
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -122,8 +118,8 @@ void Database::openSqlite(QSqlDatabase &db)
         throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": ") + describe(db.lastError()));
     QSqlQuery q(db);
     // The first read proves the file is a database; WAL lets two programs share it.
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
-        || !q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
+        !q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
         const QString why = describe(q.lastError());
         q.finish();
         db.close();
@@ -206,8 +202,7 @@ RecordList Database::select(const QString &sql, const QVariantList &params, cons
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
             const QVariant raw = query.value(i);
-            values.append(typed.at(i) ? m_dialect.fromSql(types.at(i), raw)
-                                      : (raw.isNull() ? QVariant() : raw));
+            values.append(typed.at(i) ? m_dialect.fromSql(types.at(i), raw) : (raw.isNull() ? QVariant() : raw));
         }
         rows.append(Record(columns, std::move(values)));
     }
@@ -252,13 +247,12 @@ void Database::checkWidths(const EditRow &row) const
             continue;
         const qsizetype bytes = gbk::byteLength(ch.value.toString());
         if (bytes > ch.column->width) {
-            throw DatabaseError(
-                Kind::TooLong,
-                QStringLiteral("“%1”最多只能有%2个字节(%3个汉字),现在有%4个字节,没有保存。")
-                    .arg(ch.column->label())
-                    .arg(ch.column->width)
-                    .arg(ch.column->width / 2)
-                    .arg(bytes));
+            throw DatabaseError(Kind::TooLong,
+                                QStringLiteral("“%1”最多只能有%2个字节(%3个汉字),现在有%4个字节,没有保存。")
+                                    .arg(ch.column->label())
+                                    .arg(ch.column->width)
+                                    .arg(ch.column->width / 2)
+                                    .arg(bytes));
         }
     }
 }
@@ -313,9 +307,7 @@ Record Database::post(const EditRow &row)
 
 bool Database::remove(const Table &table, const Record &record)
 {
-    return execute(QStringLiteral("DELETE FROM %1 WHERE dwid = ?").arg(table.name),
-                   {record.value(u"dwid")})
-        > 0;
+    return execute(QStringLiteral("DELETE FROM %1 WHERE dwid = ?").arg(table.name), {record.value(u"dwid")}) > 0;
 }
 
 void Database::beginTransaction()

@@ -39,8 +39,7 @@ public:
     // Runs a query. `params` are bound in order to the `?` marks as they are (already in
     // the driver's form, see bind()). Values of columns that `table` knows are converted
     // to their in-memory types.
-    RecordList select(const QString &sql, const QVariantList &params = {},
-                      const Table *table = nullptr);
+    RecordList select(const QString &sql, const QVariantList &params = {}, const Table *table = nullptr);
     // Runs a statement without a result; gives the number of rows it changed.
     int execute(const QString &sql, const QVariantList &params = {});
 

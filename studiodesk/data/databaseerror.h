@@ -24,10 +24,7 @@ public:
 
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }
-    bool isConnectionLost() const
-    {
-        return m_kind == Kind::ConnectionLost || m_kind == Kind::ConnectFailed;
-    }
+    bool isConnectionLost() const { return m_kind == Kind::ConnectionLost || m_kind == Kind::ConnectFailed; }
 
 private:
     Kind m_kind;

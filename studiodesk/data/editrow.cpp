@@ -17,15 +17,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-EditRow::EditRow(const Table &table, Record original) : m_table(&table), m_original(std::move(original))
-{
-}
+EditRow::EditRow(const Table &table, Record original) : m_table(&table), m_original(std::move(original)) {}
 
 EditRow EditRow::edit(const Table &table, const Record &original)
 {
     if (original.isEmpty()) {
-        throw DatabaseError(DatabaseError::Kind::Schema,
-                            QStringLiteral("没有可修改的记录 (%1)").arg(table.name));
+        throw DatabaseError(DatabaseError::Kind::Schema, QStringLiteral("没有可修改的记录 (%1)").arg(table.name));
     }
     return EditRow(table, original);
 }

@@ -38,9 +38,7 @@ std::optional<Money> Money::parse(const QString &text)
         magnitude = magnitude * 10 + digit;
         return true;
     };
-    const auto digitAt = [&](qsizetype at) {
-        return static_cast<unsigned>(s.at(at).unicode() - u'0');
-    };
+    const auto digitAt = [&](qsizetype at) { return static_cast<unsigned>(s.at(at).unicode() - u'0'); };
 
     const qsizetype integerStart = i;
     while (i < s.size() && isAsciiDigit(s.at(i))) {
@@ -87,8 +85,8 @@ std::optional<Money> Money::parse(const QString &text)
 QString Money::toString() const
 {
     const bool negative = m_fen < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(m_fen)
-                                             : static_cast<std::uint64_t>(m_fen);
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(m_fen) : static_cast<std::uint64_t>(m_fen);
     const auto yuan = static_cast<qulonglong>(magnitude / 100);
     const auto fen = static_cast<qulonglong>(magnitude % 100);
     QString result;

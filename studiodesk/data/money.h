@@ -25,7 +25,11 @@ public:
 
     constexpr Money operator+(Money o) const { return Money(m_fen + o.m_fen); }
     constexpr Money operator-(Money o) const { return Money(m_fen - o.m_fen); }
-    constexpr Money &operator+=(Money o) { m_fen += o.m_fen; return *this; }
+    constexpr Money &operator+=(Money o)
+    {
+        m_fen += o.m_fen;
+        return *this;
+    }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:

@@ -100,10 +100,10 @@ std::optional<Record> sp_order_select_id(Database &db, int orderDwid)
 
 int sp_folder_can_delete(Database &db, int folderDwid)
 {
-    const RecordList rows = db.select(
-        QStringLiteral("SELECT (SELECT count(*) FROM t_orders WHERE folder_dwid = ?)"
-                       " + (SELECT count(*) FROM t_folder WHERE parent_dwid = ? AND symbol = 0) AS n"),
-        {folderDwid, folderDwid});
+    const RecordList rows =
+        db.select(QStringLiteral("SELECT (SELECT count(*) FROM t_orders WHERE folder_dwid = ?)"
+                                 " + (SELECT count(*) FROM t_folder WHERE parent_dwid = ? AND symbol = 0) AS n"),
+                  {folderDwid, folderDwid});
     const int n = rows.isEmpty() ? 0 : rows.front().value(u"n").toInt();
     return n == 0 ? 0 : 1;
 }
@@ -136,10 +136,10 @@ RecordList sp_query_quick(Database &db, const QString &szParam1, const QString &
     if (column.isEmpty())
         return {};
     const QString pattern = QLatin1Char('%') + escapeLike(p2.trimmed()) + QLatin1Char('%');
-    return db.select(kSelectOrders
-                         + QStringLiteral("WHERE %1 %2 ? ESCAPE '\\'\nORDER BY dwid")
-                               .arg(column, db.dialect().likeIgnoringCase()),
-                     {pattern}, &ordersTable());
+    return db.select(
+        kSelectOrders +
+            QStringLiteral("WHERE %1 %2 ? ESCAPE '\\'\nORDER BY dwid").arg(column, db.dialect().likeIgnoringCase()),
+        {pattern}, &ordersTable());
 }
 
 } // namespace sd::data

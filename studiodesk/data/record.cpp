@@ -34,8 +34,7 @@ int Record::require(QStringView column) const
 {
     const int i = m_columns ? m_columns->indexOf(column) : -1;
     if (i < 0) {
-        throw DatabaseError(DatabaseError::Kind::Schema,
-                            QStringLiteral("查询结果中没有字段 %1").arg(column));
+        throw DatabaseError(DatabaseError::Kind::Schema, QStringLiteral("查询结果中没有字段 %1").arg(column));
     }
     return i;
 }

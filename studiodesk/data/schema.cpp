@@ -4,7 +4,10 @@ namespace sd::data {
 
 namespace {
 
-Column identity() { return {QStringLiteral("dwid"), ColumnType::Identity, 0, {}, ColumnDefault::None}; }
+Column identity()
+{
+    return {QStringLiteral("dwid"), ColumnType::Identity, 0, {}, ColumnDefault::None};
+}
 Column key(const QString &caption = {})
 {
     return {QStringLiteral("dwid"), ColumnType::Key, 0, caption, ColumnDefault::None};

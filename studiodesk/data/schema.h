@@ -14,8 +14,8 @@ enum class ColumnDefault { None, Zero, Now, NewOrderStatus };
 struct Column {
     QString name;
     ColumnType type = ColumnType::Integer;
-    int width = 0;    // GBK bytes, for Text
-    QString caption;  // what the lists and the editor call it; the name when empty
+    int width = 0;   // GBK bytes, for Text
+    QString caption; // what the lists and the editor call it; the name when empty
     ColumnDefault defaultValue = ColumnDefault::None;
 
     QString label() const { return caption.isEmpty() ? name : caption; }

@@ -124,8 +124,7 @@ int StageDays(int status, const StageDates &dates, const QDateTime &serverNow)
     // Integer division truncates toward zero, which is the rounding wanted for spans
     // in either direction.
     const qint64 days = (*base)->msecsTo(serverNow) / kMsecsPerDay;
-    return static_cast<int>(std::clamp<qint64>(days, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<qint64>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool measuresToFinishDate(int status, const StageDates &dates)
@@ -133,8 +132,7 @@ bool measuresToFinishDate(int status, const StageDates &dates)
     return measuresToFinishDate(status, isSet(dates.finish));
 }
 
-int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi,
-                std::optional<Money> incomeJiage)
+int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage)
 {
     const Money income = incomeJiage.value_or(Money());
     if (income == Money()) {
@@ -147,8 +145,7 @@ int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi,
     return kIconNone;
 }
 
-PaymentResult applyPayment(PaymentCommand command, std::optional<Money> jiage,
-                           std::optional<Money> houqi)
+PaymentResult applyPayment(PaymentCommand command, std::optional<Money> jiage, std::optional<Money> houqi)
 {
     switch (command) {
     case PaymentCommand::Unpaid:

@@ -74,7 +74,10 @@ StageEntry enterStatus(int oldStatus, int newStatus, StageDates &dates, const QD
 int StageDays(int status, const StageDates &dates, const QDateTime &serverNow);
 
 // Editing, paying or moving a final order needs the "modify final" right.
-constexpr bool isFinal(int status) { return status >= kFinished; }
+constexpr bool isFinal(int status)
+{
+    return status >= kFinished;
+}
 // A finished order's property sheet measures its durations up to finish_date instead of now.
 constexpr bool measuresToFinishDate(int status, bool finishDateSet)
 {
@@ -82,10 +85,22 @@ constexpr bool measuresToFinishDate(int status, bool finishDateSet)
 }
 bool measuresToFinishDate(int status, const StageDates &dates);
 // From the album stage on, the design cycle is closed at xiangce_date2.
-constexpr bool designCycleEndsAtAlbum(int status) { return status >= kAlbum; }
-constexpr bool countsInTurnover(int status) { return status > kShooting; }
-constexpr bool countsInCameramanWages(int status) { return status >= kDesign; }
-constexpr bool countsInDesignerWages(int status) { return status >= kAlbum; }
+constexpr bool designCycleEndsAtAlbum(int status)
+{
+    return status >= kAlbum;
+}
+constexpr bool countsInTurnover(int status)
+{
+    return status > kShooting;
+}
+constexpr bool countsInCameramanWages(int status)
+{
+    return status >= kDesign;
+}
+constexpr bool countsInDesignerWages(int status)
+{
+    return status >= kAlbum;
+}
 
 // Payment icon codes.
 inline constexpr int kIconNone = 0;
@@ -95,8 +110,7 @@ inline constexpr int kIconUnpaid = 21;
 // jiage + houqi is what the order costs, income_jiage what has come in; a NULL amount
 // (nullopt) counts as 0. No income is unpaid (21); income covering a non-zero total is
 // paid (1); anything else, including any income against a zero total, shows nothing (0).
-int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi,
-                std::optional<Money> incomeJiage);
+int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage);
 
 enum class PaymentCommand { Unpaid, Deposit, PaidInFull };
 
@@ -112,8 +126,7 @@ struct PaymentResult {
 // What each payment command writes: unpaid -> 0 and icon 21, deposit -> 100.00 and icon 0,
 // paid in full -> jiage + houqi and icon 1. The icon is the command's own, not
 // PaymentIcon's: a deposit on a 100.00 order still shows 0. NULL amounts count as 0.
-PaymentResult applyPayment(PaymentCommand command, std::optional<Money> jiage,
-                           std::optional<Money> houqi);
+PaymentResult applyPayment(PaymentCommand command, std::optional<Money> jiage, std::optional<Money> houqi);
 
 } // namespace sd::stages
 

@@ -41,7 +41,8 @@ std::optional<Record> staffById(Database &db, int dwid)
 
 RecordList units(Database &db, bool ordered)
 {
-    return db.select(ordered ? QStringLiteral("SELECT * FROM t_unit\nORDER BY dwid") : QStringLiteral("SELECT * FROM t_unit"),
+    return db.select(ordered ? QStringLiteral("SELECT * FROM t_unit\nORDER BY dwid")
+                             : QStringLiteral("SELECT * FROM t_unit"),
                      {}, &unitTable());
 }
 

@@ -15,8 +15,7 @@ int sign(int value)
 }
 
 // Literal GBK bytes, embedded NULs and all.
-template<qsizetype N>
-QByteArray bytes(const char (&text)[N])
+template<qsizetype N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -31,7 +30,7 @@ TEST(GbkText, EncodesToCodePage936AndBack)
         {QStringLiteral("Order 42_a"), bytes("Order 42_a")},
         {QStringLiteral("宝宝"), bytes("\xB1\xA6\xB1\xA6")},
         {QStringLiteral("中文 ABC"), bytes("\xD6\xD0\xCE\xC4 ABC")},
-        {QStringLiteral("€"), bytes("\x80")}, // single byte in 936
+        {QStringLiteral("€"), bytes("\x80")},                // single byte in 936
         {QStringLiteral("乤丄"), bytes("\x81\x61\x81\x41")}, // trail bytes in the a-z/A-Z range
     };
     for (const auto &c : cases) {
@@ -64,10 +63,12 @@ TEST(GbkText, InvalidBytesDecodeToReplacementAndDecodingGoesOn)
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {bytes("a\xFF" "b"), QStringLiteral("a") + fffd + QStringLiteral("b")},
-        {bytes("a\xB1"), QStringLiteral("a") + fffd},                   // cut short
-        {bytes("\xB1 x"), fffd + QStringLiteral(" x")},                 // no trail byte
-        {bytes("\xA2\xA0\xB1\xA6"), fffd + QStringLiteral("宝")},       // unassigned pair
+        {bytes("a\xFF"
+               "b"),
+         QStringLiteral("a") + fffd + QStringLiteral("b")},
+        {bytes("a\xB1"), QStringLiteral("a") + fffd},             // cut short
+        {bytes("\xB1 x"), fffd + QStringLiteral(" x")},           // no trail byte
+        {bytes("\xA2\xA0\xB1\xA6"), fffd + QStringLiteral("宝")}, // unassigned pair
         {bytes("x\0y"), QStringLiteral("x") + QChar(0) + QStringLiteral("y")},
     };
     for (const auto &c : cases) {
@@ -82,10 +83,7 @@ TEST(GbkText, ByteLength)
         QString text;
         qsizetype length;
     } cases[] = {
-        {QString(), 0},
-        {QStringLiteral("abc"), 3},
-        {QStringLiteral("宝宝"), 4},
-        {QStringLiteral("a宝b"), 4},
+        {QString(), 0},           {QStringLiteral("abc"), 3}, {QStringLiteral("宝宝"), 4}, {QStringLiteral("a宝b"), 4},
         {QStringLiteral("😀"), 1},
     };
     for (const auto &c : cases) {
@@ -96,7 +94,8 @@ TEST(GbkText, ByteLength)
 
 TEST(GbkCut, BytesNeverEndInALeadByte)
 {
-    const QByteArray aBaoB = bytes("a\xB1\xA6" "b");
+    const QByteArray aBaoB = bytes("a\xB1\xA6"
+                                   "b");
     const struct {
         QByteArray bytes;
         qsizetype max;
@@ -111,8 +110,16 @@ TEST(GbkCut, BytesNeverEndInALeadByte)
         {aBaoB, 100, aBaoB},
         {bytes("\xB1\xA6\xB1\xA6\xB1\xA6"), 5, bytes("\xB1\xA6\xB1\xA6")},
         // The second byte is taken with the lead byte whatever its value.
-        {bytes("\x81" "a" "b"), 1, QByteArray()},
-        {bytes("\x81" "a" "b"), 2, bytes("\x81" "a")},
+        {bytes("\x81"
+               "a"
+               "b"),
+         1, QByteArray()},
+        {bytes("\x81"
+               "a"
+               "b"),
+         2,
+         bytes("\x81"
+               "a")},
         {bytes("a\xB1"), 100, bytes("a")}, // a lone lead byte at the end is dropped
     };
     for (const auto &c : cases) {
@@ -157,7 +164,7 @@ TEST(GbkCompare, FoldsAsciiLettersAndComparesOtherBytesUnsigned)
     } cases[] = {
         {QStringLiteral("abc"), QStringLiteral("ABD"), -1},
         {QStringLiteral("abc"), QStringLiteral("ABC"), 0},
-        {QStringLiteral("_"), QStringLiteral("a"), 1},  // 'a' is taken as 0x41 < 0x5F
+        {QStringLiteral("_"), QStringLiteral("a"), 1}, // 'a' is taken as 0x41 < 0x5F
         {QStringLiteral("_"), QStringLiteral("A"), 1},
         {QStringLiteral("Z"), QStringLiteral("a"), 1},
         {QStringLiteral("啊"), QStringLiteral("阿"), -1}, // B0A1 < B0A2
@@ -180,13 +187,12 @@ TEST(GbkCompare, FoldsAsciiLettersAndComparesOtherBytesUnsigned)
 TEST(GbkSortKey, GivesTheOrderOfCompare)
 {
     const QList<QString> texts = {
-        QStringLiteral("abc"),  QStringLiteral("ABD"), QStringLiteral("_x"),
-        QStringLiteral("a"),    QStringLiteral("A"),   QStringLiteral(""),
-        QStringLiteral("宝宝"), QStringLiteral("宝"),  QStringLiteral("宝a"),
-        QStringLiteral("宝B"),  QStringLiteral("啊"),  QStringLiteral("阿"),
-        QStringLiteral("乤"),   QStringLiteral("丄"),  QStringLiteral("丄a"),
-        QStringLiteral("z9"),   QStringLiteral("Z10"), QStringLiteral("😀"),
-        QStringLiteral("€"),    QStringLiteral("~"),   QStringLiteral("中文 Order"),
+        QStringLiteral("abc"),        QStringLiteral("ABD"), QStringLiteral("_x"),   QStringLiteral("a"),
+        QStringLiteral("A"),          QStringLiteral(""),    QStringLiteral("宝宝"), QStringLiteral("宝"),
+        QStringLiteral("宝a"),        QStringLiteral("宝B"), QStringLiteral("啊"),   QStringLiteral("阿"),
+        QStringLiteral("乤"),         QStringLiteral("丄"),  QStringLiteral("丄a"),  QStringLiteral("z9"),
+        QStringLiteral("Z10"),        QStringLiteral("😀"),   QStringLiteral("€"),    QStringLiteral("~"),
+        QStringLiteral("中文 Order"),
     };
     for (const QString &a : texts) {
         for (const QString &b : texts) {
@@ -200,9 +206,8 @@ TEST(GbkSortKey, GivesTheOrderOfCompare)
     std::stable_sort(byCompare.begin(), byCompare.end(),
                      [](const QString &a, const QString &b) { return compare(a, b) < 0; });
     QList<QString> byKey = texts;
-    std::stable_sort(byKey.begin(), byKey.end(), [](const QString &a, const QString &b) {
-        return SortKey(a) < SortKey(b);
-    });
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [](const QString &a, const QString &b) { return SortKey(a) < SortKey(b); });
     EXPECT_EQ(byKey, byCompare);
 }
 

@@ -11,8 +11,7 @@
 namespace sd {
 namespace {
 
-template<qsizetype N>
-QByteArray bytes(const char (&text)[N])
+template<qsizetype N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -21,10 +20,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    QString path(const QString &name = QStringLiteral("Config.ini")) const
-    {
-        return m_dir.filePath(name);
-    }
+    QString path(const QString &name = QStringLiteral("Config.ini")) const { return m_dir.filePath(name); }
 
     static void writeRaw(const QString &path, const QByteArray &content)
     {
@@ -43,40 +39,39 @@ protected:
 };
 
 // Everything the reading rules have to cope with, in GBK with CR LF line ends.
-const QByteArray kSample = bytes(
-    "Orphan=before any section\r\n"
-    "; comment=not a key\r\n"
-    "[General]\r\n"
-    "  UserName = Alice \t\r\n"
-    "Empty=\r\n"
-    "Blanks =   \t\r\n"
-    "NoEquals line\r\n"
-    "  ;Hidden=1\r\n"
-    "Dup=first\r\n"
-    "Dup=second\r\n"
-    "Url=a=b\r\n"
-    "Count= 42 \r\n"
-    "Neg=-17\r\n"
-    "Plus=+5\r\n"
-    "Zeros=007\r\n"
-    "Suffix=12abc\r\n"
-    "Hex=0x10\r\n"
-    "Inner=1 2\r\n"
-    "Sign=-\r\n"
-    "Max=2147483647\r\n"
-    "Min=-2147483648\r\n"
-    "Over=2147483648\r\n"
-    "Under=-2147483649\r\n"
-    "Huge=99999999999999999999\r\n"
-    "\r\n"
-    "[general]\r\n"
-    "Other=in the second General\r\n"
-    "[ Spaced ]\r\n"
-    "Key=v\r\n"
-    "[\xD6\xD0\xCE\xC4]\r\n"         // [中文]
-    "\xC3\xFB\xD7\xD6=\xB1\xA6\xB1\xA6\r\n" // 名字=宝宝
-    "[Open\r\n"
-    "Key=no closing bracket\r\n");
+const QByteArray kSample = bytes("Orphan=before any section\r\n"
+                                 "; comment=not a key\r\n"
+                                 "[General]\r\n"
+                                 "  UserName = Alice \t\r\n"
+                                 "Empty=\r\n"
+                                 "Blanks =   \t\r\n"
+                                 "NoEquals line\r\n"
+                                 "  ;Hidden=1\r\n"
+                                 "Dup=first\r\n"
+                                 "Dup=second\r\n"
+                                 "Url=a=b\r\n"
+                                 "Count= 42 \r\n"
+                                 "Neg=-17\r\n"
+                                 "Plus=+5\r\n"
+                                 "Zeros=007\r\n"
+                                 "Suffix=12abc\r\n"
+                                 "Hex=0x10\r\n"
+                                 "Inner=1 2\r\n"
+                                 "Sign=-\r\n"
+                                 "Max=2147483647\r\n"
+                                 "Min=-2147483648\r\n"
+                                 "Over=2147483648\r\n"
+                                 "Under=-2147483649\r\n"
+                                 "Huge=99999999999999999999\r\n"
+                                 "\r\n"
+                                 "[general]\r\n"
+                                 "Other=in the second General\r\n"
+                                 "[ Spaced ]\r\n"
+                                 "Key=v\r\n"
+                                 "[\xD6\xD0\xCE\xC4]\r\n"                // [中文]
+                                 "\xC3\xFB\xD7\xD6=\xB1\xA6\xB1\xA6\r\n" // 名字=宝宝
+                                 "[Open\r\n"
+                                 "Key=no closing bracket\r\n");
 
 TEST_F(IniFileTest, ReadsStringsByTheProfileRules)
 {
@@ -122,18 +117,27 @@ TEST_F(IniFileTest, ReadsOnlyDecimalIntegers)
         const char *key;
         int expected;
     } cases[] = {
-        {"Count", 42},       {"Neg", -17},      {"Plus", 5},
-        {"Zeros", 7},        {"Suffix", -1},    {"Hex", -1},
-        {"Inner", -1},       {"Sign", -1},      {"Empty", -1},
-        {"Blanks", -1},      {"UserName", -1},  {"Missing", -1},
-        {"Over", -1},        {"Under", -1},     {"Huge", -1},
+        {"Count", 42},
+        {"Neg", -17},
+        {"Plus", 5},
+        {"Zeros", 7},
+        {"Suffix", -1},
+        {"Hex", -1},
+        {"Inner", -1},
+        {"Sign", -1},
+        {"Empty", -1},
+        {"Blanks", -1},
+        {"UserName", -1},
+        {"Missing", -1},
+        {"Over", -1},
+        {"Under", -1},
+        {"Huge", -1},
         {"Max", std::numeric_limits<int>::max()},
         {"Min", std::numeric_limits<int>::min()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(ini.readInt(QStringLiteral("general"), QString::fromUtf8(c.key), -1),
-                  c.expected);
+        EXPECT_EQ(ini.readInt(QStringLiteral("general"), QString::fromUtf8(c.key), -1), c.expected);
     }
 }
 
@@ -142,8 +146,7 @@ TEST_F(IniFileTest, RewritingAKeyChangesOnlyItsValue)
     writeRaw(path(), kSample);
     IniFile ini(path());
 
-    ASSERT_TRUE(ini.writeString(QStringLiteral("general"), QStringLiteral("username"),
-                                QStringLiteral("Bob")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("general"), QStringLiteral("username"), QStringLiteral("Bob")));
     QByteArray expected = kSample;
     expected.replace(bytes("  UserName = Alice \t\r\n"), bytes("  UserName = Bob\r\n"));
     EXPECT_EQ(readRaw(path()), expected);
@@ -153,10 +156,8 @@ TEST_F(IniFileTest, RewritingAKeyChangesOnlyItsValue)
     EXPECT_EQ(readRaw(path()), expected);
 
     const IniFile reread(path());
-    EXPECT_EQ(reread.readString(QStringLiteral("General"), QStringLiteral("UserName")),
-              QStringLiteral("Bob"));
-    EXPECT_EQ(reread.readString(QStringLiteral("General"), QStringLiteral("Dup"),
-                                QStringLiteral("<default>")),
+    EXPECT_EQ(reread.readString(QStringLiteral("General"), QStringLiteral("UserName")), QStringLiteral("Bob"));
+    EXPECT_EQ(reread.readString(QStringLiteral("General"), QStringLiteral("Dup"), QStringLiteral("<default>")),
               QString());
 }
 
@@ -167,24 +168,20 @@ TEST_F(IniFileTest, AddsKeysAfterTheLastKeyOfTheirSection)
         QByteArray before;
         QByteArray after;
     } cases[] = {
-        {"after last key, before blank line and comment",
-         bytes("[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\n"),
+        {"after last key, before blank line and comment", bytes("[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\n"),
          bytes("[A]\r\nx=1\r\nKey=V\r\n; note\r\n\r\n[B]\r\ny=2\r\n")},
         {"empty section", bytes("[A]\n[B]\ny=2\n"), bytes("[A]\nKey=V\n[B]\ny=2\n")},
         {"no final line end", bytes("[A]\r\nx=1"), bytes("[A]\r\nx=1\r\nKey=V\r\n")},
         {"header is the last line", bytes("[A]"), bytes("[A]\r\nKey=V\r\n")},
-        {"first of two sections of a name", bytes("[A]\nx=1\n[a]\nz=3\n"),
-         bytes("[A]\nx=1\nKey=V\n[a]\nz=3\n")},
+        {"first of two sections of a name", bytes("[A]\nx=1\n[a]\nz=3\n"), bytes("[A]\nx=1\nKey=V\n[a]\nz=3\n")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeRaw(path(), c.before);
         IniFile ini(path());
-        ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("Key"),
-                                    QStringLiteral("V")));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("Key"), QStringLiteral("V")));
         EXPECT_EQ(readRaw(path()), c.after);
-        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("key")),
-                  QStringLiteral("V"));
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("key")), QStringLiteral("V"));
     }
 }
 
@@ -209,8 +206,7 @@ TEST_F(IniFileTest, AppendsNewSectionsAtTheEnd)
             writeRaw(path(), c.before);
         }
         IniFile ini(path());
-        ASSERT_TRUE(ini.writeString(QStringLiteral("New"), QStringLiteral("Key"),
-                                    QStringLiteral("V")));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("V")));
         EXPECT_EQ(readRaw(path()), c.after);
     }
 }
@@ -218,11 +214,9 @@ TEST_F(IniFileTest, AppendsNewSectionsAtTheEnd)
 TEST_F(IniFileTest, StoresGbkOnDisk)
 {
     IniFile ini(path());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("中文"), QStringLiteral("名字"),
-                                QStringLiteral("宝宝")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("中文"), QStringLiteral("名字"), QStringLiteral("宝宝")));
     EXPECT_EQ(readRaw(path()), bytes("[\xD6\xD0\xCE\xC4]\r\n\xC3\xFB\xD7\xD6=\xB1\xA6\xB1\xA6\r\n"));
-    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("中文"), QStringLiteral("名字")),
-              QStringLiteral("宝宝"));
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("中文"), QStringLiteral("名字")), QStringLiteral("宝宝"));
 }
 
 TEST_F(IniFileTest, WritesAndReadsIntegers)
@@ -244,8 +238,7 @@ TEST_F(IniFileTest, WritingStartsFromTheFileOnDisk)
     EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("y")));
     ASSERT_TRUE(ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
     EXPECT_EQ(readRaw(path()), bytes("[A]\nx=2\ny=changed elsewhere\n"));
-    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")),
-              QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("changed elsewhere"));
 }
 
 TEST_F(IniFileTest, ReloadRereadsTheFile)
@@ -265,8 +258,7 @@ TEST_F(IniFileTest, RefusesWhatItCannotWriteAndLeavesTheFileAlone)
 {
     const QString missingDir = m_dir.filePath(QStringLiteral("no/such/dir/Config.ini"));
     IniFile nowhere(missingDir);
-    EXPECT_FALSE(nowhere.writeString(QStringLiteral("A"), QStringLiteral("x"),
-                                     QStringLiteral("1")));
+    EXPECT_FALSE(nowhere.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")));
     EXPECT_FALSE(QFile::exists(missingDir));
 
     const QByteArray original = bytes("[A]\r\nx=1\r\n");
@@ -277,14 +269,13 @@ TEST_F(IniFileTest, RefusesWhatItCannotWriteAndLeavesTheFileAlone)
         const char *key;
         const char *value;
     } refused[] = {
-        {"A", "x", "two\r\nlines"}, {"A", "x", "line\nbreak"}, {"A", "", "v"},
-        {"A", "k=ey", "v"},         {"A", "[k", "v"},          {"A", ";k", "v"},
-        {"A]", "k", "v"},           {"A\n", "k", "v"},
+        {"A", "x", "two\r\nlines"}, {"A", "x", "line\nbreak"}, {"A", "", "v"},   {"A", "k=ey", "v"},
+        {"A", "[k", "v"},           {"A", ";k", "v"},          {"A]", "k", "v"}, {"A\n", "k", "v"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value);
-        EXPECT_FALSE(ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
-                                     QString::fromUtf8(c.value)));
+        EXPECT_FALSE(
+            ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)));
         EXPECT_EQ(readRaw(path()), original);
     }
 }
@@ -307,19 +298,15 @@ TEST_F(IniFileTest, OddFilesLoadWithoutHarm)
         SCOPED_TRACE(c.name);
         writeRaw(path(), c.content);
         IniFile ini(path());
-        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("missing"),
-                                 QStringLiteral("d")),
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("missing"), QStringLiteral("d")),
                   QStringLiteral("d"));
-        ASSERT_TRUE(ini.writeString(QStringLiteral("Z"), QStringLiteral("k"),
-                                    QStringLiteral("v")));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("Z"), QStringLiteral("k"), QStringLiteral("v")));
         EXPECT_TRUE(readRaw(path()).startsWith(c.content));
-        EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Z"), QStringLiteral("k")),
-                  QStringLiteral("v"));
+        EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Z"), QStringLiteral("k")), QStringLiteral("v"));
     }
 
     writeRaw(path(), bytes("[Big]\nValue=") + bigValue + bytes("\n"));
-    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Big"), QStringLiteral("Value")).size(),
-              bigValue.size());
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Big"), QStringLiteral("Value")).size(), bigValue.size());
 }
 
 } // namespace

@@ -37,9 +37,8 @@ TEST(PasswordHash, HashesAreSalted)
 TEST(PasswordHash, PasswordsAreHashedAsUtf8)
 {
     // Made by crypto_pwhash_str from the UTF-8 bytes of "宝宝2024".
-    const QString stored = QStringLiteral(
-        "$argon2id$v=19$m=65536,t=2,p=1$ZbwuE/dMAW3HMbKVRy5r5Q$"
-        "GYiu7r7Ee2waLCyQ/RVwU6UVx7ga/BGj+iKQQ0fVM1Q");
+    const QString stored = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$ZbwuE/dMAW3HMbKVRy5r5Q$"
+                                          "GYiu7r7Ee2waLCyQ/RVwU6UVx7ga/BGj+iKQQ0fVM1Q");
     EXPECT_TRUE(isHash(stored));
     EXPECT_TRUE(verify(QStringLiteral("宝宝2024"), stored));
     EXPECT_FALSE(verify(QStringLiteral("宝2024"), stored));

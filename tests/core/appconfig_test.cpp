@@ -72,23 +72,22 @@ TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
 
 TEST_F(AppConfigFile, EveryKeyIsReadWhateverTheCaseOfItsSection)
 {
-    const IniFile ini = write(QStringLiteral(
-        "[COMPANY]\r\n"
-        "name=光影摄影\r\n"
-        "address=人民路1号\r\n"
-        "tel=010-1234\r\n"
-        "web=http://studio.example/\r\n"
-        "[Wallpaper]\r\n"
-        "bmp=C:\\wall.bmp\r\n"
-        "[printer]\r\n"
-        "IS_PRINT=1\r\n"
-        "IS_TURBO=1\r\n"
-        "DEFAULT_PRINT=EPSON L805\r\n"
-        "[In_Queue]\r\n"
-        "warning_date1=3\r\n"
-        "warning_date2=14\r\n"
-        "[LOCAL]\r\n"
-        "picfilepath=D:\\photos\r\n"));
+    const IniFile ini = write(QStringLiteral("[COMPANY]\r\n"
+                                             "name=光影摄影\r\n"
+                                             "address=人民路1号\r\n"
+                                             "tel=010-1234\r\n"
+                                             "web=http://studio.example/\r\n"
+                                             "[Wallpaper]\r\n"
+                                             "bmp=C:\\wall.bmp\r\n"
+                                             "[printer]\r\n"
+                                             "IS_PRINT=1\r\n"
+                                             "IS_TURBO=1\r\n"
+                                             "DEFAULT_PRINT=EPSON L805\r\n"
+                                             "[In_Queue]\r\n"
+                                             "warning_date1=3\r\n"
+                                             "warning_date2=14\r\n"
+                                             "[LOCAL]\r\n"
+                                             "picfilepath=D:\\photos\r\n"));
 
     const AppConfig c = sd::readAppConfig(ini);
     EXPECT_EQ(c.name, QStringLiteral("光影摄影"));
@@ -106,14 +105,13 @@ TEST_F(AppConfigFile, EveryKeyIsReadWhateverTheCaseOfItsSection)
 
 TEST_F(AppConfigFile, NonNumericIntegersAndMissingKeysTakeTheirDefaults)
 {
-    const IniFile ini = write(QStringLiteral(
-        "[in_queue]\n"
-        "warning_date1=abc\n"
-        "[Printer]\n"
-        "IS_PRINT=yes\n"
-        "[company]\n"
-        "name=\n"
-        "[local]\n"));
+    const IniFile ini = write(QStringLiteral("[in_queue]\n"
+                                             "warning_date1=abc\n"
+                                             "[Printer]\n"
+                                             "IS_PRINT=yes\n"
+                                             "[company]\n"
+                                             "name=\n"
+                                             "[local]\n"));
 
     const AppConfig c = sd::readAppConfig(ini);
     EXPECT_EQ(c.warning_date1, 5);
@@ -130,8 +128,7 @@ TEST_F(AppConfigFile, LongTextIsCutOnACharacterBoundary)
     const QString longName(150, QChar(u'影')); // 300 GBK bytes
     IniFile ini(path());
     ASSERT_TRUE(ini.writeString(QStringLiteral("company"), QStringLiteral("name"), longName));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("company"), QStringLiteral("address"),
-                                QLatin1Char('A') + longName));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("company"), QStringLiteral("address"), QLatin1Char('A') + longName));
     ini.reload();
 
     const AppConfig c = sd::readAppConfig(ini);
@@ -148,14 +145,11 @@ TEST_F(AppConfigFile, CredentialsRoundTripThroughConfigIni)
     IniFile ini(path());
     const QString section = QStringLiteral("DB_Server");
     // The settings dialog writes the lower-case key names.
-    ASSERT_TRUE(ini.writeString(section, QStringLiteral("host"),
-                                sd::encodeCredential(QStringLiteral("192.168.1.20"))));
-    ASSERT_TRUE(ini.writeString(section, QStringLiteral("username"),
-                                sd::encodeCredential(QStringLiteral("studio"))));
-    ASSERT_TRUE(ini.writeString(section, QStringLiteral("password"),
-                                sd::encodeCredential(QStringLiteral("口令pw"))));
-    ASSERT_TRUE(ini.writeString(section, QStringLiteral("DatabaseName"),
-                                sd::encodeCredential(QStringLiteral("photo.db"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("host"), sd::encodeCredential(QStringLiteral("192.168.1.20"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("username"), sd::encodeCredential(QStringLiteral("studio"))));
+    ASSERT_TRUE(ini.writeString(section, QStringLiteral("password"), sd::encodeCredential(QStringLiteral("口令pw"))));
+    ASSERT_TRUE(
+        ini.writeString(section, QStringLiteral("DatabaseName"), sd::encodeCredential(QStringLiteral("photo.db"))));
     ini.reload();
 
     const sd::data::ConnectionSettings s = sd::readConnectionSettings(ini);
@@ -194,8 +188,7 @@ TEST_F(AppConfigFile, EngineAndPortKeys)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines);
-        const IniFile ini =
-            write(QStringLiteral("[DB_Server]\n") + QString::fromLatin1(c.lines));
+        const IniFile ini = write(QStringLiteral("[DB_Server]\n") + QString::fromLatin1(c.lines));
         const sd::data::ConnectionSettings s = sd::readConnectionSettings(ini);
         EXPECT_EQ(s.engine, c.engine);
         EXPECT_EQ(s.port, c.port);

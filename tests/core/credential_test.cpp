@@ -15,10 +15,8 @@ using sd::decodeCredential;
 using sd::encodeCredential;
 using sd::idea::Key;
 
-const Key kKeyA = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
-                   0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-const Key kKeyB = {0xA5, 0x5A, 0x00, 0xFF, 0x11, 0xEE, 0x22, 0xDD,
-                   0x33, 0xCC, 0x44, 0xBB, 0x55, 0xAA, 0x66, 0x99};
+const Key kKeyA = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+const Key kKeyB = {0xA5, 0x5A, 0x00, 0xFF, 0x11, 0xEE, 0x22, 0xDD, 0x33, 0xCC, 0x44, 0xBB, 0x55, 0xAA, 0x66, 0x99};
 
 const char kKeyAHex[] = "1032547698BADCFE0123456789ABCDEF";
 
@@ -47,13 +45,10 @@ TEST(Credential, RoundTripKeepsTheFirstSixteenGbkBytes)
         {"empty", QString(), QString()},
         {"short", QStringLiteral("sa"), QStringLiteral("sa")},
         {"sixteen bytes", QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcdef")},
-        {"seventeen bytes", QStringLiteral("0123456789abcdefg"),
-         QStringLiteral("0123456789abcdef")},
+        {"seventeen bytes", QStringLiteral("0123456789abcdefg"), QStringLiteral("0123456789abcdef")},
         {"chinese", QStringLiteral("影楼数据库"), QStringLiteral("影楼数据库")},
-        {"eight chinese fill the block", QStringLiteral("一二三四五六七八"),
-         QStringLiteral("一二三四五六七八")},
-        {"ninth chinese dropped whole", QStringLiteral("一二三四五六七八九"),
-         QStringLiteral("一二三四五六七八")},
+        {"eight chinese fill the block", QStringLiteral("一二三四五六七八"), QStringLiteral("一二三四五六七八")},
+        {"ninth chinese dropped whole", QStringLiteral("一二三四五六七八九"), QStringLiteral("一二三四五六七八")},
         // 15 ASCII bytes and a double-byte character: the cut keeps only its lead byte,
         // which the GBK decoder shows as one replacement character.
         {"cut splits a chinese character", QStringLiteral("ABCDEFGHIJKLMNO中"),

@@ -12,8 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The published vector (key words 0001..0008, plaintext 0000 0001 0002 0003, ciphertext
 // 11FB ED2B 0198 6DE5) with every word written low byte first.
-const Key kVectorKey = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,
-                        0x05, 0x00, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00};
+const Key kVectorKey = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05, 0x00, 0x06, 0x00, 0x07, 0x00, 0x08, 0x00};
 const Bytes kVectorPlain = {0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
 const Bytes kVectorCipher = {0xFB, 0x11, 0x2B, 0xED, 0x98, 0x01, 0xE5, 0x6D};
 
@@ -120,8 +119,7 @@ TEST(Idea, EmptyBufferIsAcceptedAsNoBlocks)
 TEST(Idea, LengthsNotMultipleOfEightAreRefusedUntouched)
 {
     std::mt19937 rng(3u);
-    for (const std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{9},
-                                     std::size_t{15}}) {
+    for (const std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{9}, std::size_t{15}}) {
         SCOPED_TRACE(length);
         const Bytes original = randomBytes(rng, length);
         Bytes buffer = original;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -36,43 +36,29 @@ TEST_P(MoneyParse, GivesFenOrNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Accepted, MoneyParse, ::testing::Values(
-    ParseCase{u"123", 12300},
-    ParseCase{u"123.4", 12340},
-    ParseCase{u"123.45", 12345},
-    ParseCase{u"-0.50", -50},
-    ParseCase{u"-0.05", -5},
-    ParseCase{u"0", 0},
-    ParseCase{u"-0.00", 0},
-    ParseCase{u"007.10", 710},
-    ParseCase{u"  42.5 ", 4250},
-    ParseCase{u"\t-1\n", -100},
-    ParseCase{u"92233720368547758.07", kMax},
-    ParseCase{u"-92233720368547758.08", kMin}));
+INSTANTIATE_TEST_SUITE_P(Accepted, MoneyParse,
+                         ::testing::Values(ParseCase{u"123", 12300}, ParseCase{u"123.4", 12340},
+                                           ParseCase{u"123.45", 12345}, ParseCase{u"-0.50", -50},
+                                           ParseCase{u"-0.05", -5}, ParseCase{u"0", 0}, ParseCase{u"-0.00", 0},
+                                           ParseCase{u"007.10", 710}, ParseCase{u"  42.5 ", 4250},
+                                           ParseCase{u"\t-1\n", -100}, ParseCase{u"92233720368547758.07", kMax},
+                                           ParseCase{u"-92233720368547758.08", kMin}));
 
-INSTANTIATE_TEST_SUITE_P(Refused, MoneyParse, ::testing::Values(
-    ParseCase{u"", std::nullopt},
-    ParseCase{u"   ", std::nullopt},
-    ParseCase{u"-", std::nullopt},
-    ParseCase{u"1.234", std::nullopt},
-    ParseCase{u"1.230", std::nullopt},
-    ParseCase{u".5", std::nullopt},
-    ParseCase{u"-.5", std::nullopt},
-    ParseCase{u"5.", std::nullopt},
-    ParseCase{u"+5", std::nullopt},
-    ParseCase{u"--5", std::nullopt},
-    ParseCase{u"1,234.50", std::nullopt},
-    ParseCase{u"1 234", std::nullopt},
-    ParseCase{u"- 5", std::nullopt},
-    ParseCase{u"12a", std::nullopt},
-    ParseCase{u"1.2.3", std::nullopt},
-    ParseCase{u"1e3", std::nullopt},
-    ParseCase{u"\uFF11\uFF12", std::nullopt},   // full-width digits
-    ParseCase{u"\u0661", std::nullopt},         // Arabic-Indic one
-    ParseCase{u"92233720368547758.08", std::nullopt},
-    ParseCase{u"-92233720368547758.09", std::nullopt},
-    ParseCase{u"92233720368547759", std::nullopt},
-    ParseCase{u"100000000000000000000000", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Refused, MoneyParse,
+                         ::testing::Values(ParseCase{u"", std::nullopt}, ParseCase{u"   ", std::nullopt},
+                                           ParseCase{u"-", std::nullopt}, ParseCase{u"1.234", std::nullopt},
+                                           ParseCase{u"1.230", std::nullopt}, ParseCase{u".5", std::nullopt},
+                                           ParseCase{u"-.5", std::nullopt}, ParseCase{u"5.", std::nullopt},
+                                           ParseCase{u"+5", std::nullopt}, ParseCase{u"--5", std::nullopt},
+                                           ParseCase{u"1,234.50", std::nullopt}, ParseCase{u"1 234", std::nullopt},
+                                           ParseCase{u"- 5", std::nullopt}, ParseCase{u"12a", std::nullopt},
+                                           ParseCase{u"1.2.3", std::nullopt}, ParseCase{u"1e3", std::nullopt},
+                                           ParseCase{u"\uFF11\uFF12", std::nullopt}, // full-width digits
+                                           ParseCase{u"\u0661", std::nullopt},       // Arabic-Indic one
+                                           ParseCase{u"92233720368547758.08", std::nullopt},
+                                           ParseCase{u"-92233720368547758.09", std::nullopt},
+                                           ParseCase{u"92233720368547759", std::nullopt},
+                                           ParseCase{u"100000000000000000000000", std::nullopt}));
 
 struct FormatCase {
     std::int64_t fen;
@@ -92,15 +78,11 @@ TEST_P(MoneyToString, FormatsLikeTwoDecimals)
     EXPECT_EQ(Money::fromFen(c.fen).toString(), QLatin1String(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoneyToString, ::testing::Values(
-    FormatCase{0, "0.00"},
-    FormatCase{5, "0.05"},
-    FormatCase{-5, "-0.05"},
-    FormatCase{-50, "-0.50"},
-    FormatCase{123450, "1234.50"},
-    FormatCase{-123456, "-1234.56"},
-    FormatCase{100, "1.00"},
-    FormatCase{kMax, "92233720368547758.07"},
-    FormatCase{kMin, "-92233720368547758.08"}));
+INSTANTIATE_TEST_SUITE_P(Table, MoneyToString,
+                         ::testing::Values(FormatCase{0, "0.00"}, FormatCase{5, "0.05"}, FormatCase{-5, "-0.05"},
+                                           FormatCase{-50, "-0.50"}, FormatCase{123450, "1234.50"},
+                                           FormatCase{-123456, "-1234.56"}, FormatCase{100, "1.00"},
+                                           FormatCase{kMax, "92233720368547758.07"},
+                                           FormatCase{kMin, "-92233720368547758.08"}));
 
 } // namespace

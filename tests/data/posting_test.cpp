@@ -99,7 +99,7 @@ TEST_P(PostingTest, ConflictingChangesFromTwoWorkstations)
 
 TEST_P(PostingTest, TextsLongerThanTheColumnAreRefusedWithNothingWritten)
 {
-    const QString fits = QString(25, QChar(0x5B9D));   // 25 × 宝 = 50 GBK bytes
+    const QString fits = QString(25, QChar(0x5B9D));    // 25 × 宝 = 50 GBK bytes
     const QString tooLong = QString(26, QChar(0x5B9D)); // 52 bytes
     const int id = insertOrder(db(), {{QStringLiteral("link_man"), fits}}).integer(u"dwid");
     EXPECT_EQ(fetch(db(), id).text(u"link_man"), fits);

@@ -30,7 +30,8 @@ TEST_P(RowsTest, ARowOfNullsReadsAsEmptyTextZeroAndNoDate)
         if (c.type != ColumnType::Identity)
             sets.append(c.name + QStringLiteral(" = NULL"));
     }
-    db().execute(QStringLiteral("UPDATE t_orders SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE dwid = ?"),
+    db().execute(QStringLiteral("UPDATE t_orders SET ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE dwid = ?"),
                  {id});
 
     const auto order = sp_order_select_id(db(), id);
@@ -52,8 +53,8 @@ TEST_P(RowsTest, ARowOfNullsReadsAsEmptyTextZeroAndNoDate)
 
 TEST_P(RowsTest, ColumnsAreFoundWithoutRegardToCase)
 {
-    const Record r = insertOrder(db(), {{QStringLiteral("qq"), QStringLiteral("12345")},
-                                        {QStringLiteral("EMAIL"), QStringLiteral("a@b.cn")}});
+    const Record r = insertOrder(
+        db(), {{QStringLiteral("qq"), QStringLiteral("12345")}, {QStringLiteral("EMAIL"), QStringLiteral("a@b.cn")}});
     EXPECT_EQ(r.text(u"QQ"), QStringLiteral("12345"));
     EXPECT_EQ(r.text(u"Email"), QStringLiteral("a@b.cn"));
     EXPECT_EQ(r.text(u"email"), QStringLiteral("a@b.cn"));
@@ -66,14 +67,14 @@ TEST_P(RowsTest, ValuesRoundTripExactly)
     const QDateTime midnight(QDate(2019, 12, 31), QTime(0, 0));
     const QString awkward = QStringLiteral("O'Neil \"小\" ; -- \\ %_ 宝贝");
     const Record stored = insertOrder(db(), {
-        {QStringLiteral("link_man"), awkward},
-        {QStringLiteral("paishe_date"), shoot},
-        {QStringLiteral("birthday"), midnight},
-        {QStringLiteral("jiage"), test::money("1234567890123.45")},
-        {QStringLiteral("houqi"), test::money("-0.05")},
-        {QStringLiteral("income_jiage"), test::money("0.10")},
-        {QStringLiteral("zhizuo_count"), -7},
-    });
+                                                {QStringLiteral("link_man"), awkward},
+                                                {QStringLiteral("paishe_date"), shoot},
+                                                {QStringLiteral("birthday"), midnight},
+                                                {QStringLiteral("jiage"), test::money("1234567890123.45")},
+                                                {QStringLiteral("houqi"), test::money("-0.05")},
+                                                {QStringLiteral("income_jiage"), test::money("0.10")},
+                                                {QStringLiteral("zhizuo_count"), -7},
+                                            });
     const auto order = sp_order_select_id(db(), stored.integer(u"dwid"));
     ASSERT_TRUE(order);
     EXPECT_EQ(order->text(u"link_man"), awkward);

@@ -14,8 +14,7 @@ namespace sd::stages {
 void PrintTo(const StageDates &d, std::ostream *os)
 {
     const auto one = [os](const char *name, const std::optional<QDateTime> &v) {
-        *os << name << '=' << (v ? v->toString(Qt::ISODateWithMs).toStdString() : std::string("NULL"))
-            << ' ';
+        *os << name << '=' << (v ? v->toString(Qt::ISODateWithMs).toStdString() : std::string("NULL")) << ' ';
     };
     one("paishe", d.paishe);
     one("zhizuo", d.zhizuo);
@@ -41,8 +40,7 @@ QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0)
 }
 
 // Names each instantiated case after its row.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case> &row)
+template<typename Case> std::string caseName(const ::testing::TestParamInfo<Case> &row)
 {
     return row.param.name;
 }
@@ -51,7 +49,10 @@ std::string caseName(const ::testing::TestParamInfo<Case> &row)
 const QDateTime kNow = utc(2024, 3, 10, 9, 30);
 const QDateTime kEarlier = utc(2024, 1, 5, 14, 0);
 
-StageDates allNull() { return {}; }
+StageDates allNull()
+{
+    return {};
+}
 
 StageDates allEarlier()
 {
@@ -60,8 +61,7 @@ StageDates allEarlier()
     return d;
 }
 
-template <typename Edit>
-StageDates with(StageDates d, Edit edit)
+template<typename Edit> StageDates with(StageDates d, Edit edit)
 {
     edit(d);
     return d;
@@ -80,7 +80,10 @@ struct EntryCase {
     DateFields stamped;
 };
 
-void PrintTo(const EntryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EnterStatus : public ::testing::TestWithParam<EntryCase> {};
 
@@ -95,55 +98,63 @@ TEST_P(EnterStatus, StampsWhatTheCodeStamps)
     EXPECT_EQ(dates, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EnterStatus, ::testing::Values(
-    EntryCase{"SameCodeStampsNothing", 30, 30, allNull(), allNull(), false, false, {}},
-    EntryCase{"SameCodeShootingAsksNothing", 20, 20, allNull(), allNull(), false, false, {}},
-    EntryCase{"DesignFromNull", 20, 30, allNull(),
-              with(allNull(), [](StageDates &d) { d.zhizuo = d.zhizuo2 = kNow; }),
-              true, false, DateField::Zhizuo | DateField::Zhizuo2},
-    EntryCase{"ReworkRestampsLatestKeepsFirst", 30, 33,
-              with(allNull(), [](StageDates &d) { d.zhizuo = d.zhizuo2 = kEarlier; }),
-              with(allNull(), [](StageDates &d) { d.zhizuo = kEarlier; d.zhizuo2 = kNow; }),
-              true, false, DateField::Zhizuo2},
-    EntryCase{"Design36StampsNothing", 33, 36, allNull(), allNull(), true, false, {}},
-    EntryCase{"Design37StampsNothing", 36, 37, allNull(), allNull(), true, false, {}},
-    EntryCase{"Design38StampsNothing", 37, 38, allNull(), allNull(), true, false, {}},
-    EntryCase{"AlbumFromNull", 38, 40, allNull(),
-              with(allNull(), [](StageDates &d) { d.xiangce = d.xiangce2 = kNow; }),
-              true, false, DateField::Xiangce | DateField::Xiangce2},
-    EntryCase{"AlbumAgainKeepsFirst", 50, 40, allEarlier(),
-              with(allEarlier(), [](StageDates &d) { d.xiangce2 = kNow; }),
-              true, false, DateField::Xiangce2},
-    EntryCase{"CourierFromNull", 40, 50, allNull(),
-              with(allNull(), [](StageDates &d) { d.kuaidi = kNow; }),
-              true, false, DateField::Kuaidi},
-    EntryCase{"CourierKeepsItsDate", 40, 50, allEarlier(), allEarlier(), true, false, {}},
-    EntryCase{"CourierInvalidDateIsNull", 40, 50,
-              with(allNull(), [](StageDates &d) { d.kuaidi = QDateTime(); }),
-              with(allNull(), [](StageDates &d) { d.kuaidi = kNow; }),
-              true, false, DateField::Kuaidi},
-    // Finishing fills in the four missing dates only; the "latest entry" dates and the
-    // courier date are not its to fill.
-    EntryCase{"FinishFillsOnlyMissing", 50, 60,
-              with(allNull(), [](StageDates &d) { d.paishe = d.xiangce = kEarlier; }),
-              with(allNull(), [](StageDates &d) {
-                  d.paishe = d.xiangce = kEarlier;
-                  d.zhizuo = d.finish = kNow;
-              }),
-              true, false, DateField::Zhizuo | DateField::Finish},
-    EntryCase{"FinishFromNull", 10, 60, allNull(),
-              with(allNull(), [](StageDates &d) { d.paishe = d.zhizuo = d.xiangce = d.finish = kNow; }),
-              true, false, DateField::Paishe | DateField::Zhizuo | DateField::Xiangce | DateField::Finish},
-    EntryCase{"FinishWithAllSet", 50, 60, allEarlier(), allEarlier(), true, false, {}},
-    EntryCase{"ShootingWithoutDateAsks", 10, 20, allNull(), allNull(), true, true, {}},
-    EntryCase{"ShootingInvalidDateAsks", 10, 20,
-              with(allNull(), [](StageDates &d) { d.paishe = QDateTime(); }),
-              with(allNull(), [](StageDates &d) { d.paishe = QDateTime(); }), true, true, {}},
-    EntryCase{"ShootingWithDateDoesNotAsk", 30, 20, allEarlier(), allEarlier(), true, false, {}},
-    EntryCase{"LeavingShootingDoesNotAsk", 20, 10, allNull(), allNull(), true, false, {}},
-    EntryCase{"Code25StampsNothing", 20, 25, allNull(), allNull(), true, false, {}},
-    EntryCase{"Code70StampsNothing", 60, 70, allNull(), allNull(), true, false, {}},
-    EntryCase{"Code10StampsNothing", 20, 10, allNull(), allNull(), true, false, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnterStatus,
+    ::testing::Values(
+        EntryCase{"SameCodeStampsNothing", 30, 30, allNull(), allNull(), false, false, {}},
+        EntryCase{"SameCodeShootingAsksNothing", 20, 20, allNull(), allNull(), false, false, {}},
+        EntryCase{"DesignFromNull", 20, 30, allNull(),
+                  with(allNull(), [](StageDates &d) { d.zhizuo = d.zhizuo2 = kNow; }), true, false,
+                  DateField::Zhizuo | DateField::Zhizuo2},
+        EntryCase{"ReworkRestampsLatestKeepsFirst", 30, 33,
+                  with(allNull(), [](StageDates &d) { d.zhizuo = d.zhizuo2 = kEarlier; }),
+                  with(allNull(),
+                       [](StageDates &d) {
+                           d.zhizuo = kEarlier;
+                           d.zhizuo2 = kNow;
+                       }),
+                  true, false, DateField::Zhizuo2},
+        EntryCase{"Design36StampsNothing", 33, 36, allNull(), allNull(), true, false, {}},
+        EntryCase{"Design37StampsNothing", 36, 37, allNull(), allNull(), true, false, {}},
+        EntryCase{"Design38StampsNothing", 37, 38, allNull(), allNull(), true, false, {}},
+        EntryCase{"AlbumFromNull", 38, 40, allNull(),
+                  with(allNull(), [](StageDates &d) { d.xiangce = d.xiangce2 = kNow; }), true, false,
+                  DateField::Xiangce | DateField::Xiangce2},
+        EntryCase{"AlbumAgainKeepsFirst", 50, 40, allEarlier(),
+                  with(allEarlier(), [](StageDates &d) { d.xiangce2 = kNow; }), true, false, DateField::Xiangce2},
+        EntryCase{"CourierFromNull", 40, 50, allNull(), with(allNull(), [](StageDates &d) { d.kuaidi = kNow; }), true,
+                  false, DateField::Kuaidi},
+        EntryCase{"CourierKeepsItsDate", 40, 50, allEarlier(), allEarlier(), true, false, {}},
+        EntryCase{"CourierInvalidDateIsNull", 40, 50, with(allNull(), [](StageDates &d) { d.kuaidi = QDateTime(); }),
+                  with(allNull(), [](StageDates &d) { d.kuaidi = kNow; }), true, false, DateField::Kuaidi},
+        // Finishing fills in the four missing dates only; the "latest entry" dates and the
+        // courier date are not its to fill.
+        EntryCase{"FinishFillsOnlyMissing", 50, 60,
+                  with(allNull(), [](StageDates &d) { d.paishe = d.xiangce = kEarlier; }),
+                  with(allNull(),
+                       [](StageDates &d) {
+                           d.paishe = d.xiangce = kEarlier;
+                           d.zhizuo = d.finish = kNow;
+                       }),
+                  true, false, DateField::Zhizuo | DateField::Finish},
+        EntryCase{"FinishFromNull", 10, 60, allNull(),
+                  with(allNull(), [](StageDates &d) { d.paishe = d.zhizuo = d.xiangce = d.finish = kNow; }), true,
+                  false, DateField::Paishe | DateField::Zhizuo | DateField::Xiangce | DateField::Finish},
+        EntryCase{"FinishWithAllSet", 50, 60, allEarlier(), allEarlier(), true, false, {}},
+        EntryCase{"ShootingWithoutDateAsks", 10, 20, allNull(), allNull(), true, true, {}},
+        EntryCase{"ShootingInvalidDateAsks",
+                  10,
+                  20,
+                  with(allNull(), [](StageDates &d) { d.paishe = QDateTime(); }),
+                  with(allNull(), [](StageDates &d) { d.paishe = QDateTime(); }),
+                  true,
+                  true,
+                  {}},
+        EntryCase{"ShootingWithDateDoesNotAsk", 30, 20, allEarlier(), allEarlier(), true, false, {}},
+        EntryCase{"LeavingShootingDoesNotAsk", 20, 10, allNull(), allNull(), true, false, {}},
+        EntryCase{"Code25StampsNothing", 20, 25, allNull(), allNull(), true, false, {}},
+        EntryCase{"Code70StampsNothing", 60, 70, allNull(), allNull(), true, false, {}},
+        EntryCase{"Code10StampsNothing", 20, 10, allNull(), allNull(), true, false, {}}),
     caseName<EntryCase>);
 
 TEST(EnterStatus, MovesInOneRunCarryTheSameStamp)
@@ -182,7 +193,10 @@ struct DaysCase {
     int days;
 };
 
-void PrintTo(const DaysCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DaysCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class StageDaysTest : public ::testing::TestWithParam<DaysCase> {};
 
@@ -192,40 +206,39 @@ TEST_P(StageDaysTest, CountsWholeDaysFromTheBase)
     EXPECT_EQ(StageDays(c.status, c.dates, c.now), c.days);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StageDaysTest, ::testing::Values(
-    DaysCase{"DesignNullBase", 30, farExcept(&StageDates::zhizuo2, std::nullopt), kBase.addDays(5), 0},
-    DaysCase{"DesignInvalidBase", 30, farExcept(&StageDates::zhizuo2, QDateTime()), kBase.addDays(5), 0},
-    DaysCase{"DesignSameInstant", 30, farExcept(&StageDates::zhizuo2, kBase), kBase, 0},
-    DaysCase{"DesignExactDays", 30, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(3), 3},
-    DaysCase{"DesignOneMsecShort", 30, farExcept(&StageDates::zhizuo2, kBase),
-             kBase.addMSecs(3 * kDay - 1), 2},
-    DaysCase{"Design33", 33, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
-    DaysCase{"Design36", 36, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
-    DaysCase{"Design37", 37, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
-    DaysCase{"Design38", 38, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
-    DaysCase{"AlbumFromLatest", 40, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(7), 7},
-    DaysCase{"CourierFromAlbumLatest", 50, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(2), 2},
-    DaysCase{"CourierNullAlbumLatest", 50, farExcept(&StageDates::xiangce2, std::nullopt),
-             kBase.addDays(2), 0},
-    // 23:00 to 01:00 the next morning crosses a date but is two hours.
-    DaysCase{"TimeOfDayCounts", 30, farExcept(&StageDates::zhizuo2, utc(2024, 3, 1, 23, 0)),
-             utc(2024, 3, 2, 1, 0), 0},
-    DaysCase{"TimeOfDayCountsLongSpan", 40, farExcept(&StageDates::xiangce2, utc(2024, 3, 1, 23, 0)),
-             utc(2024, 3, 11, 22, 59), 9},
-    DaysCase{"HalfDayAheadTruncatesToZero", 30, farExcept(&StageDates::zhizuo2, kBase),
-             kBase.addMSecs(-kDay / 2), 0},
-    DaysCase{"DayAndHalfAheadTruncatesToMinusOne", 30, farExcept(&StageDates::zhizuo2, kBase),
-             kBase.addMSecs(-kDay - kDay / 2), -1},
-    // The count is of elapsed time, so a base stored with another UTC offset still counts right.
-    DaysCase{"OtherOffsetSameInstant", 30,
-             farExcept(&StageDates::zhizuo2,
-                       QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone(8 * 3600))),
-             kBase.addDays(1), 1},
-    DaysCase{"ShootingHasNoBase", 20, farExcept(&StageDates::paishe, kBase), kBase.addDays(5), 0},
-    DaysCase{"FinishedHasNoBase", 60, farExcept(&StageDates::finish, kBase), kBase.addDays(5), 0},
-    DaysCase{"Code10", 10, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(5), 0},
-    DaysCase{"Code25", 25, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(5), 0},
-    DaysCase{"Code70", 70, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(5), 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, StageDaysTest,
+    ::testing::Values(
+        DaysCase{"DesignNullBase", 30, farExcept(&StageDates::zhizuo2, std::nullopt), kBase.addDays(5), 0},
+        DaysCase{"DesignInvalidBase", 30, farExcept(&StageDates::zhizuo2, QDateTime()), kBase.addDays(5), 0},
+        DaysCase{"DesignSameInstant", 30, farExcept(&StageDates::zhizuo2, kBase), kBase, 0},
+        DaysCase{"DesignExactDays", 30, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(3), 3},
+        DaysCase{"DesignOneMsecShort", 30, farExcept(&StageDates::zhizuo2, kBase), kBase.addMSecs(3 * kDay - 1), 2},
+        DaysCase{"Design33", 33, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
+        DaysCase{"Design36", 36, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
+        DaysCase{"Design37", 37, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
+        DaysCase{"Design38", 38, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(4), 4},
+        DaysCase{"AlbumFromLatest", 40, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(7), 7},
+        DaysCase{"CourierFromAlbumLatest", 50, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(2), 2},
+        DaysCase{"CourierNullAlbumLatest", 50, farExcept(&StageDates::xiangce2, std::nullopt), kBase.addDays(2), 0},
+        // 23:00 to 01:00 the next morning crosses a date but is two hours.
+        DaysCase{"TimeOfDayCounts", 30, farExcept(&StageDates::zhizuo2, utc(2024, 3, 1, 23, 0)), utc(2024, 3, 2, 1, 0),
+                 0},
+        DaysCase{"TimeOfDayCountsLongSpan", 40, farExcept(&StageDates::xiangce2, utc(2024, 3, 1, 23, 0)),
+                 utc(2024, 3, 11, 22, 59), 9},
+        DaysCase{"HalfDayAheadTruncatesToZero", 30, farExcept(&StageDates::zhizuo2, kBase), kBase.addMSecs(-kDay / 2),
+                 0},
+        DaysCase{"DayAndHalfAheadTruncatesToMinusOne", 30, farExcept(&StageDates::zhizuo2, kBase),
+                 kBase.addMSecs(-kDay - kDay / 2), -1},
+        // The count is of elapsed time, so a base stored with another UTC offset still counts right.
+        DaysCase{"OtherOffsetSameInstant", 30,
+                 farExcept(&StageDates::zhizuo2, QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone(8 * 3600))),
+                 kBase.addDays(1), 1},
+        DaysCase{"ShootingHasNoBase", 20, farExcept(&StageDates::paishe, kBase), kBase.addDays(5), 0},
+        DaysCase{"FinishedHasNoBase", 60, farExcept(&StageDates::finish, kBase), kBase.addDays(5), 0},
+        DaysCase{"Code10", 10, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(5), 0},
+        DaysCase{"Code25", 25, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(5), 0},
+        DaysCase{"Code70", 70, farExcept(&StageDates::xiangce2, kBase), kBase.addDays(5), 0}),
     caseName<DaysCase>);
 
 // ---- thresholds -----------------------------------------------------------------------
@@ -239,7 +252,10 @@ struct ThresholdCase {
     bool designEndsAtAlbum;
 };
 
-void PrintTo(const ThresholdCase &c, std::ostream *os) { *os << "status " << c.status; }
+void PrintTo(const ThresholdCase &c, std::ostream *os)
+{
+    *os << "status " << c.status;
+}
 
 class Thresholds : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -253,18 +269,15 @@ TEST_P(Thresholds, SwitchAtTheirCodes)
     EXPECT_EQ(designCycleEndsAtAlbum(c.status), c.designEndsAtAlbum);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Thresholds, ::testing::Values(
-    //            status final  turnover camera designer album
-    ThresholdCase{10, false, false, false, false, false},
-    ThresholdCase{20, false, false, false, false, false},
-    ThresholdCase{21, false, true, false, false, false},
-    ThresholdCase{29, false, true, false, false, false},
-    ThresholdCase{30, false, true, true, false, false},
-    ThresholdCase{39, false, true, true, false, false},
-    ThresholdCase{40, false, true, true, true, true},
-    ThresholdCase{59, false, true, true, true, true},
-    ThresholdCase{60, true, true, true, true, true},
-    ThresholdCase{70, true, true, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Thresholds,
+    ::testing::Values(
+        //            status final  turnover camera designer album
+        ThresholdCase{10, false, false, false, false, false}, ThresholdCase{20, false, false, false, false, false},
+        ThresholdCase{21, false, true, false, false, false}, ThresholdCase{29, false, true, false, false, false},
+        ThresholdCase{30, false, true, true, false, false}, ThresholdCase{39, false, true, true, false, false},
+        ThresholdCase{40, false, true, true, true, true}, ThresholdCase{59, false, true, true, true, true},
+        ThresholdCase{60, true, true, true, true, true}, ThresholdCase{70, true, true, true, true, true}));
 
 TEST(Thresholds, PropertySheetMeasuresToFinishDateOnlyWhenFinalAndSet)
 {
@@ -284,8 +297,8 @@ TEST(StageOf, MapsCodesToStages)
         int status;
         Stage stage;
     } cases[] = {
-        {10, Stage::None},   {20, Stage::Shooting}, {25, Stage::None},    {30, Stage::Design},
-        {33, Stage::Design}, {36, Stage::Design},   {38, Stage::Design},  {39, Stage::None},
+        {10, Stage::None},   {20, Stage::Shooting}, {25, Stage::None},     {30, Stage::Design},
+        {33, Stage::Design}, {36, Stage::Design},   {38, Stage::Design},   {39, Stage::None},
         {40, Stage::Album},  {50, Stage::Courier},  {60, Stage::Finished}, {70, Stage::None},
     };
     for (const auto &c : cases) {
@@ -295,7 +308,10 @@ TEST(StageOf, MapsCodesToStages)
 
 // ---- payment --------------------------------------------------------------------------
 
-std::optional<Money> fen(std::int64_t amount) { return Money::fromFen(amount); }
+std::optional<Money> fen(std::int64_t amount)
+{
+    return Money::fromFen(amount);
+}
 
 struct IconCase {
     const char *name;
@@ -305,7 +321,10 @@ struct IconCase {
     int icon;
 };
 
-void PrintTo(const IconCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const IconCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PaymentIconTest : public ::testing::TestWithParam<IconCase> {};
 
@@ -315,18 +334,19 @@ TEST_P(PaymentIconTest, FollowsIncomeAgainstTotal)
     EXPECT_EQ(PaymentIcon(c.jiage, c.houqi, c.income), c.icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PaymentIconTest, ::testing::Values(
-    IconCase{"IncomeEqualsTotal", fen(8000), fen(2000), fen(10000), kIconPaid},
-    IconCase{"IncomeAboveTotal", fen(8000), fen(2000), fen(12000), kIconPaid},
-    IconCase{"IncomeOneFenShort", fen(8000), fen(2000), fen(9999), kIconNone},
-    IconCase{"IncomeAgainstZeroTotal", fen(0), fen(0), fen(5000), kIconNone},
-    IconCase{"IncomeAgainstNullTotal", std::nullopt, std::nullopt, fen(5000), kIconNone},
-    IconCase{"NoIncome", fen(8000), fen(2000), fen(0), kIconUnpaid},
-    IconCase{"NullIncome", fen(8000), fen(2000), std::nullopt, kIconUnpaid},
-    IconCase{"NoIncomeZeroTotal", fen(0), fen(0), fen(0), kIconUnpaid},
-    IconCase{"NullHouqiCountsZero", fen(8000), std::nullopt, fen(8000), kIconPaid},
-    IconCase{"NullJiageCountsZero", std::nullopt, fen(2000), fen(2000), kIconPaid},
-    IconCase{"NegativeIncome", fen(8000), fen(2000), fen(-1000), kIconNone}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, PaymentIconTest,
+    ::testing::Values(IconCase{"IncomeEqualsTotal", fen(8000), fen(2000), fen(10000), kIconPaid},
+                      IconCase{"IncomeAboveTotal", fen(8000), fen(2000), fen(12000), kIconPaid},
+                      IconCase{"IncomeOneFenShort", fen(8000), fen(2000), fen(9999), kIconNone},
+                      IconCase{"IncomeAgainstZeroTotal", fen(0), fen(0), fen(5000), kIconNone},
+                      IconCase{"IncomeAgainstNullTotal", std::nullopt, std::nullopt, fen(5000), kIconNone},
+                      IconCase{"NoIncome", fen(8000), fen(2000), fen(0), kIconUnpaid},
+                      IconCase{"NullIncome", fen(8000), fen(2000), std::nullopt, kIconUnpaid},
+                      IconCase{"NoIncomeZeroTotal", fen(0), fen(0), fen(0), kIconUnpaid},
+                      IconCase{"NullHouqiCountsZero", fen(8000), std::nullopt, fen(8000), kIconPaid},
+                      IconCase{"NullJiageCountsZero", std::nullopt, fen(2000), fen(2000), kIconPaid},
+                      IconCase{"NegativeIncome", fen(8000), fen(2000), fen(-1000), kIconNone}),
     caseName<IconCase>);
 
 TEST(ApplyPayment, EachCommandSetsItsIncomeAndIcon)

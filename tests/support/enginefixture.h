@@ -44,10 +44,9 @@ data::ConnectionSettings freshSettings(data::Engine engine, const QTemporaryDir 
 
 std::string engineLabel(const ::testing::TestParamInfo<data::Engine> &info);
 
-#define SD_INSTANTIATE_ENGINES(Suite)                                                            \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                     \
-                             ::testing::Values(::sd::data::Engine::Sqlite,                       \
-                                               ::sd::data::Engine::PostgreSql),                  \
+#define SD_INSTANTIATE_ENGINES(Suite)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                           \
+                             ::testing::Values(::sd::data::Engine::Sqlite, ::sd::data::Engine::PostgreSql),            \
                              ::sd::test::engineLabel)
 
 } // namespace sd::test

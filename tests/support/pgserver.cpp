@@ -47,8 +47,7 @@ bool isExecutableFile(const QString &path)
 
 bool hasServerBinaries(const QString &dir)
 {
-    return isExecutableFile(dir + QStringLiteral("/initdb"))
-        && isExecutableFile(dir + QStringLiteral("/postgres"));
+    return isExecutableFile(dir + QStringLiteral("/initdb")) && isExecutableFile(dir + QStringLiteral("/postgres"));
 }
 
 QString findBinDir()
@@ -57,8 +56,7 @@ QString findBinDir()
     if (!fromEnv.isEmpty()) {
         if (!hasServerBinaries(fromEnv)) {
             throw std::runtime_error(
-                QStringLiteral("PgServer: SD_PG_BINDIR=%1 holds no initdb and postgres").arg(fromEnv)
-                    .toStdString());
+                QStringLiteral("PgServer: SD_PG_BINDIR=%1 holds no initdb and postgres").arg(fromEnv).toStdString());
         }
         return fromEnv;
     }
@@ -81,13 +79,11 @@ QString findBinDir()
         if (hasServerBinaries(dir))
             return dir;
     }
-    throw std::runtime_error(
-        "PgServer: no PostgreSQL server binaries found (looked in SD_PG_BINDIR, "
-        "/usr/lib/postgresql/*/bin and PATH); install the postgresql package");
+    throw std::runtime_error("PgServer: no PostgreSQL server binaries found (looked in SD_PG_BINDIR, "
+                             "/usr/lib/postgresql/*/bin and PATH); install the postgresql package");
 }
 
-struct ServerUser
-{
+struct ServerUser {
     uid_t uid = 0;
     gid_t gid = 0;
 };
@@ -96,9 +92,8 @@ ServerUser lookUpServerUser()
 {
     const passwd *pw = ::getpwnam("postgres");
     if (pw == nullptr) {
-        throw std::runtime_error(
-            "PgServer: running as root, but PostgreSQL refuses to run as root and there is "
-            "no user 'postgres' to run it as; create one or run the tests as a normal user");
+        throw std::runtime_error("PgServer: running as root, but PostgreSQL refuses to run as root and there is "
+                                 "no user 'postgres' to run it as; create one or run the tests as a normal user");
     }
     return {pw->pw_uid, pw->pw_gid};
 }
@@ -128,8 +123,8 @@ int pickFreePort()
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t length = sizeof(addr);
-    const bool ok = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length) == 0;
+    const bool ok = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0 &&
+                    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length) == 0;
     ::close(fd);
     if (!ok)
         throw std::runtime_error("PgServer: cannot bind a socket on 127.0.0.1 to find a free port");
@@ -187,8 +182,7 @@ qint64 orphanedPostmaster(const QString &dataDir)
 void sweepStaleFolders(const QString &base)
 {
     const QDir dir(base);
-    const QStringList names =
-        dir.entryList({folderPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList names = dir.entryList({folderPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
         QFile owner(ownerFile(path));
@@ -355,8 +349,8 @@ void PgServer::initialize()
     m_logFile = m_rootDir + QStringLiteral("/server.log");
 
     QFile owner(ownerFile(m_rootDir));
-    if (!owner.open(QIODevice::WriteOnly)
-        || owner.write(QByteArray::number(m_ownerPid) + ' ' + processStartTime(m_ownerPid)) < 0) {
+    if (!owner.open(QIODevice::WriteOnly) ||
+        owner.write(QByteArray::number(m_ownerPid) + ' ' + processStartTime(m_ownerPid)) < 0) {
         fail(QStringLiteral("cannot write %1").arg(owner.fileName()));
     }
     owner.close();
@@ -382,11 +376,9 @@ std::unique_ptr<QProcess> PgServer::newProcess(const QString &binary, const QStr
         process->setProgram(m_setpriv);
         process->setArguments(QStringList{QStringLiteral("--reuid=%1").arg(m_serverUid),
                                           QStringLiteral("--regid=%1").arg(m_serverGid),
-                                          QStringLiteral("--init-groups"),
-                                          QStringLiteral("--pdeathsig=QUIT"),
-                                          QStringLiteral("--"),
-                                          binary}
-                              + arguments);
+                                          QStringLiteral("--init-groups"), QStringLiteral("--pdeathsig=QUIT"),
+                                          QStringLiteral("--"), binary} +
+                              arguments);
     } else {
         process->setProgram(binary);
         process->setArguments(arguments);
@@ -417,13 +409,10 @@ void PgServer::runInitdb()
     appendLog(initdb);
     // --no-sync: a throw-away cluster need not survive a power cut, and syncing is
     // most of initdb's time.
-    const auto process = newProcess(initdb,
-                                    {QStringLiteral("-D"), m_dataDir,
-                                     QStringLiteral("-U"), superUser(),
-                                     QStringLiteral("--auth=trust"),
-                                     QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                     QStringLiteral("--locale=C.UTF-8"),
-                                     QStringLiteral("--no-sync")});
+    const auto process =
+        newProcess(initdb, {QStringLiteral("-D"), m_dataDir, QStringLiteral("-U"), superUser(),
+                            QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                            QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")});
     process->start();
     if (!process->waitForStarted(10000))
         fail(QStringLiteral("cannot run %1: %2").arg(process->program(), process->errorString()));
@@ -441,14 +430,12 @@ bool PgServer::launch()
     const QString postgres = m_binDir + QStringLiteral("/postgres");
     appendLog(QStringLiteral("%1 on port %2").arg(postgres).arg(m_port));
     const qint64 logStart = QFileInfo(m_logFile).size();
-    auto process = newProcess(postgres,
-                              {QStringLiteral("-D"), m_dataDir,
-                               QStringLiteral("-p"), QString::number(m_port),
-                               QStringLiteral("-k"), m_socketDir,
-                               QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
-                               QStringLiteral("-c"), QStringLiteral("fsync=off"),
-                               QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
-                               QStringLiteral("-c"), QStringLiteral("full_page_writes=off")});
+    auto process = newProcess(postgres, {QStringLiteral("-D"), m_dataDir, QStringLiteral("-p"), QString::number(m_port),
+                                         QStringLiteral("-k"), m_socketDir, QStringLiteral("-c"),
+                                         QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"),
+                                         QStringLiteral("fsync=off"), QStringLiteral("-c"),
+                                         QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
+                                         QStringLiteral("full_page_writes=off")});
     process->start();
     if (!process->waitForStarted(10000))
         fail(QStringLiteral("cannot run %1: %2").arg(process->program(), process->errorString()));

@@ -26,15 +26,14 @@ namespace sd::test {
 //
 // Not thread-safe: use it from the main thread (the server's lifetime is tied to
 // the thread that started it).
-class PgServer final
-{
+class PgServer final {
 public:
     static PgServer &instance();
 
     PgServer(const PgServer &) = delete;
     PgServer &operator=(const PgServer &) = delete;
 
-    QString host() const;      // "127.0.0.1"
+    QString host() const; // "127.0.0.1"
     int port() const;
     QString superUser() const; // "postgres", no password
 

@@ -15,11 +15,9 @@ namespace {
 using sd::test::PgServer;
 
 // A named QPSQL connection that is removed again when the object goes away.
-class Connection final
-{
+class Connection final {
 public:
-    explicit Connection(const QString &database)
-        : m_name(QStringLiteral("pgserver_test_%1").arg(++s_counter))
+    explicit Connection(const QString &database) : m_name(QStringLiteral("pgserver_test_%1").arg(++s_counter))
     {
         const PgServer &server = PgServer::instance();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
@@ -62,8 +60,7 @@ private:
     QString m_openError;
 };
 
-class PgServerTest : public ::testing::Test
-{
+class PgServerTest : public ::testing::Test {
 protected:
     // A server that cannot start throws here, which fails the test.
     void SetUp() override { m_server = &PgServer::instance(); }
