@@ -30,8 +30,8 @@ public:
         m_fen += o.m_fen;
         return *this;
     }
-    constexpr auto
-    operator<=>(const Money &) const = default; // NOLINT(modernize-use-nullptr): defaulted <=> confuses the check
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted <=>
+    constexpr auto operator<=>(const Money &) const = default;
 
 private:
     constexpr explicit Money(std::int64_t fen) : m_fen(fen) {}
