@@ -1,34 +1,25 @@
-#include "common/inifile.h"
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "data/databaseerror.h"
+#include "core/widgets/application.h"
+#include "core/widgets/qtprompter.h"
+#include "core/widgets/tfmmain.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTextStream>
-
-// Until the windows exist the client proves its road to the database: it reads
-// Config.ini from the working folder, opens the one connection and shows the server
-// clock. Every failure on that road ends with exit code 0 after its message.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    sd::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("studiodesk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STUDIODESK_VERSION));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    sd::QtPrompter prompter;
+    sd::setPrompter(&prompter);
 
-    const sd::IniFile ini(QDir::current().filePath(QStringLiteral("Config.ini")));
-    sd::appConfig() = sd::readAppConfig(ini);
     sd::data::Database db;
+    sd::TfmMain window(db);
+    app.setErrorHandler(sd::ErrorHandler([&db] { db.reopen(); }));
     try {
-        db.open(sd::readConnectionSettings(ini));
-        sd::appState().serverNow = db.serverNow();
-    } catch (const sd::data::DatabaseError &e) {
-        err << e.message() << Qt::endl;
+        window.FormCreate();
+    } catch (const std::exception &error) {
+        // Any failure on the road of start-up ends the program after its message.
+        prompter.message(QString::fromLocal8Bit(error.what()), QStringLiteral("错误"), sd::MessageIcon::Error);
         return 0;
     }
-    out << sd::appConfig().name << ": " << sd::appState().serverNow.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        << Qt::endl;
-    return 0;
+    window.show();
+    return app.exec();
 }

@@ -184,11 +184,10 @@ TEST(SeederProgram, ReportsFailuresWithANonZeroExit)
     EXPECT_TRUE(message.contains(QStringLiteral("已经存在"))) << message.toStdString();
     EXPECT_EQ(run({QStringLiteral("--engine"), QStringLiteral("nothing")}).first, 2);
 
-    // The client reaches the database through the Config.ini dbseed wrote.
-    QProcess client;
-    client.setWorkingDirectory(dir.path());
-    client.start(test::binaryPath(QStringLiteral("studiodesk/studiodesk")), {});
-    ASSERT_TRUE(client.waitForFinished(60000));
-    EXPECT_EQ(client.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardOutput()).startsWith(QStringLiteral("Corvane: ")));
+    // The Config.ini it wrote leads to the database it made.
+    ConnectionSettings written = readConnectionSettings(IniFile(dir.filePath(QStringLiteral("Config.ini"))));
+    written.databaseName = dir.filePath(written.databaseName);
+    Database db(QStringLiteral("program"));
+    db.open(written);
+    EXPECT_EQ(db.select(QStringLiteral("SELECT dwid FROM t_orders")).size(), 3);
 }

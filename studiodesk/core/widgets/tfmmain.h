@@ -1,1 +1,114 @@
 #pragma once
+
+#include "data/database.h"
+#include "folders/widgets/foldertreewidget.h"
+#include "orders/orderresultset.h"
+#include "orders/orderrow.h"
+#include "orders/ordersort.h"
+#include "orders/widgets/orderlistview.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidgetItem;
+
+namespace sd {
+
+class TfmLoad;
+
+// The client's one main window: the folder tree, the remark, the two order lists, the
+// menus that reach every command, the tool bar and the status bar.
+class TfmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmMain(data::Database &db, QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    // Start-up (configuration, connection, login) and then the window's own opening.
+    void FormCreate();
+    // The opening alone: the tree, the overdue orders, the window state.
+    void OpenWindow();
+
+    data::Database &database() { return m_db; }
+
+    // Controls, named as the rest of the client refers to them.
+    QToolBar *ToolBar = nullptr;
+    QToolBar *CoolBarBand2 = nullptr;
+    QComboBox *cbClpz = nullptr;
+    folders::FolderTreeWidget *MyTreeView = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QSplitter *Splitter3 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QLabel *lbRemark = nullptr;
+    orders::OrderListView *MyListView1 = nullptr;
+    orders::OrderListView *MyListView2 = nullptr;
+    QList<QLabel *> StatusPanels;
+
+    QMenu *TreeMenu = nullptr;
+    QMenu *ListMenu2 = nullptr;
+    QAction *TreeMenuAddNode = nullptr, *TreeMenuEditNode = nullptr, *TreeMenuDelNode = nullptr,
+            *TreeMenuPropert = nullptr;
+    QAction *ListMenu2SelectAll = nullptr, *ListMenu2Clear = nullptr, *ListMenu2New = nullptr, *ListMenu2Edit = nullptr,
+            *ListMenu2None = nullptr, *ListMenu2DingJin = nullptr, *ListMenu2All = nullptr, *ListMenu2QQ = nullptr,
+            *ListMenu2MSN = nullptr, *ListMenu2Email = nullptr, *ListMenu2GongZuoDan = nullptr,
+            *ListMenu2OpenDir = nullptr, *ListMenu2DelDir = nullptr, *ListMenu2Propert = nullptr;
+    QMenu *ListMenu2Price = nullptr;
+    QAction *MainMenuImport = nullptr, *MainMenuChaZhao = nullptr, *MainMenuExit = nullptr,
+            *MainMenuEditItems = nullptr, *MainMenu0001 = nullptr, *MainMenu0002 = nullptr, *MainMenu0003 = nullptr,
+            *MainMenuSelectAll = nullptr, *MainMenuClear = nullptr, *MainMenuPropert = nullptr,
+            *MainMenuServerConfig = nullptr, *MainMenuSystemSetting = nullptr, *MainMenuPrintSetting = nullptr,
+            *MainMenuPower = nullptr, *MainMenuPrintGongZuoDan = nullptr, *MainMenuReportIncome = nullptr,
+            *MainMenuReportDesign = nullptr, *MainMenuReportDesign2 = nullptr, *MainMenuReportCamera = nullptr,
+            *MainMenuReportCamera2 = nullptr, *MainMenuAbout = nullptr;
+    QAction *SpeedButton7 = nullptr, *SpeedButton5 = nullptr, *btBack = nullptr, *btNext = nullptr,
+            *SpeedButton8 = nullptr, *SpeedButton6 = nullptr, *btExit = nullptr;
+
+    // Handlers.
+    void MyTreeViewChange(QTreeWidgetItem *node);
+    void FillFolderList(QTreeWidgetItem *node);
+    void ListMenu2Popup();
+    void MyListView1DblClick();
+    void MyListView2DblClick();
+    void MainMenuExitClick();
+    void MainMenuAboutClick();
+    void MainMenuServerConfigClick();
+    void MainMenuPowerClick();
+    void MainMenuReportIncomeClick();
+    void MainMenuReportDesignClick();
+    void MainMenuReportCameraClick();
+    void TreeMenuPopup();
+
+    // The list that commands act on: the one with the focus, else the upper one.
+    orders::OrderListView *focusedList() const;
+    // The command exists but arrives with a later version.
+    void notYetAvailable();
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildToolBar();
+    void buildPopupMenus();
+    void loadTree();
+    void setStatus(int panel, const QString &text);
+    // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.
+    static void forward(QAction *item);
+
+    data::Database &m_db;
+    QList<QIcon> m_images;
+    orders::OrderResultSet TheOrderSP;
+    orders::SortState m_sortState;
+    std::unique_ptr<orders::OrderRowBuilder> m_rows;
+    TfmLoad *m_load = nullptr;
+    QTreeWidgetItem *m_treeMenuNode = nullptr;
+};
+
+} // namespace sd

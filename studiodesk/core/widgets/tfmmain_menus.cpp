@@ -1,1 +1,234 @@
-// placeholder
+// The menus, the tool bar and the pop-up menus of the main window, and the routing of
+// every command. Where a main-menu item or a tool button does what a pop-up item does,
+// it triggers that item, so each command exists once.
+#include "artwork.h"
+#include "core/prompter.h"
+#include "core/rights.h"
+#include "tfmmain.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace sd {
+
+namespace {
+
+template<typename Handler>
+QAction *item(QMenu *menu, const char *name, const QString &caption, TfmMain *window, Handler handler,
+              const QKeySequence &shortcut = {})
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    QObject::connect(action, &QAction::triggered, window, handler);
+    return action;
+}
+
+} // namespace
+
+void TfmMain::forward(QAction *item)
+{
+    // QAction::trigger does nothing while the action is disabled: exactly the rule that a
+    // forwarded command obeys the state the list pop-up last set.
+    item->trigger();
+}
+
+void TfmMain::notYetAvailable()
+{
+    prompter().message(QStringLiteral("此功能将在后续版本中提供。"), QStringLiteral("注意"), MessageIcon::Information);
+}
+
+void TfmMain::buildPopupMenus()
+{
+    // Pop-up items first: the main menu and the tool bar forward to them.
+    ListMenu2 = new QMenu(this);
+    ListMenu2->setObjectName(QStringLiteral("ListMenu2"));
+    auto later = [this] { notYetAvailable(); };
+    ListMenu2SelectAll = item(
+        ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
+        [this] { focusedList()->selectAll(); }, QKeySequence(QStringLiteral("Ctrl+A")));
+    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this, later);
+    ListMenu2->addSeparator();
+    ListMenu2New = item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, later);
+    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this, later);
+    ListMenu2Price = ListMenu2->addMenu(QStringLiteral("付费情况             (&X)"));
+    ListMenu2Price->setObjectName(QStringLiteral("ListMenu2Price"));
+    ListMenu2None = item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, later);
+    ListMenu2None->setIcon(artwork::image(21));
+    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this, later);
+    ListMenu2DingJin->setIcon(artwork::image(0));
+    ListMenu2All = item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, later);
+    ListMenu2All->setIcon(artwork::image(1));
+    ListMenu2->addSeparator();
+    ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, later);
+    ListMenu2MSN = item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, later);
+    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this, later);
+    ListMenu2->addSeparator();
+    ListMenu2GongZuoDan =
+        item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this, later);
+    ListMenu2->addSeparator();
+    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this, later);
+    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this, later);
+    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this, later);
+    connect(ListMenu2, &QMenu::aboutToShow, this, &TfmMain::ListMenu2Popup);
+
+    TreeMenu = new QMenu(this);
+    TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
+    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this, later,
+                           QKeySequence(QStringLiteral("Ctrl+N")));
+    TreeMenuEditNode =
+        item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this, later, QKeySequence(Qt::Key_F2));
+    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this, later,
+                           QKeySequence(QStringLiteral("Ctrl+D")));
+    TreeMenu->addSeparator();
+    TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, later);
+    connect(TreeMenu, &QMenu::aboutToShow, this, &TfmMain::TreeMenuPopup);
+}
+
+void TfmMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
+    MainMenuImport = file->addAction(QStringLiteral("数据导入...     (&I)")); // shown, does nothing
+    MainMenuImport->setObjectName(QStringLiteral("MainMenuImport"));
+    MainMenuChaZhao =
+        item(file, "MainMenuChaZhao", QStringLiteral("查找...         (&F)"), this, [this] { notYetAvailable(); });
+    file->addSeparator();
+    MainMenuExit = item(file, "MainMenuExit", QStringLiteral("退出(&X)"), this, &TfmMain::MainMenuExitClick,
+                        QKeySequence(QStringLiteral("Alt+X")));
+
+    QMenu *edit = bar->addMenu(QStringLiteral("编辑(&T)"));
+    MainMenuEditItems = item(
+        edit, "MainMenuEditItems", QStringLiteral("修改...       (&F)"), this, [this] { forward(ListMenu2Edit); },
+        QKeySequence(QStringLiteral("Ctrl+F")));
+    QMenu *pay = edit->addMenu(QStringLiteral("付费情况      (&M)"));
+    MainMenu0001 =
+        item(pay, "MainMenu0001", QStringLiteral("标记为未付   (&E)"), this, [this] { forward(ListMenu2None); });
+    MainMenu0001->setIcon(artwork::image(21));
+    MainMenu0002 =
+        item(pay, "MainMenu0002", QStringLiteral("定金100元    (&O)"), this, [this] { forward(ListMenu2DingJin); });
+    MainMenu0002->setIcon(artwork::image(0));
+    MainMenu0003 =
+        item(pay, "MainMenu0003", QStringLiteral("全部付清     (&A)"), this, [this] { forward(ListMenu2All); });
+    MainMenu0003->setIcon(artwork::image(1));
+    edit->addSeparator();
+    MainMenuSelectAll = item(edit, "MainMenuSelectAll", QStringLiteral("选择全部      (&A)"), this,
+                             [this] { forward(ListMenu2SelectAll); });
+    MainMenuClear =
+        item(edit, "MainMenuClear", QStringLiteral("清除...       (&C)"), this, [this] { forward(ListMenu2Clear); });
+    edit->addSeparator();
+    MainMenuPropert = item(edit, "MainMenuPropert", QStringLiteral("属性...       (&P)"), this,
+                           [this] { forward(ListMenu2Propert); });
+
+    QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
+    MainMenuServerConfig = item(tools, "MainMenuServerConfig", QStringLiteral("服务器设定...     (&S)"), this,
+                                &TfmMain::MainMenuServerConfigClick);
+    MainMenuSystemSetting = item(tools, "MainMenuSystemSetting", QStringLiteral("系统设定...       (&T)"), this,
+                                 [this] { notYetAvailable(); });
+    MainMenuPrintSetting = item(tools, "MainMenuPrintSetting", QStringLiteral("打印机设定...     (&P)"), this,
+                                [this] { notYetAvailable(); });
+    tools->addSeparator();
+    MainMenuPower =
+        item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &TfmMain::MainMenuPowerClick);
+
+    QMenu *print = bar->addMenu(QStringLiteral("打印(&R)"));
+    MainMenuPrintGongZuoDan = item(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this,
+                                   [this] { forward(ListMenu2GongZuoDan); });
+    print->addSeparator();
+    MainMenuReportIncome = item(print, "MainMenuReportIncome", QStringLiteral("营业额报表...        (&Y)"), this,
+                                &TfmMain::MainMenuReportIncomeClick);
+    MainMenuReportDesign = item(print, "MainMenuReportDesign", QStringLiteral("设计师工资...        (&D)"), this,
+                                &TfmMain::MainMenuReportDesignClick);
+    MainMenuReportDesign2 = item(print, "MainMenuReportDesign2", QStringLiteral("设计师工资明细...    (&X)"), this,
+                                 &TfmMain::MainMenuReportDesignClick);
+    MainMenuReportCamera = item(print, "MainMenuReportCamera", QStringLiteral("摄影师工资..         (&C)"), this,
+                                &TfmMain::MainMenuReportCameraClick);
+    MainMenuReportCamera2 = item(print, "MainMenuReportCamera2", QStringLiteral("摄影师工资明细...    (&S)"), this,
+                                 &TfmMain::MainMenuReportCameraClick);
+
+    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    MainMenuAbout = item(help, "MainMenuAbout", QStringLiteral("关于(&A)..."), this, &TfmMain::MainMenuAboutClick);
+}
+
+void TfmMain::buildToolBar()
+{
+    ToolBar = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    auto button = [this](const char *name, artwork::Tool glyph, const QString &tip, QAction *target) {
+        QAction *a = ToolBar->addAction(artwork::toolIcon(glyph), tip);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(tip);
+        if (target)
+            connect(a, &QAction::triggered, this, [target] { forward(target); });
+        return a;
+    };
+    SpeedButton7 = button("SpeedButton7", artwork::Tool::Edit, QStringLiteral("修改"), ListMenu2Edit);
+    SpeedButton5 = button("SpeedButton5", artwork::Tool::Properties, QStringLiteral("属性"), ListMenu2Propert);
+    ToolBar->addSeparator();
+    btBack = button("btBack", artwork::Tool::QQ, QStringLiteral("QQ"), ListMenu2QQ);
+    btNext = button("btNext", artwork::Tool::MSN, QStringLiteral("MSN"), ListMenu2MSN);
+    SpeedButton8 = button("SpeedButton8", artwork::Tool::Email, QStringLiteral("E-mail"), ListMenu2Email);
+    ToolBar->addSeparator();
+    SpeedButton6 = button("SpeedButton6", artwork::Tool::WorkOrder, QStringLiteral("摄影工作单"), ListMenu2GongZuoDan);
+    ToolBar->addSeparator();
+    btExit = button("btExit", artwork::Tool::Exit, QStringLiteral("退出系统"), nullptr);
+    connect(btExit, &QAction::triggered, this, &TfmMain::MainMenuExitClick);
+}
+
+void TfmMain::ListMenu2Popup()
+{
+    orders::OrderListView *list = nullptr;
+    if (QWidget *focus = QApplication::focusWidget()) {
+        if (focus == MyListView1 || focus == MyListView2)
+            list = static_cast<orders::OrderListView *>(focus);
+    }
+    if (!list)
+        return; // the focus is elsewhere: no entry changes
+    const bool selected = list->selectionModel() && list->selectionModel()->hasSelection();
+    for (QAction *a : {ListMenu2Clear, ListMenu2Propert, ListMenu2Edit, ListMenu2QQ, ListMenu2MSN, ListMenu2Email,
+                       ListMenu2GongZuoDan, ListMenu2OpenDir})
+        a->setEnabled(selected);
+    // The sub-menu cannot be opened, but its payment entries stay enabled for the main menu.
+    ListMenu2Price->setEnabled(selected);
+}
+
+void TfmMain::TreeMenuPopup()
+{
+    m_treeMenuNode = MyTreeView->currentItem();
+}
+
+void TfmMain::MainMenuPowerClick()
+{
+    if (!checkRight(Guard::StaffTable, appState()))
+        return;
+    notYetAvailable();
+}
+
+void TfmMain::MainMenuReportIncomeClick()
+{
+    if (!checkRight(Guard::IncomeReport, appState()))
+        return;
+    notYetAvailable();
+}
+
+void TfmMain::MainMenuReportDesignClick()
+{
+    if (!checkRight(Guard::DesignerWages, appState()))
+        return;
+    notYetAvailable();
+}
+
+void TfmMain::MainMenuReportCameraClick()
+{
+    if (!checkRight(Guard::CameramanWages, appState()))
+        return;
+    notYetAvailable();
+}
+
+} // namespace sd

@@ -1,1 +1,34 @@
-// placeholder
+#include "tfmwait.h"
+
+#include "artwork.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace sd {
+
+TfmWait::TfmWait(QWidget *owner) : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TfmWait"));
+    setWindowTitle(QStringLiteral("请等待......"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QPixmap picture = artwork::splashPicture();
+    Image1->setPixmap(picture);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Image1);
+    setFixedSize(picture.size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfmWait::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    hide();
+}
+
+} // namespace sd

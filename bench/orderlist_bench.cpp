@@ -1,0 +1,565 @@
+// Filling, sorting and scrolling an order list of 100,000 orders, each figure printed
+// beside the bare limit of the same work measured in the same run: what copying or
+// reading the same values, sorting the same keys, or painting the same rows from a
+// model with nothing behind it costs.
+//
+// Run: orderlist_bench [--benchmark_filter=...]; the real-path case (a SQLite file with
+// 100,000 demo orders) makes its file once in the build folder and skips itself with
+// --no-db.
+
+#include "data/database.h"
+#include "data/procedures.h"
+#include "data/schema.h"
+#include "dbseed/demodata.h"
+#include "dbseed/seeder.h"
+#include "orders/orderresultset.h"
+#include "orders/orderrow.h"
+#include "orders/ordersort.h"
+#include "orders/widgets/orderlists.h"
+
+#include "core/appconfig.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace sd;
+using namespace sd::orders;
+
+namespace {
+
+constexpr int kOrders = 100000;
+
+bool g_skipDatabase = false;
+
+// ----- the synthetic orders ------------------------------------------------------------
+
+struct Synthetic {
+    data::RecordList records;
+    StaffNames staff;
+    QDateTime now;
+    // Every hundredth order has its photo folder; the probe looks paths up here instead
+    // of on the disk, so the figure is the list's own work.
+    QSet<QString> photoFolders;
+};
+
+const Synthetic &synthetic()
+{
+    static const Synthetic data = [] {
+        Synthetic s;
+        s.now = QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0));
+        dbseed::DemoContext context;
+        context.now = s.now;
+        const int statuses[] = {10, 20, 30, 30, 33, 36, 37, 38, 40, 50, 60};
+        for (int i = 0; i < 11; ++i)
+            context.folders.append({31 + i, statuses[i]});
+        context.unitIds = {1, 2, 3, 4};
+        context.sourceIds = {1, 2, 3, 4, 5, 6};
+        data::RecordList staffRows;
+        QStringList names;
+        for (const data::Column &c : data::staffTable().columns)
+            names.append(c.name);
+        const auto staffColumns = std::make_shared<const data::Columns>(names, &data::staffTable());
+        for (const dbseed::DemoStaff &st : dbseed::demoStaff()) {
+            if (st.role == QLatin1String("designer"))
+                context.designerIds.append(st.dwid);
+            else if (st.role == QLatin1String("cameraman"))
+                context.cameramanIds.append(st.dwid);
+            else
+                context.salesIds.append(st.dwid);
+            QList<QVariant> v(staffColumns->size());
+            v[staffColumns->indexOf(u"dwid")] = st.dwid;
+            v[staffColumns->indexOf(u"name")] = st.name;
+            staffRows.append(data::Record(staffColumns, v));
+        }
+        s.staff = StaffNames(staffRows);
+
+        QStringList orderNames;
+        for (const data::Column &c : data::ordersTable().columns)
+            orderNames.append(c.name);
+        const auto columns = std::make_shared<const data::Columns>(orderNames, &data::ordersTable());
+        const QList<QVariantMap> orders = dbseed::generateDemoOrders(kOrders, 20061224, context);
+        s.records.reserve(orders.size());
+        int dwid = 0;
+        for (const QVariantMap &o : orders) {
+            QList<QVariant> values;
+            values.reserve(columns->size());
+            ++dwid;
+            for (const QString &name : orderNames)
+                values.append(name == QLatin1String("dwid") ? QVariant(dwid) : o.value(name));
+            s.records.append(data::Record(columns, values));
+            if (dwid % 100 == 0)
+                s.photoFolders.insert(QStringLiteral("/photos/") + o.value(QStringLiteral("baby_name")).toString() +
+                                      QLatin1Char('_') + QString::number(dwid));
+        }
+        return s;
+    }();
+    return data;
+}
+
+OrderRowBuilder makeBuilder()
+{
+    const Synthetic &s = synthetic();
+    appConfig().picfilepath = QStringLiteral("/photos/");
+    return OrderRowBuilder(s.staff, s.now, [&s](const QString &path) { return s.photoFolders.contains(path); });
+}
+
+QList<QIcon> images()
+{
+    QList<QIcon> list;
+    for (int i = 0; i < 23; ++i) {
+        QPixmap p(16, 16);
+        p.fill(QColor::fromHsv(i * 15, 160, 220));
+        list.append(QIcon(p));
+    }
+    return list;
+}
+
+// ----- (a) building the rows and filling the list --------------------------------------
+
+void Fill_BuildRowsAndFillModel(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    OrderListModel model(images());
+    for (auto _ : state) {
+        OrderRowBuilder builder = makeBuilder();
+        model.setRows(builder.build(s.records));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = model.rowCount();
+}
+
+void Fill_BuildRowsOnly(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    for (auto _ : state) {
+        OrderRowBuilder builder = makeBuilder();
+        std::vector<OrderRow> rows = builder.build(s.records);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+// The list a user sees: the view lays the rows out and paints its first screen.
+void Fill_IntoShownView(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    SortState sortState;
+    OrderListView view(sortState, images());
+    view.resize(1000, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        OrderRowBuilder builder = makeBuilder();
+        view.orderModel().setRows(builder.build(s.records));
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Limit: a deep copy of the same records into a new QList (every value copied once).
+void Limit_CopyRecords(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    for (auto _ : state) {
+        data::RecordList copy;
+        copy.reserve(s.records.size());
+        for (const data::Record &r : s.records) {
+            QList<QVariant> values;
+            values.reserve(r.values().size());
+            for (const QVariant &v : r.values())
+                values.append(v);
+            copy.append(data::Record(r.sharedColumns(), std::move(values)));
+        }
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+// Limit: taking the sixteen shown values out of every record, as they are, into a row
+// of its own (no formatting, no lookups).
+void Limit_ReadShownValues(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    const data::Columns &columns = s.records.front().columns();
+    const char *shown[] = {"dwid",   "baby_name",   "baby_sex", "birthday",    "paishe_date", "zhizuo_dwid",
+                           "status", "link_man",    "tel",      "address",     "QQ",          "MSN",
+                           "Email",  "submit_date", "remark",   "income_jiage"};
+    std::vector<int> index;
+    for (const char *n : shown)
+        index.push_back(columns.indexOf(QString::fromLatin1(n)));
+    for (auto _ : state) {
+        std::vector<std::array<QVariant, 16>> rows(static_cast<std::size_t>(s.records.size()));
+        for (qsizetype r = 0; r < s.records.size(); ++r) {
+            const QList<QVariant> &values = s.records.at(r).values();
+            for (std::size_t c = 0; c < 16; ++c)
+                rows[static_cast<std::size_t>(r)][c] = values.at(index[c]);
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+// ----- (b) a header click ----------------------------------------------------------------
+
+struct SortedView {
+    SortState sortState;
+    OrderListView view{sortState, images()};
+    SortedView()
+    {
+        OrderRowBuilder builder = makeBuilder();
+        view.orderModel().setRows(builder.build(synthetic().records));
+        view.resize(1000, 700);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+SortedView &sortedView()
+{
+    static SortedView v;
+    return v;
+}
+
+// Each click starts from the rows in telephone order, which is as good as random.
+void headerClick(benchmark::State &state, int column)
+{
+    SortedView &v = sortedView();
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.view.orderModel().sort(ColTel, Qt::AscendingOrder);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        v.view.sortByHeader(column);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The first click on a text column after a fill also makes that column's sort keys.
+void Sort_FirstClickAfterFillBabyName(benchmark::State &state)
+{
+    SortedView &v = sortedView();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OrderRowBuilder builder = makeBuilder();
+        v.view.orderModel().setRows(builder.build(synthetic().records));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        v.view.sortByHeader(ColBabyName);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Sort_HeaderClickStageDays(benchmark::State &state)
+{
+    headerClick(state, ColStageDays);
+}
+
+void Sort_HeaderClickBabyName(benchmark::State &state)
+{
+    headerClick(state, ColBabyName);
+}
+
+void Sort_HeaderClickAddress(benchmark::State &state)
+{
+    headerClick(state, ColAddress);
+}
+
+// Limit: std::sort of the same number of plain ints in random order.
+void Limit_SortPlainInts(benchmark::State &state)
+{
+    std::vector<int> source(kOrders);
+    QRandomGenerator random(7);
+    for (int &v : source)
+        v = static_cast<int>(random.bounded(400));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<int> values = source;
+        state.ResumeTiming();
+        std::sort(values.begin(), values.end());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+// Limit: std::sort of the baby_name keys themselves (the byte arrays, no rows, no model).
+void Limit_SortPlainKeys(benchmark::State &state)
+{
+    const Synthetic &s = synthetic();
+    std::vector<QByteArray> source;
+    for (const data::Record &r : s.records)
+        source.push_back(gbk::SortKey(r.text(u"baby_name")).bytes());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QByteArray> keys = source;
+        state.ResumeTiming();
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
+// ----- scrolling ---------------------------------------------------------------------------
+
+// The bare limit of painting: the same texts from a plain array, no colours, no icons.
+class PlainTextModel final : public QAbstractTableModel {
+public:
+    explicit PlainTextModel(const OrderListModel &rows)
+    {
+        m_texts.reserve(static_cast<std::size_t>(rows.rowCount()));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            m_texts.push_back(rows.orderRow(r).texts);
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : kOrderColumnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_texts[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    }
+
+private:
+    std::vector<std::array<QString, kOrderColumnCount>> m_texts;
+};
+
+void scrollPages(benchmark::State &state, QTreeView &view)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    int value = 0;
+    for (auto _ : state) {
+        value = (value + bar->pageStep()) % std::max(1, bar->maximum());
+        bar->setValue(value);
+        view.viewport()->repaint();
+    }
+}
+
+void Scroll_PageOfOrderList(benchmark::State &state)
+{
+    scrollPages(state, sortedView().view);
+}
+
+void Limit_ScrollPageOfPlainTexts(benchmark::State &state)
+{
+    PlainTextModel model(sortedView().view.orderModel());
+    QTreeView view;
+    view.setRootIsDecorated(false);
+    view.setUniformRowHeights(true);
+    view.setModel(&model);
+    for (int c = 0; c < kOrderColumnCount; ++c)
+        view.header()->resizeSection(c, orderColumnWidth(c));
+    view.resize(1000, 700);
+    view.show();
+    QCoreApplication::processEvents();
+    scrollPages(state, view);
+}
+
+// ----- the real path on SQLite ----------------------------------------------------------
+
+QString benchDatabase()
+{
+    const QString path = QStringLiteral(SD_BENCH_DATA_DIR "/orders-100k.db");
+    if (QFileInfo::exists(path))
+        return path;
+    std::fprintf(stderr, "making %s with %d demo orders (once) ...\n", qPrintable(path), kOrders);
+    dbseed::SeedOptions options;
+    options.target.engine = data::Engine::Sqlite;
+    options.target.databaseName = path;
+    options.templatePath = QStringLiteral(SD_SOURCE_DIR "/dbseed/pebbledb.bak");
+    options.demoOrders = kOrders;
+    options.overwrite = true;
+    dbseed::Seeder seeder([](const QString &) {});
+    if (!seeder.run(options)) {
+        std::fprintf(stderr, "dbseed failed: %s\n", qPrintable(seeder.error()));
+        return {};
+    }
+    // One folder holding every order, so one fill lists all 100,000.
+    data::Database db(QStringLiteral("bench-prepare"));
+    db.open(options.target);
+    db.execute(QStringLiteral("UPDATE t_orders SET folder_dwid = 31"));
+    return path;
+}
+
+data::Database &realDatabase()
+{
+    static data::Database db(QStringLiteral("bench-real"));
+    if (!db.isOpen()) {
+        data::ConnectionSettings settings;
+        settings.engine = data::Engine::Sqlite;
+        settings.databaseName = benchDatabase();
+        db.open(settings);
+    }
+    return db;
+}
+
+void Real_FillFolderListFromSqlite(benchmark::State &state)
+{
+    if (g_skipDatabase) {
+        state.SkipWithError("--no-db");
+        return;
+    }
+    data::Database &db = realDatabase();
+    SortState sortState;
+    OrderListView view(sortState, images());
+    OrderResultSet orders(db);
+    OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
+    appConfig().picfilepath = QStringLiteral("null");
+    int count = 0;
+    for (auto _ : state) {
+        count = FillFolderList(view, orders, builder, FolderRef{kFolderType, 31, {}}).count;
+    }
+    state.counters["rows"] = count;
+}
+
+// Limit: the engine's bare read of the same rows, every value fetched, nothing converted.
+void Limit_BareSqliteRead(benchmark::State &state)
+{
+    if (g_skipDatabase) {
+        state.SkipWithError("--no-db");
+        return;
+    }
+    const QString path = benchDatabase();
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
+        raw.setDatabaseName(path);
+        raw.open();
+        int count = 0;
+        for (auto _ : state) {
+            QSqlQuery q(raw);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT * FROM t_orders WHERE folder_dwid = 31 ORDER BY dwid"));
+            const int columns = q.record().count();
+            count = 0;
+            while (q.next()) {
+                for (int c = 0; c < columns; ++c)
+                    benchmark::DoNotOptimize(q.value(c));
+                ++count;
+            }
+        }
+        state.counters["rows"] = count;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
+}
+
+// ----- the figures beside their limits --------------------------------------------------
+
+class PairReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (!r.error_occurred)
+                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime() * toMs(r.time_unit);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::pair<const char *, const char *> pairs[] = {
+            {"Fill_BuildRowsAndFillModel", "Limit_CopyRecords"},
+            {"Fill_BuildRowsOnly", "Limit_ReadShownValues"},
+            {"Fill_IntoShownView", "Limit_CopyRecords"},
+            {"Sort_HeaderClickStageDays", "Limit_SortPlainInts"},
+            {"Sort_HeaderClickBabyName", "Limit_SortPlainKeys"},
+            {"Sort_FirstClickAfterFillBabyName", "Limit_SortPlainKeys"},
+            {"Sort_HeaderClickAddress", "Limit_SortPlainKeys"},
+            {"Scroll_PageOfOrderList", "Limit_ScrollPageOfPlainTexts"},
+            {"Real_FillFolderListFromSqlite", "Limit_BareSqliteRead"},
+        };
+        std::printf("\n%-34s %10s   %-30s %10s %7s\n", "figure (100,000 orders)", "ms", "limit", "ms", "ratio");
+        for (const auto &[figure, limit] : pairs) {
+            const auto f = find(figure);
+            const auto l = find(limit);
+            if (!f || !l)
+                continue;
+            std::printf("%-34s %10.2f   %-30s %10.2f %6.1fx\n", figure, *f, limit, *l, *f / *l);
+        }
+    }
+
+private:
+    static double toMs(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-6;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        case benchmark::kMillisecond:
+            return 1.0;
+        case benchmark::kSecond:
+            return 1e3;
+        }
+        return 1.0;
+    }
+    std::optional<double> find(const std::string &prefix) const
+    {
+        for (const auto &[name, ms] : m_ms) {
+            if (name.rfind(prefix, 0) == 0)
+                return ms;
+        }
+        return std::nullopt;
+    }
+    std::map<std::string, double> m_ms;
+};
+
+} // namespace
+
+BENCHMARK(Fill_BuildRowsAndFillModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill_BuildRowsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill_IntoShownView)->Unit(benchmark::kMillisecond);
+BENCHMARK(Limit_CopyRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(Limit_ReadShownValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sort_HeaderClickStageDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sort_HeaderClickBabyName)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sort_HeaderClickAddress)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sort_FirstClickAfterFillBabyName)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(Limit_SortPlainInts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Limit_SortPlainKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(Scroll_PageOfOrderList)->Unit(benchmark::kMillisecond);
+BENCHMARK(Limit_ScrollPageOfPlainTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Real_FillFolderListFromSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Limit_BareSqliteRead)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-db")
+            g_skipDatabase = true;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    QApplication app(count, args.data());
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

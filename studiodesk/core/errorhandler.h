@@ -1,0 +1,22 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+namespace sd {
+
+// What happens to an error that no handler caught: a lost database connection offers to
+// reconnect (No ends the program), anything else shows its text and the program goes on.
+class ErrorHandler final {
+public:
+    using Reconnect = std::function<void()>;
+
+    explicit ErrorHandler(Reconnect reconnect) : m_reconnect(std::move(reconnect)) {}
+
+    void ApplicationEventsException(const std::exception &error);
+
+private:
+    Reconnect m_reconnect;
+};
+
+} // namespace sd

@@ -1,0 +1,166 @@
+#include "folders/widgets/foldertreewidget.h"
+
+#include "folders/foldercompare.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPixmap>
+
+#include <utility>
+
+namespace sd::folders {
+
+namespace {
+
+constexpr QSize kPictureSize(16, 16);
+
+QPixmap picture(const QList<QIcon> &images, int index)
+{
+    if (index < 0 || index >= images.size())
+        return {};
+    return images.at(index).pixmap(kPictureSize);
+}
+
+void appendSubTree(QList<QTreeWidgetItem *> &out, QTreeWidgetItem *item)
+{
+    out.append(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        appendSubTree(out, item->child(i));
+}
+
+} // namespace
+
+QIcon folderIcon(const QList<QIcon> &images, int normal, int selected)
+{
+    QIcon icon;
+    const QPixmap normalPicture = picture(images, normal);
+    const QPixmap selectedPicture = picture(images, selected);
+    if (!normalPicture.isNull())
+        icon.addPixmap(normalPicture, QIcon::Normal);
+    if (!selectedPicture.isNull())
+        icon.addPixmap(selectedPicture, QIcon::Selected);
+    return icon;
+}
+
+FolderTreeItem::FolderTreeItem(const QString &caption) : QTreeWidgetItem(Type)
+{
+    setFlags(flags() | Qt::ItemIsEditable);
+    setText(0, caption);
+}
+
+FolderTreeItem::FolderTreeItem(const FolderRecord &record) : FolderTreeItem(record.folder_name)
+{
+    m_record = record;
+}
+
+void FolderTreeItem::setData(int column, int role, const QVariant &value)
+{
+    QTreeWidgetItem::setData(column, role, value);
+    // Display and edit text share one value; an in-place edit arrives as EditRole.
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        m_key = gbk::SortKey(text(0));
+}
+
+bool FolderTreeItem::operator<(const QTreeWidgetItem &other) const
+{
+    if (other.type() == Type)
+        return MyTreeViewCompare(m_key, static_cast<const FolderTreeItem &>(other).m_key) < 0;
+    return MyTreeViewCompare(text(0), other.text(0)) < 0;
+}
+
+FolderTreeWidget::FolderTreeWidget(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("MyTreeView"));
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setIndentation(kIndent);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A click on the caption of the selected node edits it; F2 belongs to the tree menu.
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    setSortingEnabled(false);
+    resize(kWidth, height());
+}
+
+QSize FolderTreeWidget::sizeHint() const
+{
+    return {kWidth, QTreeWidget::sizeHint().height()};
+}
+
+void FolderTreeWidget::attach(QTreeWidgetItem *parent, FolderTreeItem *item)
+{
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+}
+
+FolderTreeItem *FolderTreeWidget::addFolder(QTreeWidgetItem *parent, const FolderRecord &record,
+                                            const QList<QIcon> &images)
+{
+    auto *item = new FolderTreeItem(record);
+    item->setIcon(0, folderIcon(images, record.imageindex, record.selectedindex));
+    attach(parent, item);
+    return item;
+}
+
+FolderTreeItem *FolderTreeWidget::addCaption(QTreeWidgetItem *parent, const QString &caption)
+{
+    auto *item = new FolderTreeItem(caption);
+    attach(parent, item);
+    return item;
+}
+
+void FolderTreeWidget::addNodes(QTreeWidgetItem *parent, const std::vector<FolderNode> &nodes,
+                                const QList<QIcon> &images)
+{
+    for (const FolderNode &node : nodes) {
+        FolderTreeItem *item = addFolder(parent, node.record, images);
+        addNodes(item, node.children, images);
+    }
+}
+
+const FolderRecord *FolderTreeWidget::recordOf(const QTreeWidgetItem *item) const
+{
+    if (!item || item->type() != FolderTreeItem::Type)
+        return nullptr;
+    return static_cast<const FolderTreeItem *>(item)->record();
+}
+
+FolderRecord *FolderTreeWidget::recordOf(QTreeWidgetItem *item)
+{
+    if (!item || item->type() != FolderTreeItem::Type)
+        return nullptr;
+    return static_cast<FolderTreeItem *>(item)->record();
+}
+
+void FolderTreeWidget::sortWholeTree()
+{
+    // sortItems sorts every level once and, unlike setSortingEnabled, leaves later
+    // additions and renames where they are.
+    sortItems(0, Qt::AscendingOrder);
+}
+
+QList<QTreeWidgetItem *> FolderTreeWidget::itemsInTreeOrder() const
+{
+    QList<QTreeWidgetItem *> out;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        appendSubTree(out, topLevelItem(i));
+    return out;
+}
+
+void FolderTreeWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    QPoint globalPos = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (QTreeWidgetItem *item = itemAt(event->pos()))
+            setCurrentItem(item);
+    } else if (QTreeWidgetItem *item = currentItem()) {
+        // From the keyboard the menu opens at the selected node, not wherever the mouse is.
+        globalPos = viewport()->mapToGlobal(visualItemRect(item).center());
+    }
+    event->accept();
+    Q_EMIT treeMenuRequested(globalPos);
+}
+
+} // namespace sd::folders

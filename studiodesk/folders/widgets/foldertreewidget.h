@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/gbk.h"
+#include "folders/folderrecord.h"
+#include "folders/foldertreeloader.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace sd::folders {
+
+// The picture of a node: `normal` from the image list while not selected, `selected`
+// while selected (as the icon's Selected mode). A number outside the list gives no
+// picture for that state.
+QIcon folderIcon(const QList<QIcon> &images, int normal, int selected);
+
+// A node of the folder tree. It may carry the record of its folder; captions sort by
+// MyTreeViewCompare, with the key kept up to date whenever the caption changes.
+class FolderTreeItem final : public QTreeWidgetItem {
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+
+    explicit FolderTreeItem(const QString &caption);
+    explicit FolderTreeItem(const FolderRecord &record);
+
+    const FolderRecord *record() const { return m_record ? &*m_record : nullptr; }
+    FolderRecord *record() { return m_record ? &*m_record : nullptr; }
+    void setRecord(std::optional<FolderRecord> record) { m_record = std::move(record); }
+
+    const gbk::SortKey &sortKey() const { return m_key; }
+
+    void setData(int column, int role, const QVariant &value) override;
+    bool operator<(const QTreeWidgetItem &other) const override;
+
+private:
+    std::optional<FolderRecord> m_record;
+    gbk::SortKey m_key;
+};
+
+// `MyTreeView` of the main window. It never keeps itself sorted: a node added later
+// stays where it was added until the next sortWholeTree().
+class FolderTreeWidget final : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 185;
+    static constexpr int kIndent = 19;
+
+    explicit FolderTreeWidget(QWidget *parent = nullptr);
+
+    // A node for `record` as the last child of `parent` (nullptr: the last top-level node),
+    // captioned with folder_name.
+    FolderTreeItem *addFolder(QTreeWidgetItem *parent, const FolderRecord &record, const QList<QIcon> &images);
+    // A node that carries no record.
+    FolderTreeItem *addCaption(QTreeWidgetItem *parent, const QString &caption);
+    // The loaded folders with their sub-trees, in the given order, below `parent`.
+    void addNodes(QTreeWidgetItem *parent, const std::vector<FolderNode> &nodes, const QList<QIcon> &images);
+
+    // The record a node carries; nullptr for none (or no node).
+    const FolderRecord *recordOf(const QTreeWidgetItem *item) const;
+    FolderRecord *recordOf(QTreeWidgetItem *item);
+
+    // Sorts every level ascending by MyTreeViewCompare, once.
+    void sortWholeTree();
+
+    // Every node, collapsed ones included, parents before their children, in tree order.
+    QList<QTreeWidgetItem *> itemsInTreeOrder() const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The tree's pop-up menu is wanted at `globalPos`. A right click has already made the
+    // node under the mouse (if any) the selected one.
+    void treeMenuRequested(QPoint globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void attach(QTreeWidgetItem *parent, FolderTreeItem *item);
+};
+
+} // namespace sd::folders

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The sixteen columns that both order lists show, in their order on screen.
+namespace sd::orders {
+
+enum OrderColumn : int {
+    ColDwid = 0,
+    ColPhotoFolder,
+    ColBabyName,
+    ColBabySex,
+    ColBirthday,
+    ColPaisheDate,
+    ColDesigner,
+    ColStageDays,
+    ColLinkMan,
+    ColTel,
+    ColAddress,
+    ColQQ,
+    ColMSN,
+    ColEmail,
+    ColSubmitDate,
+    ColRemark,
+};
+
+inline constexpr int kOrderColumnCount = 16;
+
+// The designer's name is shown with at most this many GBK bytes.
+inline constexpr qsizetype kDesignerNameBytes = 20;
+
+// What column 1 reads when the order's photo folder exists.
+inline constexpr char kPhotoFolderYes[] = "Yes";
+
+QString orderColumnCaption(int column);
+// Initial widths in pixels.
+int orderColumnWidth(int column);
+
+// The order number and the day count sort as integers, every other column as text.
+constexpr bool sortsAsInteger(int column)
+{
+    return column == ColDwid || column == ColStageDays;
+}
+
+} // namespace sd::orders

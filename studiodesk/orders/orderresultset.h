@@ -1,0 +1,86 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/money.h"
+#include "data/record.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sd::orders {
+
+// The main window's order result set (TheOrderSP): the rows of the last fetch of
+// sp_order_select, its current row, and the folder parameter, which stays NULL until
+// the first folder fill and then keeps the folder of the last one.
+class OrderResultSet final {
+public:
+    explicit OrderResultSet(data::Database &db) : m_db(db) {}
+
+    data::Database &database() const { return m_db; }
+
+    // Fetches one order and makes it the current one; false (and no current order) when
+    // it no longer exists. The folder parameter stays as it is.
+    bool OpenOrderById(int dwid);
+
+    bool hasCurrent() const { return m_current >= 0; }
+    // The current order; an empty Record when there is none.
+    const data::Record &current() const;
+    const data::RecordList &rows() const { return m_rows; }
+
+    // NULL (nullopt) until the first folder fill.
+    std::optional<int> folder() const { return m_folder; }
+
+    // The fetches of a folder fill. They set the folder parameter, hold the rows and
+    // leave no current row (the fill has walked past the last one).
+    const data::RecordList &fetchFolder(int folderDwid);
+    const data::RecordList &fetchFixedNode(int nodeDwid, int mode);
+
+    void close();
+
+private:
+    const data::RecordList &hold(data::RecordList rows);
+
+    data::Database &m_db;
+    data::RecordList m_rows;
+    int m_current = -1;
+    std::optional<int> m_folder;
+};
+
+// A folder of the tree as the order lists need it.
+struct FolderRef {
+    int type = 0;
+    int dwid = 0;
+    QString remark;
+};
+
+// Folder types whose orders a fill lists.
+inline constexpr int kFixedNodeType = 6;
+inline constexpr int kFolderType = 10;
+inline constexpr int kFolderType30 = 30;
+
+// What selecting a tree node shows in the right-hand pane.
+struct FolderFill {
+    // The note above the lists; empty for a node without a folder.
+    QString remark;
+    // The orders to list, in the order to list them.
+    data::RecordList rows;
+    // False: the node is no listable folder; the status bar keeps its text.
+    bool listed = false;
+    int count = 0;
+    // Exact sums over the listed orders.
+    Money jiageSum;
+    Money incomeSum;
+    QString countText; // "总共记录数%d条", for status panel 0
+    QString sumsText;  // the two sums, for status panel 1
+};
+
+QString orderCountText(int count);
+QString orderSumsText(Money jiage, Money income);
+
+// The rows of a tree node: for a fixed top node (type 6) the rows of mode 1 followed by
+// those of mode 2, for a folder (type 10 or 30) its orders, for anything else nothing.
+// `folder` is nullopt for a node that carries no folder.
+FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef> &folder);
+
+} // namespace sd::orders

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "orders/orderrow.h"
+#include "orders/rowshade.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QList>
+
+#include <vector>
+
+namespace sd::orders {
+
+// The rows of one order list. Rows are stored once and shown through a list of
+// positions, so a sort moves integers, not rows; the colours are worked out from a row's
+// present position only when it is painted.
+class OrderListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The order number of the row, as an int.
+    static constexpr int DwidRole = Qt::UserRole;
+
+    // `images` is the main window's image list; a row's icon indexes into it.
+    explicit OrderListModel(QList<QIcon> images, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    // Stable; see sortPositions. Selections follow their rows.
+    void sort(int column, Qt::SortOrder order) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    const OrderRow &orderRow(int position) const;
+    int dwidAt(int position) const { return orderRow(position).dwid; }
+    // The position of the first row of that order, or -1.
+    int positionOf(int dwid) const;
+
+    // One row at the end, unsorted.
+    void appendRow(OrderRow row);
+    // Replaces the whole list in one insertion.
+    void setRows(std::vector<OrderRow> rows);
+    void replaceRow(int position, OrderRow row);
+    void clear();
+
+    // The background a row at `position` with `stageDays` gets under the present
+    // warning thresholds of sd::appConfig().
+    static RowShade shadeOf(int stageDays, int position);
+    // White, the palette's Button colour (what the styles paint scroll bars with), and
+    // the two warning colours.
+    static QColor shadeColour(RowShade shade);
+
+private:
+    const OrderRow &at(int position) const
+    {
+        return m_rows[static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)])];
+    }
+    // Drops the rows marked, keeping the others in their present order.
+    void compact(const std::vector<bool> &removed);
+
+    QList<QIcon> m_images;
+    std::vector<OrderRow> m_rows;
+    // For each position in the list, the index of its row in m_rows.
+    std::vector<int> m_positions;
+};
+
+} // namespace sd::orders

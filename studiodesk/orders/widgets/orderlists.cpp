@@ -1,0 +1,45 @@
+#include "orders/widgets/orderlists.h"
+
+namespace sd::orders {
+
+bool AddOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBuilder &rows)
+{
+    if (!orders.hasCurrent()) {
+        return false;
+    }
+    list.orderModel().appendRow(rows.build(orders.current()));
+    return true;
+}
+
+bool RefreshOrderItem(OrderListView &list, int position, const OrderResultSet &orders, OrderRowBuilder &rows)
+{
+    OrderListModel &model = list.orderModel();
+    if (!orders.hasCurrent() || position < 0 || position >= model.rowCount()) {
+        return false;
+    }
+    OrderRow row = rows.build(orders.current());
+    if (row.dwid != model.dwidAt(position)) {
+        return false;
+    }
+    model.replaceRow(position, std::move(row));
+    return true;
+}
+
+void ClearOrderList(OrderListView &list)
+{
+    list.orderModel().clear();
+}
+
+FolderFill FillFolderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
+                          const std::optional<FolderRef> &folder)
+{
+    ClearOrderList(list);
+    FolderFill fill = fillFolderList(orders, folder);
+    if (fill.listed && !fill.rows.isEmpty()) {
+        rows.setStaff(StaffNames::load(orders.database()));
+        list.orderModel().setRows(rows.build(fill.rows));
+    }
+    return fill;
+}
+
+} // namespace sd::orders

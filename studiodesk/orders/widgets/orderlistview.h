@@ -1,0 +1,48 @@
+#pragma once
+
+#include "orders/ordersort.h"
+#include "orders/widgets/orderlistmodel.h"
+
+#include <QIcon>
+#include <QList>
+#include <QTreeView>
+
+namespace sd::orders {
+
+// One of the main window's two order lists (MyListView1, MyListView2): a report view
+// with the sixteen order columns, several rows selectable at once, captions not editable,
+// and the selected rows draggable onto the folder tree. What a double click and the
+// pop-up menu do is the main window's business; the list only signals them.
+class OrderListView final : public QTreeView {
+    Q_OBJECT
+
+public:
+    // `sortState` is shared with the other list and outlives both.
+    OrderListView(SortState &sortState, QList<QIcon> images, QWidget *parent = nullptr);
+
+    OrderListModel &orderModel() const { return *m_model; }
+
+    // Positions of the selected rows, top to bottom.
+    QList<int> selectedPositions() const;
+    // Their order numbers, in the same order.
+    QList<int> selectedDwids() const;
+
+    // What a click on a column header does: sets SortColumn, sorts in the direction the
+    // shared click count gives, and counts the click.
+    void sortByHeader(int column);
+
+Q_SIGNALS:
+    // A double click on a row (not on the empty space below the rows).
+    void rowDoubleClicked(int position);
+    // The pop-up menu is wanted at `globalPos` (right click or the menu key).
+    void menuRequested(const QPoint &globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    SortState &m_sortState;
+    OrderListModel *m_model;
+};
+
+} // namespace sd::orders

@@ -1,0 +1,57 @@
+#include "serversettings.h"
+
+#include "common/inifile.h"
+#include "core/credential.h"
+
+namespace sd::settings {
+
+namespace {
+
+QString section()
+{
+    return QStringLiteral("DB_Server");
+}
+
+} // namespace
+
+QString ServerSettings::readSetupPassword(const IniFile &ini)
+{
+    // decodeCredential gives the empty text for an empty value, as the guard needs.
+    return decodeCredential(ini.readString(section(), QStringLiteral("SetupPassword")));
+}
+
+ServerSettings ServerSettings::read(const IniFile &ini)
+{
+    const idea::Key key = credentialKey();
+    const auto secret = [&](const QString &name) { return decodeCredential(ini.readString(section(), name), key); };
+
+    ServerSettings s;
+    s.setupPassword = secret(QStringLiteral("SetupPassword"));
+    s.host = secret(QStringLiteral("host"));
+    s.userName = secret(QStringLiteral("UserName"));
+    s.password = secret(QStringLiteral("Password"));
+    s.databaseName = secret(QStringLiteral("DatabaseName"));
+    s.engine = data::engineFromName(ini.readString(section(), QStringLiteral("Engine"))).value_or(data::Engine::Sqlite);
+    s.port = ini.readInt(section(), QStringLiteral("Port"), data::kDefaultPostgresPort);
+    return s;
+}
+
+bool ServerSettings::save(IniFile &ini) const
+{
+    const idea::Key key = credentialKey();
+    const auto secret = [&](const QString &name, const QString &value) {
+        return ini.writeString(section(), name, encodeCredential(value, key));
+    };
+    return secret(QStringLiteral("DatabaseName"), databaseName) && secret(QStringLiteral("host"), host) &&
+           secret(QStringLiteral("username"), userName) && secret(QStringLiteral("password"), password) &&
+           secret(QStringLiteral("SetupPassword"), setupPassword) &&
+           ini.writeString(section(), QStringLiteral("Engine"), data::engineName(engine)) &&
+           ini.writeInt(section(), QStringLiteral("Port"), port);
+}
+
+bool setupPasswordAccepts(const QString &stored, const QString &typed)
+{
+    return typed == stored;
+}
+
+} // namespace sd::settings

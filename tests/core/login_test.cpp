@@ -1,0 +1,282 @@
+#include "common/passwordhash.h"
+#include "core/login.h"
+#include "core/rights.h"
+#include "core/widgets/tfmlogin.h"
+#include "data/editrow.h"
+#include "data/schema.h"
+#include "data/statements.h"
+#include "enginefixture.h"
+#include "scriptedprompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sd::LoginLogic;
+using sd::data::EditRow;
+using sd::test::ScriptedPrompter;
+using Outcome = sd::LoginLogic::Outcome;
+
+const QString kSecret = QStringLiteral("Secret");
+
+// The template's staff 1 and 3 plus a few of our own, with hashed passwords as the staff
+// table stores them.
+class StaffRows : public sd::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const QString secretHash = sd::passwordhash::hash(kSecret);
+        setStaff(3, std::nullopt, 0, sd::passwordhash::hash(QStringLiteral("root")));
+        setStaff(1, std::nullopt, static_cast<int>(sd::RightDeleteFolder), QString());
+        addStaff(7, QStringLiteral("小王"), static_cast<int>(sd::RightDeleteFolder | sd::RightViewProperties),
+                 secretHash);
+        addStaff(12, QString(), 0, QString());                // no name: can never log in
+        addStaff(20, QStringLiteral("小李"), -2, QVariant()); // NULL password
+    }
+
+    void setStaff(int dwid, std::optional<QString> name, int access, const QString &passwd)
+    {
+        const auto row = sd::data::staffById(db(), dwid);
+        ASSERT_TRUE(row);
+        EditRow edit = EditRow::edit(sd::data::staffTable(), *row);
+        if (name)
+            edit.set(u"name", *name);
+        edit.set(u"access", access);
+        edit.set(u"passwd", passwd);
+        db().post(edit);
+    }
+
+    void addStaff(int dwid, const QString &name, int access, const QVariant &passwd)
+    {
+        EditRow edit = EditRow::append(sd::data::staffTable());
+        edit.set(u"dwid", dwid);
+        edit.set(u"name", name);
+        edit.set(u"access", access);
+        edit.set(u"passwd", passwd);
+        db().post(edit);
+    }
+};
+
+class LoginRules : public StaffRows {};
+
+TEST_P(LoginRules, NumbersNamesAndPasswords)
+{
+    struct Case {
+        const char *typed;
+        const char *name;
+        const char *password;
+        Outcome outcome;
+        int dwid;
+        std::uint32_t rights;
+    };
+    const Case cases[] = {
+        {"7", "小王", "Secret", Outcome::LoggedIn, 7, sd::RightDeleteFolder | sd::RightViewProperties},
+        {"007", "小王", "Secret", Outcome::LoggedIn, 7, sd::RightDeleteFolder | sd::RightViewProperties},
+        {"7", "小王", "secret", Outcome::WrongPassword, 0, 0},
+        {"7", "小王", "", Outcome::WrongPassword, 0, 0},
+        {"7", "小王", "Secret ", Outcome::WrongPassword, 0, 0},
+        // Staff 3 gets every bit whatever its row holds; staff 1 only its row's (start-up adds the rest).
+        {"3", "系统管理员", "root", Outcome::LoggedIn, 3, sd::kAllRights},
+        {"1", "店长", "", Outcome::LoggedIn, 1, sd::RightDeleteFolder},
+        {"1", "店长", "root", Outcome::WrongPassword, 0, 0},
+        {"20", "小李", "", Outcome::LoggedIn, 20, 0xFFFFFFFEu}, // NULL is the empty password
+        {"20", "小李", "x", Outcome::WrongPassword, 0, 0},
+        {"12", "", "", Outcome::NeedStaffNumber, 0, 0},
+        {"99", "", "", Outcome::NeedStaffNumber, 0, 0},
+        {"", "", "", Outcome::NeedStaffNumber, 0, 0},
+        {"abc", "", "", Outcome::NeedStaffNumber, 0, 0},
+        {"7a", "", "Secret", Outcome::NeedStaffNumber, 0, 0},
+    };
+    const sd::data::RecordList staff = sd::data::allStaff(db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.password);
+        LoginLogic logic(staff);
+        EXPECT_EQ(logic.typedNumberChanged(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name));
+        EXPECT_EQ(logic.tryLogin(QString::fromUtf8(c.password)), c.outcome);
+        EXPECT_EQ(logic.staffDwid(), c.dwid);
+        EXPECT_EQ(logic.rights(), c.rights);
+    }
+}
+
+TEST_P(LoginRules, AnUnknownNumberEmptiesTheNameEvenWithARowFoundBefore)
+{
+    LoginLogic logic(sd::data::allStaff(db()));
+    EXPECT_EQ(logic.typedNumberChanged(QStringLiteral("3")), QStringLiteral("系统管理员"));
+    EXPECT_EQ(logic.typedNumberChanged(QStringLiteral("35")), QString());
+    EXPECT_EQ(logic.tryLogin(QStringLiteral("root")), Outcome::NeedStaffNumber);
+    EXPECT_EQ(logic.staffDwid(), 0);
+
+    EXPECT_EQ(logic.typedNumberChanged(QStringLiteral("3")), QStringLiteral("系统管理员"));
+    EXPECT_EQ(logic.tryLogin(QStringLiteral("wrong")), Outcome::WrongPassword);
+    EXPECT_EQ(logic.tryLogin(QStringLiteral("root")), Outcome::LoggedIn);
+    EXPECT_EQ(logic.staffDwid(), 3);
+}
+
+SD_INSTANTIATE_ENGINES(LoginRules);
+
+// The dialog itself; the engine does not matter to it, so it runs on SQLite only.
+class LoginDialog : public StaffRows {
+protected:
+    void SetUp() override
+    {
+        StaffRows::SetUp();
+        m_saved = sd::appState();
+        sd::appState().staffDwid = 0;
+        sd::appState().rights = 0;
+    }
+    void TearDown() override
+    {
+        sd::appState() = m_saved;
+        StaffRows::TearDown();
+    }
+
+    ScriptedPrompter prompter;
+
+private:
+    sd::AppState m_saved;
+};
+
+TEST_P(LoginDialog, ShowsItsControls)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("用户登录"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("请输入用户名工号和密码"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("用户名"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("密码"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lbName"))->text(), QString());
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("edPsw"))->echoMode(), QLineEdit::Password);
+    const auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btOk"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("确定(&O)"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->text(), QStringLiteral("取消(&C)"));
+    EXPECT_NE(dialog.findChild<QLabel *>(QStringLiteral("Image1")), nullptr);
+}
+
+TEST_P(LoginDialog, TypingANumberShowsTheName)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.edID, QStringLiteral("3"));
+    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("系统管理员"));
+    QTest::keyClicks(dialog.edID, QStringLiteral("5"));
+    EXPECT_EQ(dialog.lbName->text(), QString());
+    QTest::keyClick(dialog.edID, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("系统管理员"));
+
+    dialog.edID->clear();
+    QTest::keyClicks(dialog.edID, QStringLiteral("007"));
+    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("小王"));
+}
+
+TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.edID, QStringLiteral("7"));
+    QTest::keyClicks(dialog.edPsw, QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+
+    const ScriptedPrompter::Message expected{QStringLiteral("对不起，密码不正确，请重新输入"),
+                                             QStringLiteral("密码错误"), sd::MessageIcon::Error};
+    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
+    EXPECT_EQ(dialog.edPsw->text(), QString());
+    EXPECT_EQ(dialog.focusWidget(), dialog.edPsw);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(sd::appState().staffDwid, 0);
+
+    EXPECT_FALSE(dialog.close());
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(sd::appState().staffDwid, 0);
+}
+
+TEST_P(LoginDialog, EscapeIsCancelEvenAfterAFailedOk)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.edID, QStringLiteral("35"));
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_FALSE(dialog.close());
+
+    QTest::keyClick(dialog.edPsw, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_P(LoginDialog, OkWithoutAKnownNumberAsksForOne)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.edID, QStringLiteral("12")); // a row without a name
+    QTest::keyClicks(dialog.edPsw, QStringLiteral("x"));
+    dialog.edPsw->setFocus();
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+
+    const ScriptedPrompter::Message expected{QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
+                                             sd::MessageIcon::Error};
+    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
+    EXPECT_EQ(dialog.focusWidget(), dialog.edID);
+    EXPECT_EQ(dialog.edPsw->text(), QStringLiteral("x"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_P(LoginDialog, ASuccessfulLoginIsRecordedAndCloses)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.staffDwid(), 0);
+    QTest::keyClicks(dialog.edID, QStringLiteral("7"));
+    QTest::keyClicks(dialog.edPsw, QStringLiteral("wrong"));
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+
+    // Return presses the default button.
+    QTest::keyClicks(dialog.edPsw, kSecret);
+    QTest::keyClick(dialog.edPsw, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    const std::uint32_t rights = sd::RightDeleteFolder | sd::RightViewProperties;
+    EXPECT_EQ(dialog.staffDwid(), 7);
+    EXPECT_EQ(dialog.rights(), rights);
+    EXPECT_EQ(sd::appState().staffDwid, 7);
+    EXPECT_EQ(sd::appState().rights, rights);
+}
+
+TEST_P(LoginDialog, StaffThreeGetsEveryRight)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    QTest::keyClicks(dialog.edID, QStringLiteral("3"));
+    QTest::keyClicks(dialog.edPsw, QStringLiteral("root"));
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sd::appState().staffDwid, 3);
+    EXPECT_EQ(sd::appState().rights, sd::kAllRights);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_P(LoginDialog, TheCloseBoxWorksUntilAnOkFails)
+{
+    sd::TfmLogin dialog(db(), nullptr);
+    dialog.show();
+    EXPECT_TRUE(dialog.close());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, LoginDialog, ::testing::Values(sd::data::Engine::Sqlite), sd::test::engineLabel);
+
+} // namespace
