@@ -252,6 +252,36 @@ TEST_P(MainWindowTest, ALostConnectionOffersToReconnect)
 
 SD_INSTANTIATE_ENGINES(MainWindowTest);
 
+// Renders the main window on a demo database. SD_SCREENSHOT names where the picture goes
+// (scripts/screenshot.sh uses it for the README); otherwise it is only checked.
+TEST(Screenshot, MainWindowOnTheDemoDatabase)
+{
+    QTemporaryDir dir;
+    dbseed::SeedOptions o;
+    o.target.databaseName = dir.filePath(QStringLiteral("pebbledb.db"));
+    o.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
+    o.demoOrders = 300;
+    dbseed::Seeder seeder([](const QString &) {});
+    ASSERT_TRUE(seeder.run(o)) << seeder.error().toStdString();
+    Database db(QStringLiteral("screenshot"));
+    db.open(o.target);
+    appState() = AppState{3, kAllRights, db.serverNow()};
+    appConfig() = AppConfig::defaults();
+    appConfig().IS_TURBO = 1;
+    test::ScriptedPrompter prompter;
+    TfmMain window(db);
+    window.OpenWindow();
+    window.resize(1280, 760);
+    window.MyTreeView->expandAll();
+    window.show();
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(1280, 760));
+    EXPECT_GT(window.MyListView1->model()->rowCount(), 0);
+    const QString target = qEnvironmentVariable("SD_SCREENSHOT", dir.filePath(QStringLiteral("main-window.png")));
+    EXPECT_TRUE(picture.save(target));
+}
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -99,7 +99,11 @@ void TfmMain::buildLayout()
 
     for (int width : kPanelWidths) {
         auto *panel = new QLabel(statusBar());
-        panel->setFixedWidth(width);
+        // Panel 1 carries the sums, which can be longer than its design width.
+        if (StatusPanels.size() == 1)
+            panel->setMinimumWidth(width);
+        else
+            panel->setFixedWidth(width);
         statusBar()->addWidget(panel);
         StatusPanels.append(panel);
     }
