@@ -140,7 +140,7 @@ void Fill_BuildRowsAndFillModel(benchmark::State &state)
 {
     const Synthetic &s = synthetic();
     OrderListModel model(images());
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         OrderRowBuilder builder = makeBuilder();
         model.setRows(builder.build(s.records));
         benchmark::DoNotOptimize(model.rowCount());
@@ -151,7 +151,7 @@ void Fill_BuildRowsAndFillModel(benchmark::State &state)
 void Fill_BuildRowsOnly(benchmark::State &state)
 {
     const Synthetic &s = synthetic();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         OrderRowBuilder builder = makeBuilder();
         std::vector<OrderRow> rows = builder.build(s.records);
         benchmark::DoNotOptimize(rows.data());
@@ -167,7 +167,7 @@ void Fill_IntoShownView(benchmark::State &state)
     view.resize(1000, 700);
     view.show();
     QCoreApplication::processEvents();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         OrderRowBuilder builder = makeBuilder();
         view.orderModel().setRows(builder.build(s.records));
         view.viewport()->repaint();
@@ -179,7 +179,7 @@ void Fill_IntoShownView(benchmark::State &state)
 void Limit_CopyRecords(benchmark::State &state)
 {
     const Synthetic &s = synthetic();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         data::RecordList copy;
         copy.reserve(s.records.size());
         for (const data::Record &r : s.records) {
@@ -205,7 +205,7 @@ void Limit_ReadShownValues(benchmark::State &state)
     std::vector<int> index;
     for (const char *n : shown)
         index.push_back(columns.indexOf(QString::fromLatin1(n)));
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         std::vector<std::array<QVariant, 16>> rows(static_cast<std::size_t>(s.records.size()));
         for (qsizetype r = 0; r < s.records.size(); ++r) {
             const QList<QVariant> &values = s.records.at(r).values();
@@ -241,7 +241,7 @@ SortedView &sortedView()
 void headerClick(benchmark::State &state, int column)
 {
     SortedView &v = sortedView();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         v.view.orderModel().sort(ColTel, Qt::AscendingOrder);
         QCoreApplication::processEvents();
@@ -255,7 +255,7 @@ void headerClick(benchmark::State &state, int column)
 void Sort_FirstClickAfterFillBabyName(benchmark::State &state)
 {
     SortedView &v = sortedView();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         OrderRowBuilder builder = makeBuilder();
         v.view.orderModel().setRows(builder.build(synthetic().records));
@@ -288,7 +288,7 @@ void Limit_SortPlainInts(benchmark::State &state)
     QRandomGenerator random(7);
     for (int &v : source)
         v = static_cast<int>(random.bounded(400));
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         std::vector<int> values = source;
         state.ResumeTiming();
@@ -304,7 +304,7 @@ void Limit_SortPlainKeys(benchmark::State &state)
     std::vector<QByteArray> source;
     for (const data::Record &r : s.records)
         source.push_back(gbk::SortKey(r.text(u"baby_name")).bytes());
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         std::vector<QByteArray> keys = source;
         state.ResumeTiming();
@@ -347,7 +347,7 @@ void scrollPages(benchmark::State &state, QTreeView &view)
 {
     QScrollBar *bar = view.verticalScrollBar();
     int value = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         value = (value + bar->pageStep()) % std::max(1, bar->maximum());
         bar->setValue(value);
         view.viewport()->repaint();
@@ -425,7 +425,7 @@ void Real_FillFolderListFromSqlite(benchmark::State &state)
     OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
     appConfig().picfilepath = QStringLiteral("null");
     int count = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         count = FillFolderList(view, orders, builder, FolderRef{kFolderType, 31, {}}).count;
     }
     state.counters["rows"] = count;
@@ -444,7 +444,7 @@ void Limit_BareSqliteRead(benchmark::State &state)
         raw.setDatabaseName(path);
         raw.open();
         int count = 0;
-        for (auto _ : state) {
+        while (state.KeepRunning()) {
             QSqlQuery q(raw);
             q.setForwardOnly(true);
             q.exec(QStringLiteral("SELECT * FROM t_orders WHERE folder_dwid = 31 ORDER BY dwid"));

@@ -209,7 +209,8 @@ void OrderRowBuilder::setDateText(OrderRow &row, int column, const QVariant &val
         text = *it;
         const QTime time = dt->time();
         if (time != QTime(0, 0)) {
-            QString &minute = m_minuteTexts.at(static_cast<std::size_t>(time.hour() * 60 + time.minute()));
+            const int minuteOfDay = time.hour() * 60 + time.minute();
+            QString &minute = m_minuteTexts.at(static_cast<std::size_t>(minuteOfDay));
             if (minute.isEmpty()) {
                 minute = QLatin1Char(' ') + m_locale.toString(QTime(time.hour(), time.minute()), QLocale::ShortFormat);
             }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -217,6 +218,19 @@ TEST_P(MainWindowTest, ForwardedCommandsObeyTheStateThePopUpLastSet)
     list->clearSelection();
     m_window->ListMenu2Popup();
     EXPECT_TRUE(m_window->ListMenu2None->isEnabled());
+}
+
+TEST_P(MainWindowTest, CtrlAInAListSelectsEveryRow)
+{
+    orders::OrderListView *list = m_window->MyListView1;
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    list->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), list->model()->rowCount());
+    // The pop-up step ran before the selection: the row commands stay off until it opens again.
+    EXPECT_FALSE(m_window->ListMenu2Edit->isEnabled());
 }
 
 TEST_P(MainWindowTest, StaffTableIsForStaffThreeOnly)

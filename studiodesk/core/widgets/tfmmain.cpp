@@ -42,6 +42,7 @@ TfmMain::TfmMain(data::Database &db, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildLayout();
+    bindPopupShortcuts();
 }
 
 TfmMain::~TfmMain() = default;

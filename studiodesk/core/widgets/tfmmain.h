@@ -97,6 +97,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildPopupMenus();
+    void bindPopupShortcuts();
     void loadTree();
     void setStatus(int panel, const QString &text);
     // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.

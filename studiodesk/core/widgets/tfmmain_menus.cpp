@@ -11,6 +11,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace sd {
@@ -88,6 +89,24 @@ void TfmMain::buildPopupMenus()
     TreeMenu->addSeparator();
     TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, later);
     connect(TreeMenu, &QMenu::aboutToShow, this, &TfmMain::TreeMenuPopup);
+}
+
+void TfmMain::bindPopupShortcuts()
+{
+    // A pop-up item's short-cut works while its control has the focus, and passes through
+    // the pop-up's opening step first, as if the menu had been opened.
+    auto bind = [this](QWidget *control, QAction *action, void (TfmMain::*popup)()) {
+        auto *shortcut = new QShortcut(action->shortcut(), control);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action, popup] {
+            (this->*popup)();
+            forward(action);
+        });
+    };
+    for (QWidget *list : {static_cast<QWidget *>(MyListView1), static_cast<QWidget *>(MyListView2)})
+        bind(list, ListMenu2SelectAll, &TfmMain::ListMenu2Popup);
+    for (QAction *a : {TreeMenuAddNode, TreeMenuEditNode, TreeMenuDelNode})
+        bind(MyTreeView, a, &TfmMain::TreeMenuPopup);
 }
 
 void TfmMain::buildMenus()
