@@ -11,19 +11,19 @@ namespace {
 
 // Rows in memory: order number, child's name and days in stage (as status 30 with a
 // zhizuo_date2 that many days before `now`).
-struct Spec {
+struct RowSeed {
     int dwid;
     const char *name;
     int days;
 };
 
-std::vector<OrderRow> makeRows(const QList<Spec> &specs)
+std::vector<OrderRow> makeRows(const QList<RowSeed> &seeds)
 {
     sd::test::useChineseLocale();
     const QDateTime now(QDate(2024, 6, 1), QTime(12, 0));
     OrderRowBuilder builder(StaffNames(), now, [](const QString &) { return false; });
     data::RecordList records;
-    for (const Spec &s : specs) {
+    for (const RowSeed &s : seeds) {
         records.append(sd::test::orderRecord({{QStringLiteral("dwid"), s.dwid},
                                               {QStringLiteral("status"), 30},
                                               {QStringLiteral("baby_name"), QString::fromUtf8(s.name)},
