@@ -24,19 +24,39 @@ QString formatSqlDate(const QDateTime &value)
     return value.toString(kDateFormat);
 }
 
+namespace {
+
+// Reads `count` digits at `at`; -1 when any is not a digit. Dates come by the hundred
+// thousand when a list fills, so this avoids the general date parser.
+int digits(QStringView t, qsizetype at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = t.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDateTime parseSqlDate(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.size() >= 19) {
-        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime tm = QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        if (d.isValid() && tm.isValid())
-            return naive(d, tm);
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-')
+        return {};
+    const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+    if (!d.isValid())
+        return {};
+    QTime tm(0, 0);
+    if (t.size() >= 19 && (t.at(10) == u' ' || t.at(10) == u'T') && t.at(13) == u':' && t.at(16) == u':') {
+        const QTime read(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+        if (read.isValid())
+            tm = read;
     }
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid())
-        return naive(d, QTime(0, 0));
-    return {};
+    return naive(d, tm);
 }
 
 QString Dialect::now() const
