@@ -18,6 +18,7 @@
 #include "orders/widgets/orderlists.h"
 
 #include "core/appconfig.h"
+#include "core/localtimezone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -543,6 +544,8 @@ BENCHMARK(Limit_BareSqliteRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program does, so the figures are the program's.
+    sd::settleLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<char *> args;

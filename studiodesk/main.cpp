@@ -1,9 +1,11 @@
+#include "core/localtimezone.h"
 #include "core/widgets/application.h"
 #include "core/widgets/qtprompter.h"
 #include "core/widgets/tfmmain.h"
 
 int main(int argc, char *argv[])
 {
+    sd::settleLocalTimeZone();
     sd::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("studiodesk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STUDIODESK_VERSION));

@@ -10,7 +10,8 @@ namespace sd::orders {
 
 bool isPhotoRootUnset(const QString &picfilepath)
 {
-    return picfilepath.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
+    // An empty value would put every photo folder at the file system's root.
+    return picfilepath.trimmed().isEmpty() || picfilepath.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QString> photoRoot(AppConfig &config)

@@ -17,7 +17,7 @@ namespace sd::orders {
 // it is the only one.
 inline constexpr QChar kPhotoRootSeparator = QLatin1Char('/');
 
-// The root is unset when the setting reads "null" in any mix of case (its default).
+// The root is unset when the setting reads "null" in any mix of case (its default), or is blank.
 bool isPhotoRootUnset(const QString &picfilepath);
 
 // The photo root, or nullopt when it is unset. A root without its final separator gets

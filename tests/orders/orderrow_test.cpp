@@ -161,7 +161,7 @@ protected:
 
 TEST_F(PhotoColumnTest, AnUnsetRootShowsNothingAndTouchesNoDisk)
 {
-    for (const char *root : {"null", "NULL", "NuLl"}) {
+    for (const char *root : {"null", "NULL", "NuLl", "", "  "}) {
         appConfig().picfilepath = QString::fromLatin1(root);
         EXPECT_EQ(row(12, QStringLiteral("小明")).texts.at(ColPhotoFolder), QString()) << root;
         EXPECT_EQ(appConfig().picfilepath, QString::fromLatin1(root));
