@@ -8,8 +8,7 @@
 
 namespace {
 
-class LocalTimeZoneTest : public ::testing::Test
-{
+class LocalTimeZoneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
