@@ -35,8 +35,9 @@ TEST_F(LocalTimeZoneTest, UnsetZoneNamesTheMachineFile)
     ::unsetenv("TZ");
     const bool machineHasZone = ::access("/etc/localtime", R_OK) == 0;
     EXPECT_EQ(sd::settleLocalTimeZone(), machineHasZone);
-    if (machineHasZone)
+    if (machineHasZone) {
         EXPECT_STREQ(std::getenv("TZ"), ":/etc/localtime");
+    }
 }
 
 TEST_F(LocalTimeZoneTest, ChosenZoneIsKept)

@@ -2,7 +2,7 @@
 #include "enginefixture.h"
 #include "orders/orderresultset.h"
 
-#include "../data/testorders.h"
+#include "testorders.h"
 
 using namespace sd;
 using namespace sd::orders;

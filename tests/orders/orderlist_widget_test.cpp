@@ -3,7 +3,7 @@
 #include "orders/widgets/orderlists.h"
 #include "ordertestutil.h"
 
-#include "../data/testorders.h"
+#include "testorders.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "orders/orderrow.h"
 #include "ordertestutil.h"
 
-#include "../data/testorders.h"
+#include "testorders.h"
 
 #include <QDir>
 #include <QTemporaryDir>

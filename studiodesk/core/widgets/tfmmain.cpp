@@ -43,6 +43,8 @@ TfmMain::TfmMain(data::Database &db, QWidget *parent)
     buildToolBar();
     buildLayout();
     bindPopupShortcuts();
+    connectTreeCommands();
+    connectMoveCommands();
 }
 
 TfmMain::~TfmMain() = default;
@@ -181,7 +183,12 @@ void TfmMain::FillFolderList(QTreeWidgetItem *node)
 
 orders::OrderListView *TfmMain::focusedList() const
 {
-    return MyListView2->hasFocus() ? MyListView2 : MyListView1;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == MyListView1)
+        return MyListView1;
+    if (focus == MyListView2)
+        return MyListView2;
+    return nullptr;
 }
 
 void TfmMain::MyListView1DblClick()

@@ -87,7 +87,27 @@ public:
     void MainMenuReportCameraClick();
     void TreeMenuPopup();
 
-    // The list that commands act on: the one with the focus, else the upper one.
+    // List commands: the order list with the focus; none when the focus is elsewhere.
+    void ListMenu2SelectAllClick();
+    void ListMenu2ClearClick();
+    void ListMenu2NewClick();
+    void ListMenu2EditClick();
+    void ListMenu2NoneClick();
+    void ListMenu2DingJinClick();
+    void ListMenu2AllClick();
+    void ListMenu2PropertClick();
+
+    // Folder commands on the node TreeMenuPopup recorded.
+    void TreeMenuAddNodeClick();
+    void TreeMenuEditNodeClick();
+    void TreeMenuDelNodeClick();
+    void TreeMenuPropertClick();
+
+    // Moving orders: dragging rows of an order list onto a folder of the tree.
+    bool MyTreeViewDragOver(QTreeWidgetItem *node) const;
+    void MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node);
+
+    // The order list that has the keyboard focus, or nullptr.
     orders::OrderListView *focusedList() const;
     // The command exists but arrives with a later version.
     void notYetAvailable();
@@ -98,6 +118,9 @@ private:
     void buildToolBar();
     void buildPopupMenus();
     void bindPopupShortcuts();
+    // Connections each command group needs beyond its menu items.
+    void connectTreeCommands();
+    void connectMoveCommands();
     void loadTree();
     void setStatus(int panel, const QString &text);
     // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.

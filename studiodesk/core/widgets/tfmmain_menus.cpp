@@ -52,18 +52,18 @@ void TfmMain::buildPopupMenus()
     auto later = [this] { notYetAvailable(); };
     ListMenu2SelectAll = item(
         ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
-        [this] { focusedList()->selectAll(); }, QKeySequence(QStringLiteral("Ctrl+A")));
-    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this, later);
+        &TfmMain::ListMenu2SelectAllClick, QKeySequence(QStringLiteral("Ctrl+A")));
+    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this, &TfmMain::ListMenu2ClearClick);
     ListMenu2->addSeparator();
-    ListMenu2New = item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, later);
-    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this, later);
+    ListMenu2New = item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, &TfmMain::ListMenu2NewClick);
+    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this, &TfmMain::ListMenu2EditClick);
     ListMenu2Price = ListMenu2->addMenu(QStringLiteral("付费情况             (&X)"));
     ListMenu2Price->setObjectName(QStringLiteral("ListMenu2Price"));
-    ListMenu2None = item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, later);
+    ListMenu2None = item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, &TfmMain::ListMenu2NoneClick);
     ListMenu2None->setIcon(artwork::image(21));
-    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this, later);
+    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this, &TfmMain::ListMenu2DingJinClick);
     ListMenu2DingJin->setIcon(artwork::image(0));
-    ListMenu2All = item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, later);
+    ListMenu2All = item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &TfmMain::ListMenu2AllClick);
     ListMenu2All->setIcon(artwork::image(1));
     ListMenu2->addSeparator();
     ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, later);
@@ -75,19 +75,19 @@ void TfmMain::buildPopupMenus()
     ListMenu2->addSeparator();
     ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this, later);
     ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this, later);
-    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this, later);
+    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this, &TfmMain::ListMenu2PropertClick);
     connect(ListMenu2, &QMenu::aboutToShow, this, &TfmMain::ListMenu2Popup);
 
     TreeMenu = new QMenu(this);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
-    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this, later,
+    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this, &TfmMain::TreeMenuAddNodeClick,
                            QKeySequence(QStringLiteral("Ctrl+N")));
     TreeMenuEditNode =
-        item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this, later, QKeySequence(Qt::Key_F2));
-    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this, later,
+        item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this, &TfmMain::TreeMenuEditNodeClick, QKeySequence(Qt::Key_F2));
+    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this, &TfmMain::TreeMenuDelNodeClick,
                            QKeySequence(QStringLiteral("Ctrl+D")));
     TreeMenu->addSeparator();
-    TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, later);
+    TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, &TfmMain::TreeMenuPropertClick);
     connect(TreeMenu, &QMenu::aboutToShow, this, &TfmMain::TreeMenuPopup);
 }
 
@@ -202,11 +202,7 @@ void TfmMain::buildToolBar()
 
 void TfmMain::ListMenu2Popup()
 {
-    orders::OrderListView *list = nullptr;
-    if (QWidget *focus = QApplication::focusWidget()) {
-        if (focus == MyListView1 || focus == MyListView2)
-            list = static_cast<orders::OrderListView *>(focus);
-    }
+    orders::OrderListView *list = focusedList();
     if (!list)
         return; // the focus is elsewhere: no entry changes
     const bool selected = list->selectionModel() && list->selectionModel()->hasSelection();
@@ -215,11 +211,6 @@ void TfmMain::ListMenu2Popup()
         a->setEnabled(selected);
     // The sub-menu cannot be opened, but its payment entries stay enabled for the main menu.
     ListMenu2Price->setEnabled(selected);
-}
-
-void TfmMain::TreeMenuPopup()
-{
-    m_treeMenuNode = MyTreeView->currentItem();
 }
 
 void TfmMain::MainMenuPowerClick()

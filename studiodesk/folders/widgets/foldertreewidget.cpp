@@ -3,7 +3,11 @@
 #include "folders/foldercompare.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPixmap>
 
 #include <utility>
@@ -161,6 +165,50 @@ void FolderTreeWidget::contextMenuEvent(QContextMenuEvent *event)
     }
     event->accept();
     Q_EMIT treeMenuRequested(globalPos);
+}
+
+void FolderTreeWidget::setDropFilter(const QString &mimeType, DropFilter accepts)
+{
+    m_dropType = mimeType;
+    m_accepts = std::move(accepts);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+}
+
+void FolderTreeWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Taken here so that the moves arrive; each move then decides for its node.
+    if (!m_dropType.isEmpty() && event->mimeData()->hasFormat(m_dropType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FolderTreeWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_dropType.isEmpty() || !event->mimeData()->hasFormat(m_dropType)) {
+        event->ignore();
+        return;
+    }
+    QTreeWidgetItem *node = itemAt(event->position().toPoint());
+    if (m_accepts && m_accepts(node))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FolderTreeWidget::dropEvent(QDropEvent *event)
+{
+    if (m_dropType.isEmpty() || !event->mimeData()->hasFormat(m_dropType)) {
+        event->ignore();
+        return;
+    }
+    // The dragged rows stay in their list until the receiver has moved their orders, so the
+    // drag itself changes nothing.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT dropped(qobject_cast<QWidget *>(event->source()), itemAt(event->position().toPoint()));
 }
 
 } // namespace sd::folders

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -75,16 +76,31 @@ public:
 
     QSize sizeHint() const override;
 
+    // Drops of `mimeType` are offered to the nodes; while dragging, a node takes them only
+    // when `accepts` says so (it is also asked for no node, with nullptr). Other data is
+    // never taken, and the tree never rearranges its own nodes by dragging.
+    using DropFilter = std::function<bool(QTreeWidgetItem *node)>;
+    void setDropFilter(const QString &mimeType, DropFilter accepts);
+
 Q_SIGNALS:
     // The tree's pop-up menu is wanted at `globalPos`. A right click has already made the
     // node under the mouse (if any) the selected one.
     void treeMenuRequested(QPoint globalPos);
+    // Data of the filter's type was dropped onto `node` (nullptr: below every node);
+    // `source` is the widget the drag came from, if it belongs to this program.
+    void dropped(QWidget *source, QTreeWidgetItem *node);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void attach(QTreeWidgetItem *parent, FolderTreeItem *item);
+
+    QString m_dropType;
+    DropFilter m_accepts;
 };
 
 } // namespace sd::folders

@@ -1,0 +1,1 @@
+#include "folders/widgets/tfmfolderpropert.h"

@@ -1,0 +1,1 @@
+#include "staff/staffchooser.h"
