@@ -1,4 +1,4 @@
-// The commands that open one order: the editor and the property sheet.
+// The commands of the order editor: a new order and a change of the selected one.
 #include "tfmmain.h"
 
 namespace sd {
@@ -9,11 +9,6 @@ void TfmMain::ListMenu2NewClick()
 }
 
 void TfmMain::ListMenu2EditClick()
-{
-    notYetAvailable();
-}
-
-void TfmMain::ListMenu2PropertClick()
 {
     notYetAvailable();
 }
