@@ -197,23 +197,30 @@ TEST_P(MainWindowTest, ForwardedCommandsObeyTheStateThePopUpLastSet)
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), list);
 
+    // "清除..." from the main menu asks its question whenever it runs; answered No it changes nothing.
+    const auto clearRuns = [&] {
+        const qsizetype before = m_prompter.questions.size();
+        m_prompter.answers.push_back(false);
+        m_window->MainMenuClear->trigger();
+        const bool ran = m_prompter.questions.size() > before;
+        if (!ran)
+            m_prompter.answers.pop_back();
+        return ran;
+    };
     // Every entry runs until the pop-up first opens.
-    m_window->MainMenuEditItems->trigger();
-    EXPECT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_TRUE(clearRuns());
 
-    // The pop-up opened with no row selected: "修改..." from the main menu does nothing.
+    // The pop-up opened with no row selected: the main menu's entry does nothing.
     list->clearSelection();
     m_window->ListMenu2Popup();
-    m_window->MainMenuEditItems->trigger();
-    EXPECT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_FALSE(clearRuns());
     // Selecting a row alone changes nothing ...
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    m_window->MainMenuEditItems->trigger();
-    EXPECT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_FALSE(clearRuns());
     // ... until the pop-up opens again with the row selected.
     m_window->ListMenu2Popup();
-    m_window->MainMenuEditItems->trigger();
-    EXPECT_EQ(m_prompter.messages.size(), 2);
+    EXPECT_TRUE(clearRuns());
+    EXPECT_EQ(list->model()->rowCount(), 2);
     // The payment entries are never switched off.
     list->clearSelection();
     m_window->ListMenu2Popup();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/stages.h"
 #include "folders/widgets/foldertreewidget.h"
 #include "orders/orderresultset.h"
 #include "orders/orderrow.h"
@@ -121,6 +122,8 @@ private:
     // Connections each command group needs beyond its menu items.
     void connectTreeCommands();
     void connectMoveCommands();
+    // List commands: the three payment commands share one walk.
+    void setPayment(stages::PaymentCommand command);
     void loadTree();
     void setStatus(int panel, const QString &text);
     // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.

@@ -1,7 +1,24 @@
 // The commands of the order lists' pop-up menu that work on the selected rows.
+#include "core/prompter.h"
+#include "orders/orderpayments.h"
 #include "tfmmain.h"
 
+#include <algorithm>
+
 namespace sd {
+
+namespace {
+
+// Positions of the list's selected rows, last first: removing a row then leaves the
+// positions still to be visited as they were.
+QList<int> selectedFromLast(const orders::OrderListView &list)
+{
+    QList<int> positions = list.selectedPositions();
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    return positions;
+}
+
+} // namespace
 
 void TfmMain::ListMenu2SelectAllClick()
 {
@@ -11,22 +28,43 @@ void TfmMain::ListMenu2SelectAllClick()
 
 void TfmMain::ListMenu2ClearClick()
 {
-    notYetAvailable();
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    if (!prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
+        return;
+    for (int position : selectedFromLast(*list))
+        list->orderModel().removeRows(position, 1);
+}
+
+void TfmMain::setPayment(stages::PaymentCommand command)
+{
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    if (!prompter().question(QStringLiteral("确认要改变状态吗?"), QStringLiteral("确认")))
+        return;
+    for (int position : selectedFromLast(*list)) {
+        const int dwid = list->orderModel().dwidAt(position);
+        const orders::PaymentStep step = orders::SetOrderPayment(TheOrderSP, dwid, command, appState());
+        if (step.outcome == orders::PaymentStep::Outcome::Changed)
+            list->orderModel().setRowIcon(position, step.icon);
+    }
 }
 
 void TfmMain::ListMenu2NoneClick()
 {
-    notYetAvailable();
+    setPayment(stages::PaymentCommand::Unpaid);
 }
 
 void TfmMain::ListMenu2DingJinClick()
 {
-    notYetAvailable();
+    setPayment(stages::PaymentCommand::Deposit);
 }
 
 void TfmMain::ListMenu2AllClick()
 {
-    notYetAvailable();
+    setPayment(stages::PaymentCommand::PaidInFull);
 }
 
 } // namespace sd

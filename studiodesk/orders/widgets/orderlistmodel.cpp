@@ -237,6 +237,15 @@ void OrderListModel::replaceRow(int position, OrderRow row)
     Q_EMIT dataChanged(index(position, 0), index(position, kOrderColumnCount - 1));
 }
 
+void OrderListModel::setRowIcon(int position, int icon)
+{
+    if (position < 0 || position >= rowCount()) {
+        return;
+    }
+    m_rows[static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)])].icon = icon;
+    Q_EMIT dataChanged(index(position, 0), index(position, 0), {Qt::DecorationRole});
+}
+
 void OrderListModel::clear()
 {
     if (m_positions.empty()) {

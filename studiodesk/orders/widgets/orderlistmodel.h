@@ -47,6 +47,8 @@ public:
     // Replaces the whole list in one insertion.
     void setRows(std::vector<OrderRow> rows);
     void replaceRow(int position, OrderRow row);
+    // Changes only the row's icon (an index into the image list).
+    void setRowIcon(int position, int icon);
     void clear();
 
     // The background a row at `position` with `stageDays` gets under the present
