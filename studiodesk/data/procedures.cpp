@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace sd::data {
 
 namespace {
@@ -55,9 +58,15 @@ bool parseWholeNumber(const QString &text, int &value)
     return ok;
 }
 
-QString designCodes()
+// "(30, 33, ...)": the codes of the given stages, for an IN list.
+QString codesOf(std::initializer_list<stages::Stage> wanted)
 {
-    return QStringLiteral("(30, 33, 36, 37, 38)");
+    QStringList codes;
+    for (int code : stages::kActedOnCodes) {
+        if (std::find(wanted.begin(), wanted.end(), stages::stageOf(code)) != wanted.end())
+            codes.append(QString::number(code));
+    }
+    return QLatin1Char('(') + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 } // namespace
@@ -80,10 +89,10 @@ RecordList sp_order_select_node(Database &db, FixedNode node, int mode)
                     .arg(d.nowMinusDays(kRecentlyFinishedDays));
     } else if (node == FixedNode::Overdue && mode == 1) {
         where = QStringLiteral("WHERE status IN %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
-                    .arg(designCodes(), d.nowMinusDays(kOverdueDays));
+                    .arg(codesOf({stages::Stage::Design}), d.nowMinusDays(kOverdueDays));
     } else if (node == FixedNode::Overdue && mode == 2) {
-        where = QStringLiteral("WHERE status IN (40, 50) AND xiangce_date2 <= %1\nORDER BY xiangce_date2, dwid")
-                    .arg(d.nowMinusDays(kOverdueDays));
+        where = QStringLiteral("WHERE status IN %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
+                    .arg(codesOf({stages::Stage::Album, stages::Stage::Courier}), d.nowMinusDays(kOverdueDays));
     } else {
         return {};
     }

@@ -23,6 +23,9 @@ inline constexpr int kFinished = 60;
 
 enum class Stage { None, Shooting, Design, Album, Courier, Finished };
 
+// Every code the client acts on, in stage order.
+inline constexpr int kActedOnCodes[] = {20, 30, 33, 36, 37, 38, 40, 50, 60};
+
 // Stage::None for every code not listed above (10, 25, 70, ...).
 Stage stageOf(int status);
 
