@@ -45,6 +45,7 @@ TfmMain::TfmMain(data::Database &db, QWidget *parent)
     bindPopupShortcuts();
     connectTreeCommands();
     connectMoveCommands();
+    connectSearchCommands();
 }
 
 TfmMain::~TfmMain() = default;

@@ -108,6 +108,22 @@ public:
     bool MyTreeViewDragOver(QTreeWidgetItem *node) const;
     void MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node);
 
+    // Photo folders and contact links of the selected order; the system settings.
+    void ListMenu2OpenDirClick();
+    void ListMenu2DelDirClick();
+    void ListMenu2QQClick();
+    void ListMenu2MSNClick();
+    void ListMenu2EmailClick();
+    void MainMenuSystemSettingClick();
+
+    // Finding orders: Enter in cbClpz runs the quick query; the find dialog.
+    void cbClpzEnter();
+    void MainMenuChaZhaoClick();
+
+    // Printing.
+    void ListMenu2GongZuoDanClick();
+    void MainMenuPrintSettingClick();
+
     // The order list that has the keyboard focus, or nullptr.
     orders::OrderListView *focusedList() const;
     // The command exists but arrives with a later version.
@@ -122,6 +138,7 @@ private:
     // Connections each command group needs beyond its menu items.
     void connectTreeCommands();
     void connectMoveCommands();
+    void connectSearchCommands();
     // List commands: the three payment commands share one walk.
     void setPayment(stages::PaymentCommand command);
     void loadTree();

@@ -49,7 +49,6 @@ void TfmMain::buildPopupMenus()
     // Pop-up items first: the main menu and the tool bar forward to them.
     ListMenu2 = new QMenu(this);
     ListMenu2->setObjectName(QStringLiteral("ListMenu2"));
-    auto later = [this] { notYetAvailable(); };
     ListMenu2SelectAll = item(
         ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
         &TfmMain::ListMenu2SelectAllClick, QKeySequence(QStringLiteral("Ctrl+A")));
@@ -66,15 +65,15 @@ void TfmMain::buildPopupMenus()
     ListMenu2All = item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &TfmMain::ListMenu2AllClick);
     ListMenu2All->setIcon(artwork::image(1));
     ListMenu2->addSeparator();
-    ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, later);
-    ListMenu2MSN = item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, later);
-    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this, later);
+    ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, &TfmMain::ListMenu2QQClick);
+    ListMenu2MSN = item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, &TfmMain::ListMenu2MSNClick);
+    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this, &TfmMain::ListMenu2EmailClick);
     ListMenu2->addSeparator();
     ListMenu2GongZuoDan =
-        item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this, later);
+        item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this, &TfmMain::ListMenu2GongZuoDanClick);
     ListMenu2->addSeparator();
-    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this, later);
-    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this, later);
+    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this, &TfmMain::ListMenu2OpenDirClick);
+    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this, &TfmMain::ListMenu2DelDirClick);
     ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this, &TfmMain::ListMenu2PropertClick);
     connect(ListMenu2, &QMenu::aboutToShow, this, &TfmMain::ListMenu2Popup);
 
@@ -116,7 +115,7 @@ void TfmMain::buildMenus()
     MainMenuImport = file->addAction(QStringLiteral("数据导入...     (&I)")); // shown, does nothing
     MainMenuImport->setObjectName(QStringLiteral("MainMenuImport"));
     MainMenuChaZhao =
-        item(file, "MainMenuChaZhao", QStringLiteral("查找...         (&F)"), this, [this] { notYetAvailable(); });
+        item(file, "MainMenuChaZhao", QStringLiteral("查找...         (&F)"), this, &TfmMain::MainMenuChaZhaoClick);
     file->addSeparator();
     MainMenuExit = item(file, "MainMenuExit", QStringLiteral("退出(&X)"), this, &TfmMain::MainMenuExitClick,
                         QKeySequence(QStringLiteral("Alt+X")));
@@ -148,9 +147,9 @@ void TfmMain::buildMenus()
     MainMenuServerConfig = item(tools, "MainMenuServerConfig", QStringLiteral("服务器设定...     (&S)"), this,
                                 &TfmMain::MainMenuServerConfigClick);
     MainMenuSystemSetting = item(tools, "MainMenuSystemSetting", QStringLiteral("系统设定...       (&T)"), this,
-                                 [this] { notYetAvailable(); });
+                                 &TfmMain::MainMenuSystemSettingClick);
     MainMenuPrintSetting = item(tools, "MainMenuPrintSetting", QStringLiteral("打印机设定...     (&P)"), this,
-                                [this] { notYetAvailable(); });
+                                &TfmMain::MainMenuPrintSettingClick);
     tools->addSeparator();
     MainMenuPower =
         item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &TfmMain::MainMenuPowerClick);
@@ -211,34 +210,6 @@ void TfmMain::ListMenu2Popup()
         a->setEnabled(selected);
     // The sub-menu cannot be opened, but its payment entries stay enabled for the main menu.
     ListMenu2Price->setEnabled(selected);
-}
-
-void TfmMain::MainMenuPowerClick()
-{
-    if (!checkRight(Guard::StaffTable, appState()))
-        return;
-    notYetAvailable();
-}
-
-void TfmMain::MainMenuReportIncomeClick()
-{
-    if (!checkRight(Guard::IncomeReport, appState()))
-        return;
-    notYetAvailable();
-}
-
-void TfmMain::MainMenuReportDesignClick()
-{
-    if (!checkRight(Guard::DesignerWages, appState()))
-        return;
-    notYetAvailable();
-}
-
-void TfmMain::MainMenuReportCameraClick()
-{
-    if (!checkRight(Guard::CameramanWages, appState()))
-        return;
-    notYetAvailable();
 }
 
 } // namespace sd

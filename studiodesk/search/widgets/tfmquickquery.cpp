@@ -1,0 +1,1 @@
+#include "search/widgets/tfmquickquery.h"

@@ -1,0 +1,1 @@
+#include "staff/widgets/tfmpower.h"
