@@ -1,0 +1,93 @@
+#include "print/workorder.h"
+
+#include "print/capitals.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace sd::print {
+
+namespace {
+
+Money amountOf(const data::Record &order, QStringView column)
+{
+    return order.isNull(column) ? Money() : order.money(column);
+}
+
+} // namespace
+
+QString shortAmount(Money amount)
+{
+    QString text = amount.toString();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString sheetValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
+        return shortAmount(value.value<Money>());
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime at = value.toDateTime();
+        const QLocale locale;
+        QString text = locale.toString(at.date(), QLocale::ShortFormat);
+        if (at.time() != QTime(0, 0))
+            text += QLatin1Char(' ') + locale.toString(at.time(), QLocale::LongFormat);
+        return text;
+    }
+    if (value.metaType().id() == QMetaType::QDate)
+        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+    return value.toString();
+}
+
+QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, const AppConfig &config, QDate today)
+{
+    QList<std::pair<QString, QString>> texts;
+    const auto field = [&](const char *object, const char16_t *column) {
+        texts.append({QString::fromLatin1(object), sheetValue(order.value(column))});
+    };
+    field("lbNum", u"dwid");
+    field("Memo5", u"link_man");
+    field("Memo15", u"tel");
+    field("Memo17", u"address");
+    field("Memo19", u"Email");
+    field("Memo23", u"QQ");
+    field("Memo25", u"MSN");
+    field("Memo28", u"baby_name");
+    field("Memo32", u"baby_sex");
+    field("Memo30", u"birthday");
+    field("Memo35", u"paishe_date");
+    field("Memo39", u"remark");
+    field("Memo46", u"price");
+    const Money due = amountOf(order, u"jiage") + amountOf(order, u"houqi");
+    const Money income = amountOf(order, u"income_jiage");
+    texts.append({QStringLiteral("Memo48"), QStringLiteral("￥") + shortAmount(due)});
+    texts.append({QStringLiteral("Memo50"), income >= due ? QStringLiteral("全部付清") : QStringLiteral("支付部分")});
+    // The capitals take the amount in whole fen, exactly.
+    texts.append({QStringLiteral("Memo52"), QStringLiteral("大写：") + AmountToCapitals(QString::number(income.fen())) +
+                                                QStringLiteral("  小写：￥") +
+                                                sheetValue(order.value(u"income_jiage"))});
+    texts.append({QStringLiteral("lbDate"), QStringLiteral("%1年%2月%3日")
+                                                .arg(today.year(), 4, 10, QLatin1Char('0'))
+                                                .arg(today.month())
+                                                .arg(today.day())});
+    texts.append({QStringLiteral("lbContract"), QStringLiteral("名称:%1\n地址:%2\n电话:%3\n网址:%4")
+                                                    .arg(config.name, config.address, config.tel, config.web)});
+    return texts;
+}
+
+int PrinterIndexByName(const QStringList &printers, const QString &name)
+{
+    for (int i = 0; i < printers.size(); ++i) {
+        if (printers.at(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace sd::print

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/appconfig.h"
+#include "data/money.h"
+#include "data/record.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// What the work order of one order prints: the texts written into the sheet's objects.
+namespace sd::print {
+
+// An amount in its shortest form: no thousands separator, "." as the decimal point, no
+// trailing zeros ("1280", "1280.5", "0.05", "-3").
+QString shortAmount(Money amount);
+
+// An order value as the sheet writes it: integers in decimal, texts as stored, a date in
+// the short date format followed by a blank and the long time when the time is not
+// midnight, money in its shortest form, NULL as the empty text.
+QString sheetValue(const QVariant &value);
+
+// The objects' names and texts in the order they are written. `today` is the
+// workstation's own date, not the server's.
+QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, const AppConfig &config, QDate today);
+
+// The position of the first printer whose name equals `name` exactly, or -1.
+int PrinterIndexByName(const QStringList &printers, const QString &name);
+
+} // namespace sd::print
