@@ -1,16 +1,35 @@
+#include "core/connectioncheck.h"
 #include "core/localtimezone.h"
 #include "core/widgets/application.h"
+#include "core/widgets/qtdesktop.h"
+#include "core/widgets/qtprinters.h"
 #include "core/widgets/qtprompter.h"
 #include "core/widgets/tfmmain.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
     sd::settleLocalTimeZone();
+    if (argc == 2 && std::strcmp(argv[1], "--check") == 0) {
+        QCoreApplication core(argc, argv);
+        QString text;
+        const bool ok = sd::checkConnection(QDir::current().filePath(QStringLiteral("Config.ini")), text);
+        std::printf("%s\n", text.toLocal8Bit().constData());
+        return ok ? 0 : 1;
+    }
     sd::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("studiodesk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STUDIODESK_VERSION));
     sd::QtPrompter prompter;
     sd::setPrompter(&prompter);
+    sd::QtDesktop desktop;
+    sd::setDesktop(&desktop);
+    sd::QtPrinters printers;
+    sd::setPrinters(&printers);
 
     sd::data::Database db;
     sd::TfmMain window(db);
