@@ -83,6 +83,15 @@ QString Dialect::likeIgnoringCase() const
     return m_engine == Engine::PostgreSql ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
 }
 
+QString Dialect::secondsBetween(const QString &later, const QString &earlier) const
+{
+    if (m_engine == Engine::PostgreSql)
+        return QStringLiteral("extract(epoch from (%1 - %2))").arg(later, earlier);
+    // strftime('%s') reads the stored text as it stands, without any time zone.
+    return QStringLiteral("(CAST(strftime('%s', %1) AS INTEGER) - CAST(strftime('%s', %2) AS INTEGER))")
+        .arg(later, earlier);
+}
+
 QString Dialect::columnDefinition(const Column &column) const
 {
     const bool pg = m_engine == Engine::PostgreSql;

@@ -24,6 +24,10 @@ public:
     QString nullSafeEquals(const QString &column) const;
     // A LIKE that ignores the case of ASCII letters on both engines.
     QString likeIgnoringCase() const;
+    // The whole seconds from `earlier` to `later`, two date columns or expressions, with
+    // the time of day counted; NULL when either is NULL. Ages in days compare against
+    // multiples of 86400, so a boundary never depends on rounding a fraction of a day.
+    QString secondsBetween(const QString &later, const QString &earlier) const;
 
     // DDL of one column, with its type, key and default.
     QString columnDefinition(const Column &column) const;

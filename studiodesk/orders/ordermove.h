@@ -1,1 +1,35 @@
 #pragma once
+
+#include "core/appconfig.h"
+#include "orders/orderresultset.h"
+
+#include <QDate>
+
+#include <functional>
+#include <optional>
+
+// Moving one order into a folder of the tree: the folder, the status code and the stage
+// dates that entering the code stamps, in one post.
+namespace sd::orders {
+
+// The folder an order is dropped on: its number and the status code its orders take.
+struct MoveTarget {
+    int dwid = 0;
+    int status = 0;
+};
+
+// Asks the user for the shooting date of an order entering the shooting stage without
+// one; nullopt when the user cancels. An empty function counts as cancelled.
+using AskShootingDate = std::function<std::optional<QDate>()>;
+
+// Fetches the order again by its number (OpenOrderById, so `orders` is left on it), files
+// it in `folder` and, when that changes its status, stamps what the new code stamps with
+// state.serverNow, asking for the shooting date where the stage rules say so (the answer
+// is stored as that day at midnight). False without any change when the order no longer
+// exists, when it is final and state.rights lack RightModifyFinal, or when the post fails:
+// a database error there (another workstation changed or deleted the order meanwhile, the
+// connection broke) is swallowed, since a move reports only which orders stayed put.
+bool MoveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
+                       const AskShootingDate &askShootingDate);
+
+} // namespace sd::orders

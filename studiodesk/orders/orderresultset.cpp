@@ -23,6 +23,18 @@ const data::Record &OrderResultSet::current() const
     return hasCurrent() ? m_rows.at(m_current) : none;
 }
 
+const data::Record &OrderResultSet::post(const data::EditRow &row)
+{
+    data::Record stored = m_db.post(row);
+    if (row.isNew() || !hasCurrent()) {
+        m_rows.append(std::move(stored));
+        m_current = static_cast<int>(m_rows.size()) - 1;
+    } else {
+        m_rows[m_current] = std::move(stored);
+    }
+    return m_rows.at(m_current);
+}
+
 const data::RecordList &OrderResultSet::hold(data::RecordList rows)
 {
     m_rows = std::move(rows);

@@ -28,6 +28,11 @@ public:
     const data::Record &current() const;
     const data::RecordList &rows() const { return m_rows; }
 
+    // Posts `row`, a change of the current order or a new order, and makes the row as
+    // stored the current one: it replaces the current row, or a new order is added after
+    // the rows held. Database errors are not caught; the rows then stay as they were.
+    const data::Record &post(const data::EditRow &row);
+
     // NULL (nullopt) until the first folder fill.
     std::optional<int> folder() const { return m_folder; }
 

@@ -1,1 +1,313 @@
+#include "core/appconfig.h"
+#include "core/rights.h"
+#include "enginefixture.h"
+#include "orders/ordereditrecord.h"
+#include "orders/widgets/tfmeditmanager.h"
+#include "ordertestutil.h"
+#include "scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sd;
+using namespace sd::orders;
+
+namespace {
+
+Money m(const char *text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+// An order as the edit command would hand it over.
+OrderEditRecord existingOrder()
+{
+    OrderEditRecord r;
+    r.dwid = 815;
+    r.link_man = QStringLiteral("王芳");
+    r.baby_name = QStringLiteral("小明");
+    r.birthday = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
+    r.baby_sex = QStringLiteral("女孩");
+    r.paishe_date = QDateTime(QDate(2024, 5, 1), QTime(14, 30));
+    r.price = QStringLiteral("豪华系列");
+    r.remark = QStringLiteral("要户外\n要全家福");
+    r.jiage = m("131072.01");
+    r.houqi = m("20");
+    r.income_jiage = m("100");
+    r.zhizuo_dwid = 1;
+    r.design_price = m("16777217.03");
+    r.cameraman_dwid = 3;
+    r.cameraman_price = m("300");
+    r.xiangce_dwid = 2;
+    r.xiangce_price = m("99999999.99");
+    r.EMS_method = QStringLiteral("自己取件");
+    r.source = 4;
+    r.yewu_dwid = 9; // no such staff member
+    r.yewu_money = m("12.34");
+    return r;
+}
+
+class TfmEditManagerTest : public sd::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        sd::test::useChineseLocale();
+        appState().rights = kAllRights;
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        EngineTest::TearDown();
+    }
+
+    TfmEditManager &open(OrderEditRecord &record, TfmEditManager::StaffPicker picker = {})
+    {
+        m_dialog = std::make_unique<TfmEditManager>(db(), record, std::move(picker));
+        m_dialog->show();
+        return *m_dialog;
+    }
+    static void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        // Key events carry ASCII only; other text arrives as an input method would give it.
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+    static QStringList entries(const QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+        return texts;
+    }
+
+    sd::test::GlobalsGuard m_globals;
+    sd::test::ScriptedPrompter m_prompter;
+    std::unique_ptr<TfmEditManager> m_dialog;
+};
+
+TEST_P(TfmEditManagerTest, ANewOrderStartsEmpty)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    TfmEditManager &d = open(record);
+
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改记录"));
+    ASSERT_EQ(d.PageControl1->count(), 4);
+    const QStringList pages{QStringLiteral("基本信息"), QStringLiteral("拍摄要求"), QStringLiteral("后期制作"),
+                            QStringLiteral("其他信息")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.PageControl1->tabText(i), pages.at(i));
+        EXPECT_TRUE(d.PageControl1->isTabVisible(i));
+    }
+    for (const char *name : {"lbDwid1", "lbDwid2", "lbDwid3", "lbDwid4"})
+        EXPECT_EQ(d.findChild<QLabel *>(QString::fromLatin1(name))->text(), QStringLiteral("0")) << name;
+    for (QComboBox *box : {d.cbSex, d.cbPrice, d.cbEMS, d.cbXiangce, d.cbSource})
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    EXPECT_EQ(entries(d.cbXiangce), (QStringList{QStringLiteral("金典相册厂"), QStringLiteral("艺美影像"),
+                                                 QStringLiteral("华彩数码冲印"), QStringLiteral("自制")}));
+    EXPECT_EQ(d.cbSource->count(), 6);
+    EXPECT_EQ(entries(d.cbPrice).size(), 5);
+    EXPECT_FALSE(d.chkPaishe->isChecked());
+    EXPECT_FALSE(d.dtPaishe->isEnabled());
+    EXPECT_EQ(d.dtPaishe->date(), QDate::currentDate());
+    EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
+    for (QLineEdit *amount :
+         {d.edJiage, d.edHouqi, d.edIncome, d.edDesignPrice, d.edCameramanPrice, d.edXiangcePrice, d.edYewuMoney})
+        EXPECT_EQ(amount->text(), QStringLiteral("0.00")) << amount->objectName().toStdString();
+    for (QLineEdit *staff : {d.edZhizuo, d.edCameraman, d.edYewu})
+        EXPECT_EQ(staff->text(), QStringLiteral("0"));
+    for (QLabel *name : {d.lbZhizuoName, d.lbCameramanName, d.lbYewuName})
+        EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("0.00元"));
+    EXPECT_EQ(d.lbDue->font().pixelSize(), 48);
+
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    OrderEditRecord expected = newOrderRecord(QDate::currentDate());
+    EXPECT_EQ(record, expected);
+}
+
+TEST_P(TfmEditManagerTest, AnOrderIsShownAndComesBackUnchangedOnOk)
+{
+    const OrderEditRecord before = existingOrder();
+    OrderEditRecord record = before;
+    TfmEditManager &d = open(record);
+
+    EXPECT_EQ(d.lbDwid3->text(), QStringLiteral("815"));
+    EXPECT_EQ(d.cbSex->currentText(), QStringLiteral("女孩"));
+    EXPECT_EQ(d.cbPrice->currentText(), QStringLiteral("豪华系列"));
+    EXPECT_EQ(d.cbEMS->currentText(), QStringLiteral("自己取件"));
+    EXPECT_EQ(d.cbXiangce->currentText(), QStringLiteral("艺美影像"));
+    EXPECT_EQ(d.cbSource->currentText(), QStringLiteral("宣传单"));
+    EXPECT_TRUE(d.chkPaishe->isChecked());
+    EXPECT_TRUE(d.dtPaishe->isEnabled());
+    EXPECT_EQ(d.dtPaishe->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(d.dtBirthday->date(), QDate(2023, 6, 1));
+    EXPECT_EQ(d.mmRemark->toPlainText(), before.remark);
+    EXPECT_EQ(d.edXiangcePrice->text(), QStringLiteral("99999999.99"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
+    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(d.lbYewuName->text(), QString());
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("130992.01元"));
+
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record, before);
+}
+
+TEST_P(TfmEditManagerTest, TypingFollowsTheAmountDueAndTheNameLabels)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    TfmEditManager &d = open(record);
+
+    retype(d.edJiage, QStringLiteral("300"));
+    retype(d.edHouqi, QStringLiteral("5x"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("输入错误"));
+    retype(d.edHouqi, QStringLiteral("50.5"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("350.50元"));
+    retype(d.edIncome, QStringLiteral("400"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("-49.50元"));
+
+    retype(d.edZhizuo, QStringLiteral("3"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("系统管理员"));
+    retype(d.edZhizuo, QStringLiteral("3a"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QString());
+    retype(d.edZhizuo, QStringLiteral("1"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
+    // The salesperson's number is truncated on OK, but its label reads integers only.
+    retype(d.edYewu, QStringLiteral("1.9"));
+    EXPECT_EQ(d.lbYewuName->text(), QString());
+
+    d.chkPaishe->click();
+    EXPECT_TRUE(d.dtPaishe->isEnabled());
+    d.dtPaishe->setDate(QDate(2025, 1, 2));
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.yewu_dwid, 1);
+    EXPECT_EQ(record.zhizuo_dwid, 1);
+    EXPECT_EQ(record.houqi, m("50.50"));
+    EXPECT_EQ(record.paishe_date, QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+}
+
+TEST_P(TfmEditManagerTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
+{
+    const OrderEditRecord before = existingOrder();
+    OrderEditRecord record = before;
+    TfmEditManager &d = open(record);
+    d.PageControl1->setCurrentIndex(0);
+    d.chkPaishe->click(); // cleared, but not taken over while OK is refused
+    retype(d.edLinkMan, QStringLiteral("李雷"));
+    retype(d.edJiage, QStringLiteral("12,5"));
+
+    d.btOk->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("错误"));
+    EXPECT_EQ(m_prompter.messages.front().icon, MessageIcon::Error);
+    EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("拍摄价格")));
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(d.PageControl1->currentWidget(), d.TabSheet2);
+
+    retype(d.edJiage, QStringLiteral("12.50"));
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.jiage, m("12.50"));
+    EXPECT_EQ(record.link_man, QStringLiteral("李雷"));
+    EXPECT_EQ(record.paishe_date, std::nullopt);
+}
+
+TEST_P(TfmEditManagerTest, WithoutTheCostsRightThePageIsHiddenAndKeepsItsValues)
+{
+    for (const std::uint32_t rights : {RightIncomeReport, RightViewCosts}) {
+        appState().rights = rights;
+        const OrderEditRecord before = existingOrder();
+        OrderEditRecord record = before;
+        TfmEditManager &d = open(record);
+        EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheet3))) << rights;
+        retype(d.edTel, QStringLiteral("110"));
+        d.btOk->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        OrderEditRecord expected = before;
+        expected.tel = QStringLiteral("110");
+        EXPECT_EQ(record, expected) << rights;
+    }
+}
+
+TEST_P(TfmEditManagerTest, TheStaffButtonsAskThePickerOnBehalfOfTheDialog)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    std::optional<int> answer = 3;
+    QWidget *asker = nullptr;
+    TfmEditManager &d = open(record, [&](QWidget *owner) {
+        asker = owner;
+        return answer;
+    });
+
+    d.btCameraman->click();
+    EXPECT_EQ(asker, &d);
+    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
+    answer = std::nullopt;
+    d.btCameraman->click();
+    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
+    answer = 1;
+    d.btYewu->click();
+    EXPECT_EQ(d.lbYewuName->text(), QStringLiteral("店长"));
+    EXPECT_EQ(d.edZhizuo->text(), QStringLiteral("0"));
+}
+
+TEST_P(TfmEditManagerTest, CancelAndEscapeLeaveTheRecordAlone)
+{
+    for (const bool escape : {false, true}) {
+        const OrderEditRecord before = existingOrder();
+        OrderEditRecord record = before;
+        TfmEditManager &d = open(record);
+        retype(d.edJiage, QStringLiteral("1"));
+        d.cbSex->setCurrentIndex(0);
+        if (escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.btCancel->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected) << escape;
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(record, before);
+    }
+}
+
+TEST_P(TfmEditManagerTest, AnOrderWithoutABirthdayKeepsNoneUnlessOneIsPicked)
+{
+    for (const bool pick : {false, true}) {
+        OrderEditRecord record = existingOrder();
+        record.birthday = std::nullopt;
+        TfmEditManager &d = open(record);
+        EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
+        if (pick)
+            d.dtBirthday->setDate(QDate(2022, 8, 8));
+        d.btOk->click();
+        EXPECT_EQ(record.birthday, pick ? std::optional(QDateTime(QDate(2022, 8, 8), QTime(0, 0))) : std::nullopt);
+    }
+}
+
+SD_INSTANTIATE_ENGINES(TfmEditManagerTest);
+
+} // namespace

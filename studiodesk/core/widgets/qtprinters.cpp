@@ -1,1 +1,17 @@
-#include "core/widgets/qtprinters.h"
+#include "qtprinters.h"
+
+#include <QPrinterInfo>
+
+namespace sd {
+
+QStringList QtPrinters::names() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString QtPrinters::defaultName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+} // namespace sd

@@ -138,7 +138,17 @@ private:
     // Connections each command group needs beyond its menu items.
     void connectTreeCommands();
     void connectMoveCommands();
+    // Folder commands: a caption renamed in place is stored like the properties dialog's name.
+    void MyTreeViewEdited(QTreeWidgetItem *node, const QString &oldCaption);
     void connectSearchCommands();
+    // Photo folders and contact links: the focused list's first selected row, its order
+    // fetched into TheOrderSP (order nullptr when there is no such row or it is gone).
+    struct FetchedRow {
+        orders::OrderListView *list = nullptr;
+        int position = -1;
+        const data::Record *order = nullptr;
+    };
+    FetchedRow fetchFirstSelected();
     // List commands: the three payment commands share one walk.
     void setPayment(stages::PaymentCommand command);
     void loadTree();

@@ -48,13 +48,25 @@ QIcon folderIcon(const QList<QIcon> &images, int normal, int selected)
 
 FolderTreeItem::FolderTreeItem(const QString &caption) : QTreeWidgetItem(Type)
 {
-    setFlags(flags() | Qt::ItemIsEditable);
     setText(0, caption);
+    updateEditable();
 }
 
 FolderTreeItem::FolderTreeItem(const FolderRecord &record) : FolderTreeItem(record.folder_name)
 {
-    m_record = record;
+    setRecord(record);
+}
+
+void FolderTreeItem::setRecord(std::optional<FolderRecord> record)
+{
+    m_record = std::move(record);
+    updateEditable();
+}
+
+void FolderTreeItem::updateEditable()
+{
+    const bool renamable = m_record && hasProperties(m_record->type);
+    setFlags(renamable ? flags() | Qt::ItemIsEditable : flags() & ~Qt::ItemIsEditable);
 }
 
 void FolderTreeItem::setData(int column, int role, const QVariant &value)
@@ -151,6 +163,55 @@ QList<QTreeWidgetItem *> FolderTreeWidget::itemsInTreeOrder() const
     for (int i = 0; i < topLevelItemCount(); ++i)
         appendSubTree(out, topLevelItem(i));
     return out;
+}
+
+bool FolderTreeWidget::editCaption(QTreeWidgetItem *node)
+{
+    // Asked first: the view warns on the console about a node that cannot be edited.
+    if (!node || !(node->flags() & Qt::ItemIsEditable))
+        return false;
+    scrollToItem(node);
+    editItem(node, 0);
+    return isEditing();
+}
+
+bool FolderTreeWidget::isEditing() const
+{
+    return state() == QAbstractItemView::EditingState;
+}
+
+bool FolderTreeWidget::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const QString caption = index.data(Qt::EditRole).toString();
+    if (!QTreeWidget::edit(index, trigger, event))
+        return false;
+    if (isEditing()) {
+        m_editIndex = index;
+        m_editCaption = caption;
+    }
+    return true;
+}
+
+void FolderTreeWidget::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Taken before the view closes the editor: a Tab goes on to edit the next node, which
+    // records that node in their place.
+    const QPersistentModelIndex index = std::exchange(m_editIndex, QPersistentModelIndex());
+    const QString oldCaption = std::exchange(m_editCaption, QString());
+    QTreeWidget::closeEditor(editor, hint);
+    if (!index.isValid())
+        return;
+    // Sent from the event loop: a receiver that asks the user must not do so from inside the
+    // editor's focus handling, and an editor closed while the window is being destroyed
+    // reaches nobody, since the call dies with the tree.
+    QMetaObject::invokeMethod(
+        this,
+        [this, index, oldCaption] {
+            QTreeWidgetItem *node = index.isValid() ? itemFromIndex(index) : nullptr;
+            if (node && node->text(0) != oldCaption)
+                Q_EMIT captionEdited(node, oldCaption);
+        },
+        Qt::QueuedConnection);
 }
 
 void FolderTreeWidget::contextMenuEvent(QContextMenuEvent *event)

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -23,7 +24,9 @@ namespace sd::folders {
 QIcon folderIcon(const QList<QIcon> &images, int normal, int selected);
 
 // A node of the folder tree. It may carry the record of its folder; captions sort by
-// MyTreeViewCompare, with the key kept up to date whenever the caption changes.
+// MyTreeViewCompare, with the key kept up to date whenever the caption changes. Only the
+// nodes of user folders (the types that have properties) can be renamed in place: the
+// fixed top folders and the system folders keep the names the studio's work flow knows.
 class FolderTreeItem final : public QTreeWidgetItem {
 public:
     static constexpr int Type = QTreeWidgetItem::UserType + 1;
@@ -33,7 +36,7 @@ public:
 
     const FolderRecord *record() const { return m_record ? &*m_record : nullptr; }
     FolderRecord *record() { return m_record ? &*m_record : nullptr; }
-    void setRecord(std::optional<FolderRecord> record) { m_record = std::move(record); }
+    void setRecord(std::optional<FolderRecord> record);
 
     const gbk::SortKey &sortKey() const { return m_key; }
 
@@ -41,6 +44,8 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
+    void updateEditable();
+
     std::optional<FolderRecord> m_record;
     gbk::SortKey m_key;
 };
@@ -74,6 +79,12 @@ public:
     // Every node, collapsed ones included, parents before their children, in tree order.
     QList<QTreeWidgetItem *> itemsInTreeOrder() const;
 
+    // Opens the caption of `node` for editing in place; false when the node may not be
+    // renamed (or there is none).
+    bool editCaption(QTreeWidgetItem *node);
+    // A caption is open for editing in place.
+    bool isEditing() const;
+
     QSize sizeHint() const override;
 
     // Drops of `mimeType` are offered to the nodes; while dragging, a node takes them only
@@ -89,8 +100,14 @@ Q_SIGNALS:
     // Data of the filter's type was dropped onto `node` (nullptr: below every node);
     // `source` is the widget the drag came from, if it belongs to this program.
     void dropped(QWidget *source, QTreeWidgetItem *node);
+    // An in-place edit of `node`'s caption was confirmed with a text other than
+    // `oldCaption`; the node already shows the new text. Sent from the event loop after
+    // the editor has closed.
+    void captionEdited(QTreeWidgetItem *node, const QString &oldCaption);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -101,6 +118,9 @@ private:
 
     QString m_dropType;
     DropFilter m_accepts;
+    // The node whose caption is open in the editor, and its caption before the edit.
+    QPersistentModelIndex m_editIndex;
+    QString m_editCaption;
 };
 
 } // namespace sd::folders

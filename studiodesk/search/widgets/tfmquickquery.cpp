@@ -1,1 +1,199 @@
 #include "search/widgets/tfmquickquery.h"
+
+#include "data/databaseerror.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <utility>
+
+namespace sd::search {
+
+namespace {
+
+constexpr int kClientWidth = 650;
+constexpr int kClientHeight = 309;
+constexpr int kListHeight = 221;
+constexpr int kMargin = 8;
+constexpr int kLineTop = kListHeight + kMargin;
+constexpr int kLabelTop = kLineTop + 12;
+constexpr int kLabelHeight = 16;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight;
+
+// Carries a failed search to the dialog itself, so that it passes through the
+// application object, whose handler shows database errors.
+const QEvent::Type kReportError = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+TfmQuickQuery::TfmQuickQuery(data::Database &db, const QString &searchText, int &orderDwid, QWidget *owner)
+    : QDialog(owner), m_orderDwid(orderDwid)
+{
+    setObjectName(QStringLiteral("fmQuickQuery"));
+    setWindowTitle(QStringLiteral("快速查找"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont dialogFont(QStringLiteral("宋体"));
+    dialogFont.setPixelSize(12);
+    setFont(dialogFont);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    MyListView = new QTreeWidget(this);
+    MyListView->setObjectName(QStringLiteral("MyListView"));
+    MyListView->setGeometry(0, 0, kClientWidth, kListHeight);
+    MyListView->setRootIsDecorated(false);
+    MyListView->setItemsExpandable(false);
+    MyListView->setUniformRowHeights(true);
+    MyListView->setAllColumnsShowFocus(true);
+    MyListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MyListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    MyListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MyListView->setColumnCount(kQuickHitColumnCount);
+    QStringList captions;
+    for (int c = 0; c < kQuickHitColumnCount; ++c)
+        captions << quickHitColumnCaption(c);
+    MyListView->setHeaderLabels(captions);
+    QHeaderView *header = MyListView->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    for (int c = 0; c < kQuickHitColumnCount; ++c)
+        header->resizeSection(c, quickHitColumnWidth(c));
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(kMargin, kLineTop, kClientWidth - 2 * kMargin, 2);
+
+    Label1 = new QLabel(QStringLiteral("总计:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(2 * kMargin, kLabelTop, 40, kLabelHeight);
+    lbCount = new QLabel(this);
+    lbCount->setObjectName(QStringLiteral("lbCount"));
+    lbCount->setGeometry(2 * kMargin + 40, kLabelTop, 120, kLabelHeight);
+
+    btOk = new QPushButton(QStringLiteral("确定"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("取消"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+    const int cancelLeft = kClientWidth - kMargin - kButtonWidth;
+    btCancel->setGeometry(cancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    btOk->setGeometry(cancelLeft - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+
+    connect(header, &QHeaderView::sectionClicked, this, &TfmQuickQuery::MyListViewColumnClick);
+    connect(MyListView, &QTreeWidget::itemSelectionChanged, this, &TfmQuickQuery::MyListViewSelectItem);
+    connect(MyListView, &QTreeWidget::itemDoubleClicked, this, &TfmQuickQuery::MyListViewDblClick);
+    connect(btOk, &QPushButton::clicked, this, &TfmQuickQuery::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    btOk->setEnabled(false);
+    FormCreate(db, searchText);
+    MyListView->setFocus();
+    if (m_error) {
+        QEvent report(kReportError);
+        QCoreApplication::sendEvent(this, &report);
+    }
+}
+
+void TfmQuickQuery::FormCreate(data::Database &db, const QString &searchText)
+{
+    QuickQueryResult result;
+    try {
+        result = runQuickQuery(db, searchText);
+    } catch (const data::DatabaseError &) {
+        m_error = std::current_exception();
+    }
+    m_hits = std::move(result.hits);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(static_cast<qsizetype>(m_hits.size()));
+    for (const QuickHit &hit : m_hits) {
+        auto *item = new QTreeWidgetItem;
+        for (int c = 0; c < kQuickHitColumnCount; ++c)
+            item->setText(c, hit.texts[static_cast<std::size_t>(c)]);
+        item->setData(0, Qt::UserRole, hit.dwid);
+        items.append(item);
+    }
+    MyListView->addTopLevelItems(items);
+    lbCount->setText(QString::number(m_hits.size()));
+    if (result.selectSingleHit)
+        MyListView->setCurrentItem(items.front()); // selects it, which enables btOk
+}
+
+bool TfmQuickQuery::event(QEvent *e)
+{
+    if (e->type() == kReportError) {
+        if (std::exception_ptr error = std::exchange(m_error, nullptr))
+            std::rethrow_exception(error);
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+std::optional<int> TfmQuickQuery::selectedDwid() const
+{
+    const QList<QTreeWidgetItem *> selected = MyListView->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.front()->data(0, Qt::UserRole).toInt();
+}
+
+void TfmQuickQuery::MyListViewColumnClick(int column)
+{
+    const std::vector<int> order = m_sort.click(column, m_hits);
+
+    // Moving the items changes no row's selection, so it must not reach
+    // MyListViewSelectItem: they are taken out and put back quietly, and the selection
+    // and the current item are restored.
+    const QSignalBlocker quiet(MyListView);
+    QTreeWidgetItem *current = MyListView->currentItem();
+    QList<bool> selected;
+    selected.reserve(MyListView->topLevelItemCount());
+    for (int i = 0; i < MyListView->topLevelItemCount(); ++i)
+        selected.append(MyListView->topLevelItem(i)->isSelected());
+    const QList<QTreeWidgetItem *> items = MyListView->invisibleRootItem()->takeChildren();
+
+    QList<QTreeWidgetItem *> sortedItems;
+    std::vector<QuickHit> sortedHits;
+    sortedItems.reserve(items.size());
+    sortedHits.reserve(m_hits.size());
+    for (int from : order) {
+        sortedItems.append(items.at(from));
+        sortedHits.push_back(std::move(m_hits[static_cast<std::size_t>(from)]));
+    }
+    m_hits = std::move(sortedHits);
+
+    MyListView->addTopLevelItems(sortedItems);
+    if (current)
+        MyListView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (int from : order)
+        items.at(from)->setSelected(selected.at(from));
+}
+
+void TfmQuickQuery::MyListViewSelectItem()
+{
+    btOk->setEnabled(!MyListView->selectedItems().isEmpty());
+}
+
+void TfmQuickQuery::MyListViewDblClick()
+{
+    if (btOk->isEnabled())
+        btOk->click();
+}
+
+void TfmQuickQuery::btOkClick()
+{
+    m_chosen = selectedDwid();
+    if (!m_chosen)
+        return;
+    m_orderDwid = *m_chosen;
+    accept();
+}
+
+} // namespace sd::search

@@ -1,1 +1,159 @@
 #include "staff/widgets/tfmselectstaff.h"
+
+#include "core/widgets/artwork.h"
+#include "data/statements.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace sd::staff {
+
+namespace {
+
+constexpr int kClientWidth = 554;
+constexpr int kClientHeight = 272;
+constexpr int kListHeight = 217;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 8;
+// The one small picture every row carries: a person.
+constexpr int kRowImage = 12;
+
+} // namespace
+
+TfmSelectStaff::TfmSelectStaff(data::Database &db, int &staffDwid, QWidget *owner)
+    : QDialog(owner), m_staffDwid(staffDwid)
+{
+    setObjectName(QStringLiteral("fmSelectStaff"));
+    setWindowTitle(QStringLiteral("选择员工"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    lvStaff = new QTreeWidget(this);
+    lvStaff->setObjectName(QStringLiteral("lvStaff"));
+    lvStaff->setGeometry(0, 0, kClientWidth, kListHeight);
+    lvStaff->setRootIsDecorated(false);
+    lvStaff->setItemsExpandable(false);
+    lvStaff->setUniformRowHeights(true);
+    lvStaff->setAllColumnsShowFocus(true);
+    lvStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvStaff->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvStaff->setColumnCount(kStaffColumnCount);
+    QStringList captions;
+    for (int c = 0; c < kStaffColumnCount; ++c)
+        captions << staffColumnCaption(c);
+    lvStaff->setHeaderLabels(captions);
+    QHeaderView *header = lvStaff->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    for (int c = 0; c < kStaffColumnCount; ++c)
+        header->resizeSection(c, staffColumnWidth(c));
+
+    btOk = new QPushButton(QStringLiteral("确定"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("取消"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+    const int buttonTop = kListHeight + (kClientHeight - kListHeight - kButtonHeight) / 2;
+    const int cancelLeft = kClientWidth - kButtonGap - kButtonWidth;
+    btCancel->setGeometry(cancelLeft, buttonTop, kButtonWidth, kButtonHeight);
+    btOk->setGeometry(cancelLeft - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+
+    connect(header, &QHeaderView::sectionClicked, this, &TfmSelectStaff::lvStaffColumnClick);
+    connect(lvStaff, &QTreeWidget::itemSelectionChanged, this, &TfmSelectStaff::lvStaffSelectItem);
+    connect(btOk, &QPushButton::clicked, this, &TfmSelectStaff::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate(db);
+}
+
+void TfmSelectStaff::FormCreate(data::Database &db)
+{
+    m_rows = staffRows(data::staffOrdered(db));
+    const QIcon icon = artwork::image(kRowImage);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const StaffRow &row : m_rows) {
+        auto *item = new QTreeWidgetItem;
+        for (int c = 0; c < kStaffColumnCount; ++c)
+            item->setText(c, row.texts[static_cast<std::size_t>(c)]);
+        item->setIcon(0, icon);
+        item->setData(0, Qt::UserRole, row.dwid);
+        items.append(item);
+    }
+    lvStaff->addTopLevelItems(items);
+    // Nothing is selected yet, and OK still closes: with no number, which the caller
+    // takes as "keep what the box holds".
+    btOk->setEnabled(true);
+    lvStaff->setFocus();
+}
+
+std::optional<int> TfmSelectStaff::selectedDwid() const
+{
+    for (int i = 0; i < lvStaff->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lvStaff->topLevelItem(i);
+        if (item->isSelected())
+            return item->data(0, Qt::UserRole).toInt();
+    }
+    return std::nullopt;
+}
+
+void TfmSelectStaff::lvStaffColumnClick(int column)
+{
+    const std::vector<int> order = m_sort.click(column, m_rows);
+
+    // Re-sorting changes no row's selection, so it must not reach lvStaffSelectItem: the
+    // items are taken out and put back in their new places quietly, and their selection
+    // and the current item are restored.
+    const QSignalBlocker quiet(lvStaff);
+    QTreeWidgetItem *current = lvStaff->currentItem();
+    QList<bool> selected;
+    selected.reserve(lvStaff->topLevelItemCount());
+    for (int i = 0; i < lvStaff->topLevelItemCount(); ++i)
+        selected.append(lvStaff->topLevelItem(i)->isSelected());
+    const QList<QTreeWidgetItem *> items = lvStaff->invisibleRootItem()->takeChildren();
+
+    QList<QTreeWidgetItem *> sortedItems;
+    std::vector<StaffRow> sortedRows;
+    sortedItems.reserve(items.size());
+    sortedRows.reserve(m_rows.size());
+    for (int from : order) {
+        sortedItems.append(items.at(from));
+        sortedRows.push_back(std::move(m_rows[static_cast<std::size_t>(from)]));
+    }
+    m_rows = std::move(sortedRows);
+
+    lvStaff->addTopLevelItems(sortedItems);
+    if (current)
+        lvStaff->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (int from : order)
+        items.at(from)->setSelected(selected.at(from));
+}
+
+void TfmSelectStaff::lvStaffSelectItem()
+{
+    btOk->setEnabled(!lvStaff->selectedItems().isEmpty());
+}
+
+void TfmSelectStaff::btOkClick()
+{
+    m_chosen = selectedDwid();
+    if (m_chosen)
+        m_staffDwid = *m_chosen;
+    accept();
+}
+
+std::optional<int> chooseStaff(data::Database &db, QWidget *owner)
+{
+    int dwid = 0;
+    TfmSelectStaff chooser(db, dwid, owner);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.chosen();
+}
+
+} // namespace sd::staff

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "data/database.h"
+#include "staff/staffchooser.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
 
 namespace sd::staff {
 
@@ -15,6 +20,30 @@ public:
     // `staffDwid` receives the chosen number on OK with a row selected, and is left as it
     // is otherwise.
     TfmSelectStaff(data::Database &db, int &staffDwid, QWidget *owner = nullptr);
+
+    // The number OK returned; nullopt before OK, after Cancel and after OK without a
+    // selected row.
+    std::optional<int> chosen() const { return m_chosen; }
+
+    // The staff number of the first selected row in display order; nullopt when none is
+    // selected.
+    std::optional<int> selectedDwid() const;
+
+    QTreeWidget *lvStaff;
+    QPushButton *btOk;
+    QPushButton *btCancel;
+
+private:
+    void FormCreate(data::Database &db);
+    void lvStaffColumnClick(int column);
+    void lvStaffSelectItem();
+    void btOkClick();
+
+    int &m_staffDwid;
+    std::optional<int> m_chosen;
+    // The rows in display order, beside the list's items.
+    std::vector<StaffRow> m_rows;
+    StaffSort m_sort;
 };
 
 // Shows the chooser modally: the chosen number, or nullopt for Cancel and for OK without a
