@@ -71,6 +71,10 @@ bool verify(const QString &typed, const QString &stored)
     return crypto_pwhash_str_verify(storedBytes.constData(), bytes.data(), bytes.size()) == 0;
 }
 
+namespace {
+constexpr qsizetype kHashCharacters = 43; // 32 bytes in base64 without padding
+} // namespace
+
 bool isHash(const QString &stored)
 {
     if (stored.isEmpty()) {
@@ -83,6 +87,11 @@ bool isHash(const QString &stored)
     }
     // needs_rehash parses the whole string (algorithm, parameters, salt, hash) and
     // answers -1 for anything crypto_pwhash_str_verify could not check.
+    // The library takes a shortened hash part as a shorter hash whenever its last base64
+    // character happens to decode cleanly; ours are always 32 bytes (43 characters).
+    if (stored.size() - stored.lastIndexOf(QLatin1Char('$')) - 1 != kHashCharacters) {
+        return false;
+    }
     const QByteArray bytes = stored.toLatin1();
     return crypto_pwhash_str_needs_rehash(bytes.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;

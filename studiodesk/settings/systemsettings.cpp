@@ -1,1 +1,57 @@
 #include "settings/systemsettings.h"
+
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "core/appconfig.h"
+
+namespace sd::settings {
+
+SystemSettings SystemSettings::fromConfig(const AppConfig &config)
+{
+    SystemSettings s;
+    s.name = config.name;
+    s.address = config.address;
+    s.tel = config.tel;
+    s.web = config.web;
+    s.picfilepath = config.picfilepath;
+    s.defaultPrint = config.DEFAULT_PRINT;
+    s.isPrint = config.IS_PRINT != 0;
+    return s;
+}
+
+void SystemSettings::applyTo(AppConfig &config) const
+{
+    const auto held = [](const QString &text) { return gbk::cut(text, kConfigTextBytes); };
+    config.name = held(name);
+    config.address = held(address);
+    config.tel = held(tel);
+    config.web = held(web);
+    config.DEFAULT_PRINT = held(defaultPrint);
+    config.picfilepath = held(picfilepath);
+    config.IS_PRINT = isPrint ? 1 : 0;
+}
+
+bool writeSystemSettings(IniFile &ini, const AppConfig &config)
+{
+    const QString company = QStringLiteral("company");
+    const QString printer = QStringLiteral("Printer");
+    return ini.writeString(company, QStringLiteral("name"), config.name) &&
+           ini.writeString(company, QStringLiteral("address"), config.address) &&
+           ini.writeString(company, QStringLiteral("tel"), config.tel) &&
+           ini.writeString(company, QStringLiteral("web"), config.web) &&
+           ini.writeString(QStringLiteral("wallpaper"), QStringLiteral("bmp"), config.bmp) &&
+           ini.writeString(printer, QStringLiteral("DEFAULT_PRINT"), config.DEFAULT_PRINT) &&
+           ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&
+           ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath);
+}
+
+int preselectedPrinter(const QStringList &printers, const QString &wanted)
+{
+    for (qsizetype i = 0; i < printers.size(); ++i) {
+        if (printers.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace sd::settings

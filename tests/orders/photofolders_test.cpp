@@ -1,1 +1,359 @@
+#include "orders/photofolders.h"
+
+#include "core/rights.h"
+#include "fakedesktop.h"
+#include "ordertestutil.h"
+#include "scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace sd;
+using orders::PhotoFolderOutcome;
+using test::ScriptedPrompter;
+
+namespace {
+
+const QString kRootUnsetText =
+    QStringLiteral("没有指定照片所在目录,\n请打开config.ini文件,在[local]->picfilepath=里面设定目录");
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("jpeg");
+}
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// Every entry under `dir`, relative to it, sorted: what a command must leave alone.
+QStringList listing(const QString &dir)
+{
+    QStringList all;
+    const QDir base(dir);
+    const std::function<void(const QString &)> walk = [&](const QString &path) {
+        for (const QFileInfo &e :
+             QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            all.append(base.relativeFilePath(e.filePath()));
+            if (e.isDir() && !e.isSymLink())
+                walk(e.filePath());
+        }
+    };
+    walk(dir);
+    all.sort();
+    return all;
+}
+
+// A photo root in a fresh temporary folder; the folder also holds what lies outside it.
+class PhotoFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("photos")));
+        m_root = m_tmp.filePath(QStringLiteral("photos")) + QLatin1Char('/');
+        m_config = AppConfig::defaults();
+        m_config.picfilepath = m_tmp.filePath(QStringLiteral("photos")); // without the closing separator
+        m_state.rights = kAllRights;
+    }
+
+    QString outside(const QString &name) const { return m_tmp.filePath(name); }
+
+    // Runs the open command on an order of that name and number.
+    PhotoFolderOutcome open(const QString &babyName, int dwid = 12)
+    {
+        m_order = test::orderRecord({{QStringLiteral("dwid"), dwid}, {QStringLiteral("baby_name"), babyName}});
+        return orders::OpenPhotoFolder(selected(), m_config);
+    }
+    PhotoFolderOutcome remove(const QString &babyName, const orders::EntryRemover &remover = orders::diskEntryRemover())
+    {
+        m_order = test::orderRecord({{QStringLiteral("dwid"), 12}, {QStringLiteral("baby_name"), babyName}});
+        return orders::DeletePhotoFolder(selected(), m_config, m_state, remover);
+    }
+    orders::SelectedOrder selected()
+    {
+        return [this] {
+            ++m_fetches;
+            return m_order ? &*m_order : nullptr;
+        };
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_root;
+    AppConfig m_config;
+    AppState m_state;
+    std::optional<data::Record> m_order;
+    int m_fetches = 0;
+    ScriptedPrompter m_prompter;
+    test::FakeDesktop m_desktop;
+};
+
+TEST(PhotoFolderPath, FormsRootNameAndNumberAndRefusesNamesThatLeaveTheRoot)
+{
+    struct Case {
+        const char *root;
+        QString name;
+        std::optional<QString> path;
+        QString nameOnly;
+    };
+    const Case cases[] = {
+        {"/photos/", QStringLiteral("N"), QStringLiteral("/photos/N_12"), QStringLiteral("/photos/N")},
+        {"/photos", QStringLiteral("N"), QStringLiteral("/photos/N_12"), QStringLiteral("/photos/N")},
+        {"/photos/", QStringLiteral("王小明"), QStringLiteral("/photos/王小明_12"), QStringLiteral("/photos/王小明")},
+        // Without a name there is no name-only folder: it would be the root itself.
+        {"/photos/", QString(), QStringLiteral("/photos/_12"), QString()},
+        {"/photos/", QStringLiteral(".."), std::nullopt, {}},
+        {"/photos/", QStringLiteral("../x"), std::nullopt, {}},
+        {"/photos/", QStringLiteral("a/b"), std::nullopt, {}},
+        {"/photos/", QStringLiteral("a\\b"), std::nullopt, {}},
+        {"/photos/", QStringLiteral("a\nb"), std::nullopt, {}},
+        {"NuLL", QStringLiteral("N"), std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.root << " + " << c.name.toStdString());
+        AppConfig config = AppConfig::defaults();
+        config.picfilepath = QString::fromLatin1(c.root);
+        const auto folder = orders::PhotoFolderPath(
+            test::orderRecord({{QStringLiteral("dwid"), 12}, {QStringLiteral("baby_name"), c.name}}), config);
+        ASSERT_EQ(folder.has_value(), c.path.has_value());
+        if (!folder)
+            continue;
+        EXPECT_EQ(folder->path, *c.path);
+        EXPECT_EQ(folder->nameOnly, c.nameOnly);
+        // The closed root stays in the setting for every later user.
+        EXPECT_EQ(config.picfilepath, QStringLiteral("/photos/"));
+    }
+}
+
+TEST_F(PhotoFolders, OpensAnExistingFolderWithoutAsking)
+{
+    ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("N_12")));
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Opened);
+    EXPECT_EQ(m_desktop.folders, QStringList{m_root + QStringLiteral("N_12")});
+    EXPECT_TRUE(m_prompter.questions.isEmpty());
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+}
+
+TEST_F(PhotoFolders, CreatesTheFolderWithItsEightSubFoldersOnYes)
+{
+    m_prompter.answers = {false, true};
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+    EXPECT_TRUE(listing(m_root).isEmpty());
+
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Created);
+    const QString p = m_root + QStringLiteral("N_12");
+    ASSERT_EQ(m_prompter.questions.size(), 2);
+    EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("目录'%1'不存在,要系统创建文件夹吗?").arg(p));
+    EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("错误,目录不存在"));
+    QStringList expected = {QStringLiteral("N_12")};
+    for (const QString &sub : orders::photoSubFolders())
+        expected.append(QStringLiteral("N_12/") + sub);
+    expected.sort();
+    EXPECT_EQ(listing(m_root), expected);
+    EXPECT_EQ(orders::photoSubFolders().size(), 8);
+    EXPECT_EQ(m_desktop.folders, QStringList{p});
+}
+
+TEST_F(PhotoFolders, NeverMakesAMissingRootOrOffersTheRootForRenaming)
+{
+    // The root is not made on the way to the folder.
+    m_config.picfilepath = outside(QStringLiteral("missing"));
+    m_prompter.answers = {true};
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{{QStringLiteral("创建目录失败,请手工建立!"),
+                                                                      QStringLiteral("错误"), MessageIcon::Error}}));
+    EXPECT_FALSE(exists(outside(QStringLiteral("missing"))));
+
+    // Without a name the name-only folder would be the (existing) root: only creation is offered.
+    m_config.picfilepath = m_root;
+    m_prompter.answers = {false};
+    EXPECT_EQ(open(QString()), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("错误,目录不存在"));
+    EXPECT_TRUE(exists(m_root));
+    EXPECT_TRUE(m_desktop.folders.isEmpty());
+}
+
+TEST_F(PhotoFolders, OffersToRenameAFolderNamedAfterTheChildAlone)
+{
+    ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N/毛片")));
+    touch(m_root + QStringLiteral("N/毛片/1.jpg"));
+    const QString p = m_root + QStringLiteral("N_12");
+    const QString q = m_root + QStringLiteral("N");
+
+    m_prompter.answers = {false};
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+    ASSERT_EQ(m_prompter.questions.size(), 1);
+    EXPECT_EQ(m_prompter.questions[0].text,
+              QStringLiteral("目录'%1'不存在,但是找到一个符合的目录'%2',这是您要找的目录吗?").arg(p, q));
+    EXPECT_EQ(m_prompter.questions[0].caption, QStringLiteral("需要确认"));
+    EXPECT_TRUE(QFileInfo(q).isDir());
+    EXPECT_TRUE(m_desktop.folders.isEmpty());
+
+    m_prompter.answers = {true};
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Opened);
+    EXPECT_FALSE(exists(q));
+    EXPECT_TRUE(QFileInfo::exists(p + QStringLiteral("/毛片/1.jpg")));
+    EXPECT_EQ(m_desktop.folders, QStringList{p});
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+}
+
+TEST_F(PhotoFolders, AFailedRenameIsToldAndOpensTheFolderAsItIs)
+{
+    ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("N")));
+    touch(m_root + QStringLiteral("N_12")); // a file in the way of the new name
+    m_prompter.answers = {true};
+    EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Opened);
+    EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{{QStringLiteral("目录改名出错,请手工修改"),
+                                                                      QStringLiteral("错误"), MessageIcon::Error}}));
+    EXPECT_EQ(m_desktop.folders, QStringList{m_root + QStringLiteral("N")});
+    EXPECT_TRUE(QFileInfo(m_root + QStringLiteral("N")).isDir());
+}
+
+TEST_F(PhotoFolders, NamesThatLeaveTheRootAreRefusedWithNothingTouched)
+{
+    // What "../x" would reach: a folder beside the root, with photographs in it.
+    ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("x_12")));
+    touch(outside(QStringLiteral("x_12/1.jpg")));
+    ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("x")));
+    const QStringList before = listing(m_tmp.path());
+    const ScriptedPrompter::Message refusal{QStringLiteral("宝宝姓名'../x'不能用作目录名,请先在订单中修改宝宝姓名"),
+                                            QStringLiteral("错误"), MessageIcon::Error};
+
+    EXPECT_EQ(open(QStringLiteral("../x")), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(remove(QStringLiteral("../x")), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{refusal, refusal}));
+    EXPECT_TRUE(m_prompter.questions.isEmpty());
+    EXPECT_TRUE(m_desktop.folders.isEmpty());
+    EXPECT_EQ(listing(m_tmp.path()), before);
+}
+
+TEST_F(PhotoFolders, RefusalsComeInTheirOrderBeforeTheOrderIsFetched)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t rights;
+        const char *root;
+        bool deleting;
+        QString message;
+    };
+    const QString rightsText = QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系");
+    const Case cases[] = {
+        {"open, root unset", kAllRights, "NULL", false, kRootUnsetText},
+        {"delete, root unset", kAllRights, "null", true, kRootUnsetText},
+        // The right comes first, also when the root is unset.
+        {"delete without the right", kAllRights & ~RightViewProperties, "null", true, rightsText},
+        // Opening needs no right.
+        {"open without the right", 0, "null", false, kRootUnsetText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompter.messages.clear();
+        m_fetches = 0;
+        m_state.rights = c.rights;
+        m_config.picfilepath = QString::fromLatin1(c.root);
+        EXPECT_EQ(c.deleting ? remove(QStringLiteral("N")) : open(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+        ASSERT_EQ(m_prompter.messages.size(), 1);
+        EXPECT_EQ(m_prompter.messages[0].text, c.message);
+        EXPECT_EQ(m_fetches, 0);
+    }
+    EXPECT_EQ(m_prompter.messages[0].caption, QStringLiteral("错误,目录没有设定"));
+    EXPECT_EQ(m_prompter.messages[0].icon, MessageIcon::Error);
+}
+
+TEST_F(PhotoFolders, NoOrderNoAction)
+{
+    m_order.reset();
+    EXPECT_EQ(orders::OpenPhotoFolder(selected(), m_config), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(orders::DeletePhotoFolder(selected(), m_config, m_state), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(m_fetches, 2);
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+    EXPECT_TRUE(m_prompter.questions.isEmpty());
+}
+
+TEST_F(PhotoFolders, DeletesTheWholeTreeAfterAskingAndTellsAMissingFolder)
+{
+    EXPECT_EQ(remove(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(m_prompter.messages,
+              (QList<ScriptedPrompter::Message>{
+                  {QStringLiteral("你所要删除的目录不存在"), QStringLiteral("目录不存在"), MessageIcon::Error}}));
+
+    const QString p = m_root + QStringLiteral("N_12");
+    ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N_12/选片/封面")));
+    touch(p + QStringLiteral("/选片/封面/cover.jpg"));
+    touch(p + QStringLiteral("/.hidden"));
+    touch(p + QStringLiteral("/raw.nef"));
+    ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("M_13"))); // another order's folder
+
+    m_prompter.answers = {false};
+    EXPECT_EQ(remove(QStringLiteral("N")), PhotoFolderOutcome::Stopped);
+    EXPECT_TRUE(QFileInfo::exists(p + QStringLiteral("/raw.nef")));
+
+    m_prompter.answers = {true};
+    EXPECT_EQ(remove(QStringLiteral("N")), PhotoFolderOutcome::Deleted);
+    EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("确实要把这些文件删除吗?"));
+    EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("确认文件删除"));
+    EXPECT_EQ(listing(m_root), QStringList{QStringLiteral("M_13")});
+    EXPECT_EQ(m_prompter.messages.size(), 1);
+}
+
+TEST_F(PhotoFolders, DeletionStopsQuietlyAtTheFirstEntryThatCannotGo)
+{
+    const QString p = m_root + QStringLiteral("N_12");
+    ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N_12/b")));
+    for (const char *name : {"a.jpg", "b/1.jpg", "c.jpg", "d.jpg"})
+        touch(p + QLatin1Char('/') + QLatin1String(name));
+    // Stands for a read-only file, which Windows refuses to delete (and root would not).
+    const QString stuck = p + QStringLiteral("/c.jpg");
+    QFile::setPermissions(stuck, QFile::ReadOwner);
+    const orders::EntryRemover refuseReadOnly = [](const QString &path) {
+        return (QFile::permissions(path) & QFile::WriteOwner) && QFile::remove(path);
+    };
+
+    m_prompter.answers = {true};
+    EXPECT_EQ(remove(QStringLiteral("N"), refuseReadOnly), PhotoFolderOutcome::NotDeleted);
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+    // Entries go in name order: what came before the stuck file is gone, the rest stays.
+    EXPECT_EQ(listing(p), (QStringList{QStringLiteral("c.jpg"), QStringLiteral("d.jpg")}));
+}
+
+TEST_F(PhotoFolders, LinksAreRemovedAsLinksAndTheirTargetsSurvive)
+{
+    const QString target = outside(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(target));
+    touch(target + QStringLiteral("/keep.jpg"));
+    const QString p = m_root + QStringLiteral("N_12");
+    ASSERT_TRUE(QDir().mkdir(p));
+    ASSERT_TRUE(QFile::link(target, p + QStringLiteral("/to-dir")));
+    ASSERT_TRUE(QFile::link(target + QStringLiteral("/keep.jpg"), p + QStringLiteral("/to-file")));
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("gone")), p + QStringLiteral("/dangling")));
+
+    EXPECT_TRUE(orders::DeleteFolderTree(p));
+    EXPECT_FALSE(exists(p));
+    EXPECT_EQ(listing(target), QStringList{QStringLiteral("keep.jpg")});
+
+    // A photo folder that is itself a link: the link goes, never what it points at.
+    ASSERT_TRUE(QFile::link(target, p));
+    m_prompter.answers = {true};
+    EXPECT_EQ(remove(QStringLiteral("N")), PhotoFolderOutcome::Deleted);
+    EXPECT_FALSE(exists(p));
+    EXPECT_EQ(listing(target), QStringList{QStringLiteral("keep.jpg")});
+}
+
+TEST_F(PhotoFolders, DeletingWhatIsNoFolderFails)
+{
+    touch(m_root + QStringLiteral("file"));
+    EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("missing")));
+    EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("file")));
+    EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("file")));
+}
+
+} // namespace

@@ -1,1 +1,139 @@
+#include "settings/systemsettings.h"
+
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "core/appconfig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using sd::AppConfig;
+using sd::IniFile;
+using sd::settings::SystemSettings;
+
+class SystemSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+
+    void write(const QString &content) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(sd::gbk::encode(content));
+    }
+
+    // The file's lines without their line ends and empty lines.
+    QStringList lines() const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList all = sd::gbk::decode(file.readAll()).split(QLatin1Char('\n'));
+        for (QString &l : all)
+            l = l.trimmed();
+        all.removeAll(QString());
+        return all;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
+{
+    // A Config.ini without bmp or picfilepath: the values read are "" and "null".
+    write(QStringLiteral("[in_queue]\r\nwarning_date1=7\r\n"));
+    IniFile ini(path());
+    AppConfig config = sd::readAppConfig(ini);
+    ASSERT_EQ(config.picfilepath, QStringLiteral("null"));
+
+    SystemSettings s = SystemSettings::fromConfig(config);
+    s.name = QStringLiteral("小天使儿童摄影");
+    s.address = QString();
+    s.defaultPrint = QStringLiteral("POS-58");
+    s.isPrint = true;
+    s.applyTo(config);
+    ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
+
+    // New sections and keys land in the order written, after what the file held.
+    EXPECT_EQ(lines(), (QStringList{
+                           QStringLiteral("[in_queue]"),
+                           QStringLiteral("warning_date1=7"),
+                           QStringLiteral("[company]"),
+                           QStringLiteral("name=小天使儿童摄影"),
+                           QStringLiteral("address="),
+                           QStringLiteral("tel=021-55501234"),
+                           QStringLiteral("web=https://corvane.example/"),
+                           QStringLiteral("[wallpaper]"),
+                           QStringLiteral("bmp="),
+                           QStringLiteral("[Printer]"),
+                           QStringLiteral("DEFAULT_PRINT=POS-58"),
+                           QStringLiteral("IS_PRINT=1"),
+                           QStringLiteral("[local]"),
+                           QStringLiteral("picfilepath=null"),
+                       }));
+}
+
+TEST_F(SystemSettingsFile, BmpIsWrittenBackAsReadAtStartUp)
+{
+    write(QStringLiteral("[wallpaper]\r\nbmp=花.bmp\r\n"));
+    AppConfig config = sd::readAppConfig(IniFile(path()));
+    // Someone changes the file while the program runs; the program's value wins.
+    write(QStringLiteral("[wallpaper]\r\nbmp=other.bmp\r\n"));
+    IniFile ini(path());
+    ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
+    ini.reload();
+    EXPECT_EQ(ini.readString(QStringLiteral("wallpaper"), QStringLiteral("bmp")), QStringLiteral("花.bmp"));
+    EXPECT_EQ(lines().first(), QStringLiteral("[wallpaper]"));
+}
+
+TEST_F(SystemSettingsFile, AnUnwritableFileIsReported)
+{
+    IniFile ini(m_dir.filePath(QStringLiteral("missing/Config.ini")));
+    EXPECT_FALSE(sd::settings::writeSystemSettings(ini, AppConfig::defaults()));
+}
+
+TEST(SystemSettings, ApplyingSetsTheEditedFieldsOnly)
+{
+    AppConfig config = AppConfig::defaults();
+    config.bmp = QStringLiteral("wall.bmp");
+    config.IS_PRINT = 7;
+    config.warning_date1 = 3;
+    SystemSettings s = SystemSettings::fromConfig(config);
+    EXPECT_TRUE(s.isPrint);
+    s.isPrint = false;
+    s.picfilepath = QStringLiteral("/srv/photos");
+    // Longer than Config.ini keeps: cut on a character boundary, as start-up would read it.
+    s.name = QString(200, QChar(0x738B));
+    s.applyTo(config);
+    EXPECT_EQ(config.IS_PRINT, 0);
+    EXPECT_EQ(config.picfilepath, QStringLiteral("/srv/photos"));
+    EXPECT_EQ(config.name, QString(129, QChar(0x738B)));
+    EXPECT_EQ(config.bmp, QStringLiteral("wall.bmp"));
+    EXPECT_EQ(config.warning_date1, 3);
+}
+
+TEST(SystemSettings, PreselectsTheSavedPrinterWithoutRegardToCase)
+{
+    const QStringList installed = {QStringLiteral("HP_LaserJet"), QStringLiteral("pos-58"), QStringLiteral("POS-58"),
+                                   QStringLiteral("收银机")};
+    struct Case {
+        QString wanted;
+        int index;
+    };
+    const Case cases[] = {
+        {QStringLiteral("HP_LaserJet"), 0},   {QStringLiteral("hp_laserjet"), 0},
+        {QStringLiteral("POS-58"), 1}, // the first of two that differ in case only
+        {QStringLiteral("收银机"), 3},        {QStringLiteral("Gone_Printer"), -1},
+        {QStringLiteral("HP_LaserJet "), -1}, {QString(), -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sd::settings::preselectedPrinter(installed, c.wanted), c.index) << c.wanted.toStdString();
+    EXPECT_EQ(sd::settings::preselectedPrinter({}, QStringLiteral("x")), -1);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Building and exporting a turnover report of 20,000 orders, each figure printed beside a
+// limit measured in the same run: the bare loop over the same source rows (every value
+// read and converted, nothing laid out), and a PDF of the same number of pages holding one
+// line of text each. Peak memory (ru_maxrss) is printed after every figure; the source makes
+// its rows as they are asked for, so what the report holds is what the figure shows.
+//
+// Run: report_bench [--benchmark_filter=...]
+
+#include "report/builder.h"
+#include "report/decimal.h"
+#include "report/render.h"
+#include "report/templates.h"
+#include "report/value.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+using namespace sd::report;
+
+namespace {
+
+constexpr int kRows = 20000;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// Orders made one at a time, as a forward-only query hands them out.
+class SyntheticOrders final : public DataSource {
+public:
+    QStringList columns() const override
+    {
+        return {QStringLiteral("dwid"),  QStringLiteral("baby_name"), QStringLiteral("paishe_date"),
+                QStringLiteral("jiage"), QStringLiteral("houqi"),     QStringLiteral("income_jiage")};
+    }
+    bool next(QVariantList &row) override
+    {
+        if (m_next >= kRows)
+            return false;
+        const int i = m_next++;
+        const std::int64_t jiage = 50000 + (i * 7919) % 300000; // fen
+        const std::int64_t houqi = (i * 104729) % 80000;
+        row = {i + 1,
+               QStringLiteral("宝宝%1").arg(i + 1),
+               QDateTime(QDate(2010, 1, 1).addDays(i / 60), QTime(10, 0)),
+               QVariant::fromValue(*Decimal::fromUnits(jiage, 2)),
+               QVariant::fromValue(*Decimal::fromUnits(houqi, 2)),
+               QVariant::fromValue(*Decimal::fromUnits(jiage, 2))};
+        return true;
+    }
+
+private:
+    int m_next = 0;
+};
+
+Template turnoverTemplate()
+{
+    static const Template t = [] {
+        auto loaded = loadTemplate(QStringLiteral("income"), QDir(QStringLiteral("/nonexistent")));
+        Template out = *loaded;
+        out.setText(QStringLiteral("lbDate"), QStringLiteral("时间:2010-1-1到2010-12-31 23:59:59"));
+        return out;
+    }();
+    return t;
+}
+
+void Limit_ReadSourceRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        SyntheticOrders source;
+        QVariantList row;
+        while (source.next(row)) {
+            for (const QVariant &v : row)
+                benchmark::DoNotOptimize(Value::fromVariant(v));
+        }
+    }
+    state.counters["rows"] = kRows;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void Build_Turnover(benchmark::State &state)
+{
+    const Template t = turnoverTemplate();
+    qsizetype pages = 0;
+    for (auto _ : state) {
+        SyntheticOrders source;
+        const auto doc = buildReport(t, &source);
+        pages = doc->pages.size();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void Limit_PdfOfPlainPages(benchmark::State &state)
+{
+    SyntheticOrders probe;
+    const auto doc = buildReport(turnoverTemplate(), &probe);
+    const qsizetype pages = doc->pages.size();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
+        QPainter painter(&writer);
+        for (qsizetype p = 0; p < pages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("第%1页").arg(p + 1));
+        }
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void Export_TurnoverPdf(benchmark::State &state)
+{
+    SyntheticOrders source;
+    const auto doc = buildReport(turnoverTemplate(), &source);
+    QTemporaryDir dir;
+    for (auto _ : state)
+        exportPdf(*doc, dir.filePath(QStringLiteral("turnover.pdf")));
+    state.counters["pages"] = static_cast<double>(doc->pages.size());
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+class PairReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (!r.error_occurred)
+                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3; // the runs are in microseconds
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::pair<const char *, const char *> pairs[] = {
+            {"Build_Turnover", "Limit_ReadSourceRows"},
+            {"Export_TurnoverPdf", "Limit_PdfOfPlainPages"},
+        };
+        std::printf("\n%-26s %10s   %-24s %10s %7s\n", "figure (20,000 orders)", "ms", "limit", "ms", "ratio");
+        for (const auto &[figure, limit] : pairs) {
+            const auto f = find(figure);
+            const auto l = find(limit);
+            if (f && l)
+                std::printf("%-26s %10.1f   %-24s %10.1f %6.1fx\n", figure, *f, limit, *l, *f / *l);
+        }
+        std::printf("peak memory of the run: %.1f MB\n", peakMegabytes());
+    }
+
+private:
+    std::optional<double> find(const std::string &prefix) const
+    {
+        for (const auto &[name, ms] : m_ms) {
+            if (name.rfind(prefix, 0) == 0)
+                return ms;
+        }
+        return std::nullopt;
+    }
+    std::map<std::string, double> m_ms;
+};
+
+} // namespace
+
+// The limits first: the peak memory each figure shows then includes only what came before.
+BENCHMARK(Limit_ReadSourceRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Build_Turnover)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Limit_PdfOfPlainPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Export_TurnoverPdf)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
