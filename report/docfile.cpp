@@ -1,0 +1,236 @@
+#include "report/docfile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace sd::report {
+
+namespace {
+
+constexpr quint32 kMagic = 0x53445250; // "SDRP"
+constexpr quint16 kVersion = 1;
+constexpr auto kStreamVersion = QDataStream::Qt_6_4;
+// Beyond these the file is damaged, not merely large.
+constexpr qint64 kMaxPages = 10'000'000;
+constexpr qint64 kMaxItems = 1'000'000;
+constexpr qint64 kMaxPictures = 10'000;
+
+void writeStyle(QDataStream &out, const TextStyle &s)
+{
+    out << s.fontSize << s.bold << s.italic << static_cast<quint8>(s.align) << s.frame << static_cast<quint8>(s.fill)
+        << s.marginX << s.marginY;
+}
+
+bool finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+class Reader final {
+public:
+    explicit Reader(const QByteArray &payload) : m_in(payload) { m_in.setVersion(kStreamVersion); }
+
+    std::optional<Document> read()
+    {
+        qint64 pictureCount = 0;
+        m_in >> pictureCount;
+        if (!ok() || pictureCount < 0 || pictureCount > kMaxPictures)
+            return fail(QStringLiteral("the picture table is damaged"));
+        for (qint64 i = 0; i < pictureCount; ++i) {
+            QByteArray png;
+            m_in >> png;
+            QImage image;
+            if (!ok() || !image.loadFromData(png, "PNG"))
+                return fail(QStringLiteral("picture %1 is damaged").arg(i + 1));
+            m_pictures.append(image);
+        }
+        qint64 pageCount = 0;
+        m_in >> pageCount;
+        if (!ok() || pageCount < 0 || pageCount > kMaxPages)
+            return fail(QStringLiteral("the page count is damaged"));
+        Document doc;
+        for (qint64 p = 0; p < pageCount; ++p) {
+            Page page;
+            qint64 itemCount = 0;
+            m_in >> page.size >> itemCount;
+            if (!ok() || itemCount < 0 || itemCount > kMaxItems || !std::isfinite(page.size.width()) ||
+                !std::isfinite(page.size.height()))
+                return fail(QStringLiteral("page %1 is damaged").arg(p + 1));
+            for (qint64 i = 0; i < itemCount; ++i) {
+                Item item;
+                if (!readItem(item))
+                    return fail(QStringLiteral("page %1 is damaged").arg(p + 1));
+                page.items.append(item);
+            }
+            doc.pages.append(page);
+        }
+        if (!ok() || !m_in.atEnd())
+            return fail(QStringLiteral("the pages do not end where the file does"));
+        return doc;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool readItem(Item &item)
+    {
+        quint8 kind = 0;
+        m_in >> kind >> item.name >> item.rect;
+        if (!ok() || kind > static_cast<quint8>(Item::Kind::Picture) || !finite(item.rect))
+            return false;
+        item.kind = static_cast<Item::Kind>(kind);
+        switch (item.kind) {
+        case Item::Kind::Text: {
+            quint8 align = 0;
+            quint8 fill = 0;
+            TextStyle &s = item.style;
+            m_in >> item.text >> item.clip >> s.fontSize >> s.bold >> s.italic >> align >> s.frame >> fill >>
+                s.marginX >> s.marginY;
+            if (align > static_cast<quint8>(Align::Right) || fill > static_cast<quint8>(Fill::Grey) ||
+                !std::isfinite(s.fontSize) || s.fontSize <= 0 || !std::isfinite(s.marginX) || !std::isfinite(s.marginY))
+                return false;
+            s.align = static_cast<Align>(align);
+            s.fill = static_cast<Fill>(fill);
+            break;
+        }
+        case Item::Kind::Line:
+            break;
+        case Item::Kind::Picture: {
+            qint64 picture = -1;
+            m_in >> picture;
+            if (picture < 0 || picture >= m_pictures.size())
+                return false;
+            item.image = m_pictures[picture];
+            break;
+        }
+        }
+        return ok();
+    }
+
+    bool ok() const { return m_in.status() == QDataStream::Ok; }
+
+    std::nullopt_t fail(const QString &message)
+    {
+        m_error = message;
+        return std::nullopt;
+    }
+
+    QDataStream m_in;
+    QList<QImage> m_pictures;
+    QString m_error;
+};
+
+} // namespace
+
+QByteArray serializeDocument(const Document &document)
+{
+    // Pictures once each: every page of a report carries the same banner and logo.
+    QHash<qint64, qint64> pictureIndex;
+    QList<QImage> pictures;
+    for (const Page &page : document.pages) {
+        for (const Item &item : page.items) {
+            if (item.kind == Item::Kind::Picture && !pictureIndex.contains(item.image.cacheKey())) {
+                pictureIndex.insert(item.image.cacheKey(), pictures.size());
+                pictures.append(item.image);
+            }
+        }
+    }
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out << static_cast<qint64>(pictures.size());
+        for (const QImage &image : pictures) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            out << png;
+        }
+        out << static_cast<qint64>(document.pages.size());
+        for (const Page &page : document.pages) {
+            out << page.size << static_cast<qint64>(page.items.size());
+            for (const Item &item : page.items) {
+                out << static_cast<quint8>(item.kind) << item.name << item.rect;
+                if (item.kind == Item::Kind::Text) {
+                    out << item.text << item.clip;
+                    writeStyle(out, item.style);
+                } else if (item.kind == Item::Kind::Picture) {
+                    out << pictureIndex.value(item.image.cacheKey());
+                }
+            }
+        }
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << kMagic << kVersion << qChecksum(payload) << payload;
+    return bytes;
+}
+
+std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *error)
+{
+    QDataStream in(bytes);
+    in.setVersion(kStreamVersion);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint16 checksum = 0;
+    QByteArray payload;
+    in >> magic;
+    QString message;
+    if (in.status() != QDataStream::Ok || magic != kMagic) {
+        message = QStringLiteral("this is no saved report");
+    } else {
+        in >> version;
+        if (in.status() != QDataStream::Ok || version != kVersion) {
+            message =
+                QStringLiteral("the report was saved in a format this program does not read (version %1)").arg(version);
+        } else {
+            in >> checksum >> payload;
+            if (in.status() != QDataStream::Ok || !in.atEnd() || qChecksum(payload) != checksum)
+                message = QStringLiteral("the saved report is damaged");
+        }
+    }
+    if (message.isEmpty()) {
+        Reader reader(payload);
+        if (auto doc = reader.read())
+            return doc;
+        message = QStringLiteral("the saved report is damaged: %1").arg(reader.error());
+    }
+    if (error)
+        *error = message;
+    return std::nullopt;
+}
+
+bool saveDocument(const Document &document, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serializeDocument(document)) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Document> loadDocument(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString message;
+    auto doc = deserializeDocument(file.readAll(), &message);
+    if (!doc && error)
+        *error = QStringLiteral("%1: %2").arg(path, message);
+    return doc;
+}
+
+} // namespace sd::report

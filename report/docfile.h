@@ -1,0 +1,21 @@
+#pragma once
+
+#include "report/document.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sd::report {
+
+// A built report as a file of its own: a magic, a format version, a checksum and the pages,
+// with each picture stored once. Reading anything else (another file, a damaged or truncated
+// one, a newer version) fails with a message instead of giving a half report.
+QByteArray serializeDocument(const Document &document);
+std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *error = nullptr);
+
+bool saveDocument(const Document &document, const QString &path, QString *error = nullptr);
+std::optional<Document> loadDocument(const QString &path, QString *error = nullptr);
+
+} // namespace sd::report

@@ -1,0 +1,31 @@
+#include "report/document.h"
+
+namespace sd::report {
+
+const Item *Page::item(const QString &name) const
+{
+    for (const Item &i : items) {
+        if (i.name == name)
+            return &i;
+    }
+    return nullptr;
+}
+
+QList<TextHit> findText(const Document &document, const QString &needle)
+{
+    QList<TextHit> hits;
+    if (needle.isEmpty())
+        return hits;
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        const QList<Item> &items = document.pages[p].items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i].kind != Item::Kind::Text)
+                continue;
+            if (items[i].text.contains(needle, Qt::CaseInsensitive))
+                hits.append({p, i});
+        }
+    }
+    return hits;
+}
+
+} // namespace sd::report

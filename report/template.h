@@ -1,0 +1,89 @@
+#pragma once
+
+#include "report/expression.h"
+#include "report/format.h"
+#include "report/style.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace sd::report {
+
+enum class BandKind { PageHeader, ColumnHeader, Data, DataFooter, PageFooter };
+enum class ObjectKind { Text, Line, Picture };
+
+// Positions and sizes are in units of 1/96 inch. Design positions are page positions
+// measured from the top left corner of the printable area.
+struct Band {
+    BandKind kind = BandKind::PageHeader;
+    double y = 0;
+    double height = 0;
+};
+
+struct ReportObject {
+    QString name; // may be empty; unique within the template otherwise
+    ObjectKind kind = ObjectKind::Text;
+    QRectF rect;         // design position
+    qsizetype band = -1; // the band whose vertical extent holds the top edge
+    // text boxes
+    TextProgram text;
+    TextStyle style;
+    DisplayFormat format = DisplayFormat::Text;
+    bool wordWrap = true;
+    bool autoWidth = false; // the width follows the text, the left edge stays
+    // pictures
+    QString pictureName;
+    QImage picture;
+};
+
+struct PageSetup {
+    QSizeF size;       // the paper
+    QMarginsF margins; // around the printable area
+};
+
+// A report layout as loaded from its JSON form:
+//
+//   { "page": { "paper": "A4", "orientation": "portrait", "margins": [l, t, r, b] },
+//     "dataset": "OrdersQuery",
+//     "bands": [ { "kind": "pageHeader", "y": 80, "height": 200 }, ... ],
+//     "objects": [ { "name": "lbDate", "x": 361, "y": 236, "w": 36, "h": 18, "text": "时间",
+//                    "fontSize": 11, "autoWidth": true }, ... ] }
+//
+// Band kinds: pageHeader, columnHeader, data, dataFooter, pageFooter (each at most once).
+// Object keys: name, kind (text | line | picture), x, y, w, h, text, fontSize, bold, italic,
+// align (left | center | right), frame, fill (none | white | grey), margin [x, y], wordWrap,
+// autoWidth, format (text | whole | number2dot | number2comma | longdate), picture.
+// Anything else is an error, so that a misspelt key does not pass unnoticed.
+class Template final {
+public:
+    // `pictureFolder`, when given, is searched for <picture>.png before the built-in pictures.
+    static std::optional<Template> fromJson(const QByteArray &json, QString *error, const QString &pictureFolder = {});
+
+    const PageSetup &page() const { return m_page; }
+    // The query the data band runs over; every [Q."f"] must name it.
+    const QString &dataset() const { return m_dataset; }
+    const QList<Band> &bands() const { return m_bands; }
+    const QList<ReportObject> &objects() const { return m_objects; }
+    qsizetype bandIndex(BandKind kind) const;
+    const ReportObject *object(const QString &name) const;
+
+    // Replaces the text of the object `name`; the new text prints as it is (no expressions).
+    // False when there is no text object of that name.
+    bool setText(const QString &name, const QString &text);
+
+private:
+    friend class TemplateReader;
+    PageSetup m_page;
+    QString m_dataset;
+    QList<Band> m_bands;
+    QList<ReportObject> m_objects;
+};
+
+} // namespace sd::report

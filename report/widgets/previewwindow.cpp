@@ -1,0 +1,372 @@
+#include "report/widgets/previewwindow.h"
+
+#include "report/docfile.h"
+#include "report/render.h"
+#include "report/widgets/pageview.h"
+#include "report/widgets/printing.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sd::report {
+
+namespace {
+
+constexpr double kZoomStep = 1.25;
+constexpr double kMinScale = 0.1;
+constexpr double kMaxScale = 8;
+const QString kReportFilter = QStringLiteral("报表文件 (*.sdr)");
+const QString kPdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
+
+PreviewHooks &hooks()
+{
+    static PreviewHooks h = defaultPreviewHooks();
+    return h;
+}
+
+QToolButton *toolButton(const QString &name, const QString &text, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(text);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+PreviewHooks defaultPreviewHooks()
+{
+    PreviewHooks h;
+    h.openFileName = [](QWidget *parent, const QString &caption, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    };
+    h.saveFileName = [](QWidget *parent, const QString &caption, const QString &filter) {
+        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    };
+    h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("打印"));
+        return dialog.exec() == QDialog::Accepted;
+    };
+    h.message = [](QWidget *parent, const QString &text) {
+        QMessageBox::information(parent, QStringLiteral("预览"), text);
+    };
+    return h;
+}
+
+void setPreviewHooks(const PreviewHooks &given)
+{
+    PreviewHooks h = defaultPreviewHooks();
+    if (given.openFileName)
+        h.openFileName = given.openFileName;
+    if (given.saveFileName)
+        h.saveFileName = given.saveFileName;
+    if (given.choosePrinter)
+        h.choosePrinter = given.choosePrinter;
+    if (given.message)
+        h.message = given.message;
+    hooks() = h;
+}
+
+PreviewWindow::PreviewWindow(Document document, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("预览"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbPreview"));
+    btFirst = toolButton(QStringLiteral("btFirst"), QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, this);
+    btPrior = toolButton(QStringLiteral("btPrior"), QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward, this);
+    edPage = new QSpinBox(this);
+    edPage->setObjectName(QStringLiteral("edPage"));
+    edPage->setMinimum(1);
+    lbPageCount = new QLabel(this);
+    lbPageCount->setObjectName(QStringLiteral("lbPageCount"));
+    btNext = toolButton(QStringLiteral("btNext"), QStringLiteral("下一页"), QStyle::SP_MediaSeekForward, this);
+    btLast = toolButton(QStringLiteral("btLast"), QStringLiteral("末页"), QStyle::SP_MediaSkipForward, this);
+    btZoomIn = toolButton(QStringLiteral("btZoomIn"), QStringLiteral("放大"), QStyle::SP_CustomBase, this);
+    btZoomOut = toolButton(QStringLiteral("btZoomOut"), QStringLiteral("缩小"), QStyle::SP_CustomBase, this);
+    btFitWidth = toolButton(QStringLiteral("btFitWidth"), QStringLiteral("页宽"), QStyle::SP_CustomBase, this);
+    btFitPage = toolButton(QStringLiteral("btFitPage"), QStringLiteral("整页"), QStyle::SP_CustomBase, this);
+    btActualSize = toolButton(QStringLiteral("btActualSize"), QStringLiteral("1:1"), QStyle::SP_CustomBase, this);
+    edFind = new QLineEdit(this);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    edFind->setPlaceholderText(QStringLiteral("查找文字"));
+    edFind->setMaximumWidth(160);
+    btFind = toolButton(QStringLiteral("btFind"), QStringLiteral("查找"), QStyle::SP_FileDialogContentsView, this);
+    btOpen = toolButton(QStringLiteral("btOpen"), QStringLiteral("打开"), QStyle::SP_DialogOpenButton, this);
+    btSave = toolButton(QStringLiteral("btSave"), QStringLiteral("保存"), QStyle::SP_DialogSaveButton, this);
+    btPdf = toolButton(QStringLiteral("btPdf"), QStringLiteral("导出PDF"), QStyle::SP_FileIcon, this);
+    btPrint = toolButton(QStringLiteral("btPrint"), QStringLiteral("打印"), QStyle::SP_CustomBase, this);
+    btClose = toolButton(QStringLiteral("btClose"), QStringLiteral("关闭"), QStyle::SP_DialogCloseButton, this);
+
+    btPrior->setShortcut(QKeySequence(Qt::Key_PageUp));
+    btNext->setShortcut(QKeySequence(Qt::Key_PageDown));
+    btZoomIn->setShortcut(QKeySequence::ZoomIn);
+    btZoomOut->setShortcut(QKeySequence::ZoomOut);
+    btFitWidth->setCheckable(true);
+    btFitPage->setCheckable(true);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{btFirst, btPrior, edPage, lbPageCount, btNext, btLast})
+        bar->addWidget(w);
+    bar->addSeparator();
+    for (QWidget *w : std::initializer_list<QWidget *>{btZoomIn, btZoomOut, btFitWidth, btFitPage, btActualSize})
+        bar->addWidget(w);
+    bar->addSeparator();
+    bar->addWidget(edFind);
+    bar->addWidget(btFind);
+    bar->addSeparator();
+    for (QWidget *w : std::initializer_list<QWidget *>{btOpen, btSave, btPdf, btPrint, btClose})
+        bar->addWidget(w);
+
+    m_view = new PageView(this);
+    m_view->setObjectName(QStringLiteral("pageView"));
+    scPages = new QScrollArea(this);
+    scPages->setObjectName(QStringLiteral("scPages"));
+    scPages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scPages->setBackgroundRole(QPalette::Dark);
+    scPages->setWidget(m_view);
+    scPages->viewport()->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scPages, 1);
+    resize(1120, 960);
+
+    connect(btFirst, &QToolButton::clicked, this, [this] { setCurrentPage(0); });
+    connect(btPrior, &QToolButton::clicked, this, [this] { setCurrentPage(m_page - 1); });
+    connect(btNext, &QToolButton::clicked, this, [this] { setCurrentPage(m_page + 1); });
+    connect(btLast, &QToolButton::clicked, this, [this] { setCurrentPage(m_document.pages.size() - 1); });
+    connect(edPage, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
+    connect(btZoomIn, &QToolButton::clicked, this, &PreviewWindow::btZoomInClick);
+    connect(btZoomOut, &QToolButton::clicked, this, &PreviewWindow::btZoomOutClick);
+    connect(btFitWidth, &QToolButton::clicked, this, [this] { setFit(Fit::Width); });
+    connect(btFitPage, &QToolButton::clicked, this, [this] { setFit(Fit::Page); });
+    connect(btActualSize, &QToolButton::clicked, this, [this] {
+        m_zoom = 1;
+        setFit(Fit::None);
+    });
+    connect(btFind, &QToolButton::clicked, this, &PreviewWindow::btFindClick);
+    connect(edFind, &QLineEdit::returnPressed, this, &PreviewWindow::btFindClick);
+    connect(btOpen, &QToolButton::clicked, this, &PreviewWindow::btOpenClick);
+    connect(btSave, &QToolButton::clicked, this, &PreviewWindow::btSaveClick);
+    connect(btPdf, &QToolButton::clicked, this, &PreviewWindow::btPdfClick);
+    connect(btPrint, &QToolButton::clicked, this, &PreviewWindow::btPrintClick);
+    connect(btClose, &QToolButton::clicked, this, &QDialog::accept);
+
+    setDocument(std::move(document));
+}
+
+void PreviewWindow::setCurrentPage(qsizetype page)
+{
+    const qsizetype last = std::max<qsizetype>(m_document.pages.size() - 1, 0);
+    page = std::clamp<qsizetype>(page, 0, last);
+    if (page == m_page && m_view->scale() == scale())
+        return;
+    m_page = page;
+    refresh();
+    scPages->verticalScrollBar()->setValue(0);
+}
+
+double PreviewWindow::actualSize() const
+{
+    return logicalDpiX() / 96.0;
+}
+
+double PreviewWindow::scale() const
+{
+    if (m_document.pages.isEmpty())
+        return 1;
+    const QSizeF page = m_document.pages[m_page].size;
+    const QSize room = scPages->viewport()->size() - QSize(2 * PageView::kPad, 2 * PageView::kPad);
+    double s = m_zoom * actualSize();
+    if (m_fit == Fit::Width)
+        s = room.width() / page.width();
+    else if (m_fit == Fit::Page)
+        s = std::min(room.width() / page.width(), room.height() / page.height());
+    return std::clamp(s, kMinScale, kMaxScale);
+}
+
+std::optional<TextHit> PreviewWindow::currentHit() const
+{
+    if (m_hit < 0 || m_hit >= m_hits.size())
+        return std::nullopt;
+    return m_hits[m_hit];
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scPages->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
+        refresh();
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreviewWindow::btZoomInClick()
+{
+    m_zoom = std::min(scale() * kZoomStep, kMaxScale) / actualSize();
+    setFit(Fit::None);
+}
+
+void PreviewWindow::btZoomOutClick()
+{
+    m_zoom = std::max(scale() / kZoomStep, kMinScale) / actualSize();
+    setFit(Fit::None);
+}
+
+void PreviewWindow::setFit(Fit fit)
+{
+    m_fit = fit;
+    refresh();
+}
+
+void PreviewWindow::btFindClick()
+{
+    const QString needle = edFind->text();
+    if (needle.isEmpty())
+        return;
+    if (needle != m_needle) {
+        m_needle = needle;
+        m_hits = findText(m_document, needle);
+        m_hit = -1;
+    }
+    if (m_hits.isEmpty()) {
+        refresh();
+        hooks().message(this, QStringLiteral("未找到“%1”").arg(needle));
+        return;
+    }
+    if (m_hit < 0) {
+        // The first search starts on the page shown.
+        const auto from =
+            std::find_if(m_hits.cbegin(), m_hits.cend(), [&](const TextHit &h) { return h.page >= m_page; });
+        m_hit = from == m_hits.cend() ? 0 : from - m_hits.cbegin();
+    } else {
+        m_hit = (m_hit + 1) % m_hits.size();
+    }
+    const TextHit hit = m_hits[m_hit];
+    m_page = hit.page;
+    refresh();
+    const QRectF r = m_document.pages[hit.page].items[hit.item].rect;
+    const double s = scale();
+    scPages->ensureVisible(static_cast<int>(r.center().x() * s) + PageView::kPad,
+                           static_cast<int>(r.center().y() * s) + PageView::kPad, 50, 80);
+}
+
+void PreviewWindow::btOpenClick()
+{
+    const QString path = hooks().openFileName(this, QStringLiteral("打开报表"), kReportFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    auto doc = loadDocument(path, &error);
+    if (!doc) {
+        hooks().message(this, QStringLiteral("无法打开报表文件。\n%1").arg(error));
+        return;
+    }
+    setDocument(std::move(*doc));
+}
+
+void PreviewWindow::btSaveClick()
+{
+    const QString path = hooks().saveFileName(this, QStringLiteral("保存报表"), kReportFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveDocument(m_document, path, &error))
+        hooks().message(this, QStringLiteral("无法保存报表文件。\n%1").arg(error));
+}
+
+void PreviewWindow::btPdfClick()
+{
+    const QString path = hooks().saveFileName(this, QStringLiteral("导出PDF"), kPdfFilter);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportPdf(m_document, path, &error))
+        hooks().message(this, QStringLiteral("无法导出PDF文件。\n%1").arg(error));
+}
+
+void PreviewWindow::btPrintClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!hooks().choosePrinter(this, printer))
+        return;
+    QString error;
+    if (!printDocument(m_document, printer, &error))
+        hooks().message(this, QStringLiteral("打印失败。\n%1").arg(error));
+}
+
+void PreviewWindow::setDocument(Document document)
+{
+    m_document = std::move(document);
+    m_page = 0;
+    m_needle.clear();
+    m_hits.clear();
+    m_hit = -1;
+    const int pages = static_cast<int>(std::max<qsizetype>(m_document.pages.size(), 1));
+    {
+        const QSignalBlocker block(edPage);
+        edPage->setMaximum(pages);
+    }
+    lbPageCount->setText(QStringLiteral(" / %1 ").arg(pages));
+    for (QToolButton *b : {btSave, btPdf, btPrint, btFind})
+        b->setEnabled(!m_document.pages.isEmpty());
+    refresh();
+}
+
+void PreviewWindow::refresh()
+{
+    const bool empty = m_document.pages.isEmpty();
+    const qsizetype last = m_document.pages.size() - 1;
+    btFirst->setEnabled(!empty && m_page > 0);
+    btPrior->setEnabled(!empty && m_page > 0);
+    btNext->setEnabled(!empty && m_page < last);
+    btLast->setEnabled(!empty && m_page < last);
+    btFitWidth->setChecked(m_fit == Fit::Width);
+    btFitPage->setChecked(m_fit == Fit::Page);
+    {
+        const QSignalBlocker block(edPage);
+        edPage->setValue(static_cast<int>(m_page + 1));
+    }
+    if (empty) {
+        m_view->setPage(nullptr, 1);
+        return;
+    }
+    m_view->setPage(&m_document.pages[m_page], scale());
+    const auto hit = currentHit();
+    if (hit && hit->page == m_page)
+        m_view->setMark(m_document.pages[m_page].items[hit->item].rect);
+    else
+        m_view->setMark(std::nullopt);
+}
+
+void showPreview(const Document &document, QWidget *parent)
+{
+    PreviewWindow window(document, parent);
+    window.exec();
+}
+
+} // namespace sd::report

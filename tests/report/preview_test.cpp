@@ -1,0 +1,182 @@
+#include "reporttestutil.h"
+
+#include "report/docfile.h"
+#include "report/widgets/pageview.h"
+#include "report/widgets/previewwindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sd::report;
+using namespace sd::report::test;
+
+namespace {
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Template t = builtIn(QStringLiteral("income"));
+        auto rows = incomeRows(80); // three pages
+        m_document = build(t, rows.get());
+        ASSERT_EQ(m_document.pages.size(), 3);
+
+        PreviewHooks hooks;
+        hooks.openFileName = [this](QWidget *, const QString &, const QString &) { return m_openPath; };
+        hooks.saveFileName = [this](QWidget *, const QString &, const QString &) { return m_savePath; };
+        hooks.choosePrinter = [this](QWidget *, QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_savePath);
+            return true;
+        };
+        hooks.message = [this](QWidget *, const QString &text) { m_messages.append(text); };
+        setPreviewHooks(hooks);
+
+        m_window = std::make_unique<PreviewWindow>(m_document);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void TearDown() override { setPreviewHooks({}); }
+
+    PreviewWindow &w() { return *m_window; }
+    PageView *view() { return w().findChild<PageView *>(QStringLiteral("pageView")); }
+    void click(const char *name)
+    {
+        auto *b = w().findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    QString temp(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray head(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(4) : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    Document m_document;
+    std::unique_ptr<PreviewWindow> m_window;
+    QString m_openPath;
+    QString m_savePath;
+    QStringList m_messages;
+};
+
+TEST_F(PreviewTest, PageNavigation)
+{
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("预览"));
+    EXPECT_EQ(w().lbPageCount->text().trimmed(), QStringLiteral("/ 3"));
+    EXPECT_FALSE(w().btPrior->isEnabled());
+    const struct {
+        const char *button;
+        qsizetype page;
+    } steps[] = {{"btNext", 1}, {"btNext", 2}, {"btNext", 2}, {"btPrior", 1}, {"btFirst", 0}, {"btLast", 2}};
+    for (const auto &s : steps) {
+        click(s.button);
+        EXPECT_EQ(w().currentPage(), s.page) << s.button;
+        EXPECT_EQ(w().edPage->value(), s.page + 1) << s.button;
+    }
+    EXPECT_FALSE(w().btNext->isEnabled());
+    w().edPage->setValue(2);
+    EXPECT_EQ(w().currentPage(), 1);
+}
+
+TEST_F(PreviewTest, Zoom)
+{
+    const QSize room = w().scPages->viewport()->size();
+    const double pageWidth = m_document.pages[0].size.width();
+    const double pageHeight = m_document.pages[0].size.height();
+    // It opens fitted to the width.
+    EXPECT_NEAR(w().scale() * pageWidth, room.width() - 2 * PageView::kPad, 1);
+    const double fitted = w().scale();
+    click("btZoomIn");
+    EXPECT_NEAR(w().scale(), fitted * 1.25, 1e-9);
+    EXPECT_EQ(view()->scale(), w().scale());
+    click("btZoomOut");
+    EXPECT_NEAR(w().scale(), fitted, 1e-9);
+    click("btActualSize");
+    EXPECT_NEAR(w().scale(), w().logicalDpiX() / 96.0, 1e-9);
+    click("btFitPage");
+    EXPECT_LE(w().scale() * pageHeight, w().scPages->viewport()->height() - 2 * PageView::kPad + 1);
+    EXPECT_LE(w().scale() * pageWidth, w().scPages->viewport()->width() - 2 * PageView::kPad + 1);
+    EXPECT_TRUE(w().btFitPage->isChecked());
+}
+
+TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
+{
+    w().edFind->setText(QStringLiteral("第2页"));
+    click("btFind");
+    EXPECT_EQ(w().currentPage(), 1);
+    ASSERT_TRUE(w().currentHit().has_value());
+    const Item &hit = m_document.pages[1].items[w().currentHit()->item];
+    EXPECT_EQ(hit.name, QStringLiteral("lbPage"));
+    ASSERT_TRUE(view()->mark().has_value());
+    EXPECT_EQ(*view()->mark(), hit.rect);
+
+    // "宝宝7" is in rows 7 and 70-79: the next search goes on from the last hit, then wraps.
+    w().edFind->setText(QStringLiteral("宝宝7"));
+    click("btFind");
+    const TextHit first = *w().currentHit();
+    EXPECT_EQ(first.page, 1) << "the first search starts on the page shown";
+    for (int i = 0; i < 10; ++i)
+        click("btFind");
+    EXPECT_EQ(w().currentHit()->page, 0);
+    click("btFind");
+    EXPECT_EQ(*w().currentHit(), first);
+
+    // Another page shown by hand: no mark on it.
+    click("btLast");
+    EXPECT_FALSE(view()->mark().has_value());
+
+    w().edFind->setText(QStringLiteral("没有的字"));
+    click("btFind");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("没有的字")));
+}
+
+TEST_F(PreviewTest, SaveOpenExportPrint)
+{
+    m_savePath = temp("saved.sdr");
+    click("btSave");
+    ASSERT_TRUE(QFile::exists(m_savePath));
+
+    w().setCurrentPage(2);
+    m_openPath = m_savePath;
+    click("btOpen");
+    EXPECT_EQ(w().document().pages.size(), 3);
+    EXPECT_EQ(w().currentPage(), 0);
+
+    QFile damaged(temp("damaged.sdr"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(serializeDocument(m_document).left(100));
+    damaged.close();
+    m_openPath = damaged.fileName();
+    click("btOpen");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(w().document().pages.size(), 3);
+
+    m_savePath = temp("export.pdf");
+    click("btPdf");
+    EXPECT_EQ(head(m_savePath), QByteArray("%PDF"));
+
+    m_savePath = temp("printed.pdf");
+    click("btPrint");
+    EXPECT_EQ(head(m_savePath), QByteArray("%PDF"));
+    EXPECT_EQ(m_messages.size(), 1);
+
+    // Cancelled file dialogs do nothing.
+    m_savePath.clear();
+    m_openPath.clear();
+    click("btSave");
+    click("btOpen");
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
+} // namespace
