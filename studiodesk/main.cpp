@@ -5,6 +5,7 @@
 #include "core/widgets/qtprinters.h"
 #include "core/widgets/qtprompter.h"
 #include "core/widgets/tfmmain.h"
+#include "report/widgets/previewwindow.h"
 
 #include <QDir>
 
@@ -30,6 +31,11 @@ int main(int argc, char *argv[])
     sd::setDesktop(&desktop);
     sd::QtPrinters printers;
     sd::setPrinters(&printers);
+    sd::report::PreviewHooks previewHooks;
+    previewHooks.message = [](QWidget *, const QString &text) {
+        sd::prompter().message(text, QStringLiteral("注意"), sd::MessageIcon::Information);
+    };
+    sd::report::setPreviewHooks(previewHooks);
 
     sd::data::Database db;
     sd::TfmMain window(db);

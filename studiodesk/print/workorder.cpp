@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace sd::print {
 
@@ -15,6 +16,16 @@ Money amountOf(const data::Record &order, QStringView column)
 }
 
 } // namespace
+
+QString longTimeFormat(const QLocale &locale)
+{
+    // Qt's long format names the time zone ("t"); a stored time has none, and the sheet
+    // would print the workstation's zone as if it belonged to the order.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    format.replace(zone, QStringLiteral(" "));
+    return format.trimmed();
+}
 
 QString shortAmount(Money amount)
 {
@@ -37,7 +48,7 @@ QString sheetValue(const QVariant &value)
         const QLocale locale;
         QString text = locale.toString(at.date(), QLocale::ShortFormat);
         if (at.time() != QTime(0, 0))
-            text += QLatin1Char(' ') + locale.toString(at.time(), QLocale::LongFormat);
+            text += QLatin1Char(' ') + locale.toString(at.time(), longTimeFormat(locale));
         return text;
     }
     if (value.metaType().id() == QMetaType::QDate)

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ namespace sd::print {
 // An amount in its shortest form: no thousands separator, "." as the decimal point, no
 // trailing zeros ("1280", "1280.5", "0.05", "-3").
 QString shortAmount(Money amount);
+
+// The locale's long time format without the time zone.
+QString longTimeFormat(const QLocale &locale);
 
 // An order value as the sheet writes it: integers in decimal, texts as stored, a date in
 // the short date format followed by a blank and the long time when the time is not

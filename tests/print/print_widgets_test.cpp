@@ -1,3 +1,5 @@
+#include "data/money.h"
+#include "print/reportbuild.h"
 #include "print/widgets/tfmchoisevardate.h"
 #include "print/widgets/tfmprintsetup.h"
 #include "print/widgets/tfmselectprint.h"
@@ -103,6 +105,51 @@ TEST(TfmPrintSetup, ListsAndCountsThePrinters)
     EXPECT_EQ(three.Memo->toPlainText(), QStringLiteral("A\nB\nC"));
     EXPECT_EQ(three.StatusPanels.at(0)->text(), QStringLiteral("总共3台打印机"));
     EXPECT_EQ(three.size(), QSize(325, 88));
+}
+
+} // namespace
+
+namespace {
+
+sd::data::Record turnoverRow(int dwid, const char *jiage, const char *houqi)
+{
+    static const auto columns = std::make_shared<const sd::data::Columns>(
+        QStringList{QStringLiteral("dwid"), QStringLiteral("baby_name"), QStringLiteral("paishe_date"),
+                    QStringLiteral("jiage"), QStringLiteral("houqi"), QStringLiteral("income_jiage")},
+        nullptr);
+    const auto m = [](const char *t) { return QVariant::fromValue(*sd::Money::parse(QString::fromLatin1(t))); };
+    return sd::data::Record(columns, {dwid, QStringLiteral("宝宝"), QDateTime(QDate(2010, 4, 2), QTime(9, 0)), m(jiage),
+                                      m(houqi), m(jiage)});
+}
+
+QStringList pageTexts(const sd::report::Document &doc)
+{
+    QStringList texts;
+    for (const sd::report::Page &page : doc.pages) {
+        for (const sd::report::Item &item : page.items)
+            texts.append(item.text);
+    }
+    return texts;
+}
+
+TEST(PeriodReport, AnOrderWithoutTurnoverAndAnEmptyPeriodPrintADash)
+{
+    const Period april = periodOf({{2010, 4, 1}, {2010, 4, 30}});
+    const QDir noOverrides(QStringLiteral("/nonexistent"));
+    QString error;
+    const auto pages = buildPeriodReport(sd::data::RecordList{turnoverRow(1, "0", "0"), turnoverRow(2, "100", "300")},
+                                         Report::Income, april, noOverrides, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    const QStringList texts = pageTexts(*pages);
+    EXPECT_TRUE(texts.contains(QStringLiteral("-")));  // 0 * 100.0 / 0
+    EXPECT_TRUE(texts.contains(QStringLiteral("75"))); // 300 of 400; the average leaves the dash out
+    EXPECT_TRUE(texts.contains(QStringLiteral("套餐均价：200")));
+    EXPECT_TRUE(texts.contains(periodLine(april)));
+
+    const auto empty = buildPeriodReport(sd::data::RecordList{}, Report::Income, april, noOverrides, &error);
+    ASSERT_TRUE(empty) << error.toStdString();
+    EXPECT_TRUE(pageTexts(*empty).contains(QStringLiteral("套餐均价：-")));
+    EXPECT_TRUE(pageTexts(*empty).contains(QStringLiteral("总计数量：0")));
 }
 
 } // namespace

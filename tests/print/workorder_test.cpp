@@ -86,13 +86,15 @@ TEST(WorkOrder, FieldsDatesAndParticulars)
     EXPECT_EQ(out.value(QStringLiteral("lbNum")), QStringLiteral("42"));
     EXPECT_EQ(out.value(QStringLiteral("Memo5")), QStringLiteral("王"));
     EXPECT_EQ(out.value(QStringLiteral("Memo35")), QLocale().toString(afternoon.date(), QLocale::ShortFormat) +
-                                                       QLatin1Char(' ') +
-                                                       QLocale().toString(afternoon.time(), QLocale::LongFormat));
+                                                       QLatin1Char(' ') + QStringLiteral("14:30:00"));
     EXPECT_EQ(out.value(QStringLiteral("Memo30")), QString());
     EXPECT_EQ(out.value(QStringLiteral("Memo39")), QStringLiteral("a\nb"));
     EXPECT_EQ(out.value(QStringLiteral("lbDate")), QStringLiteral("2010年4月7日"));
     EXPECT_EQ(out.value(QStringLiteral("lbContract")),
               QStringLiteral("名称:小石头\n地址:东路1号\n电话:123\n网址:https://x.example/"));
+    for (const QLocale &l :
+         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)})
+        EXPECT_FALSE(longTimeFormat(l).contains(QLatin1Char('t'))) << longTimeFormat(l).toStdString();
     EXPECT_EQ(sheetValue(midnight), QLocale().toString(midnight.date(), QLocale::ShortFormat));
 
     // Written in the sheet's order, each object once.

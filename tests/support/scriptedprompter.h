@@ -69,9 +69,11 @@ public:
             ADD_FAILURE() << "unexpected text input: " << label.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> answer = inputs.front();
+        // Read as text and a flag: gcc takes a copied optional<QString> for uninitialised.
+        const bool given = inputs.front().has_value();
+        const QString text = inputs.front().value_or(QString());
         inputs.pop_front();
-        return answer;
+        return given ? std::optional<QString>(text) : std::nullopt;
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights.h"
 #include "data/database.h"
 #include "data/stages.h"
 #include "folders/widgets/foldertreewidget.h"
@@ -86,6 +87,8 @@ public:
     void MainMenuReportIncomeClick();
     void MainMenuReportDesignClick();
     void MainMenuReportCameraClick();
+    void MainMenuReportDesign2Click();
+    void MainMenuReportCamera2Click();
     void TreeMenuPopup();
 
     // List commands: the order list with the focus; none when the focus is elsewhere.
@@ -141,6 +144,8 @@ private:
     // Folder commands: a caption renamed in place is stored like the properties dialog's name.
     void MyTreeViewEdited(QTreeWidgetItem *node, const QString &oldCaption);
     void connectSearchCommands();
+    // Printing: one of print::Report's reports, after its right and its period.
+    void runReport(int which, ReportedGuard guard);
     // Photo folders and contact links: the focused list's first selected row, its order
     // fetched into TheOrderSP (order nullptr when there is no such row or it is gone).
     struct FetchedRow {

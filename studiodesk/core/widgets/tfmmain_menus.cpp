@@ -163,11 +163,11 @@ void TfmMain::buildMenus()
     MainMenuReportDesign = item(print, "MainMenuReportDesign", QStringLiteral("设计师工资...        (&D)"), this,
                                 &TfmMain::MainMenuReportDesignClick);
     MainMenuReportDesign2 = item(print, "MainMenuReportDesign2", QStringLiteral("设计师工资明细...    (&X)"), this,
-                                 &TfmMain::MainMenuReportDesignClick);
+                                 &TfmMain::MainMenuReportDesign2Click);
     MainMenuReportCamera = item(print, "MainMenuReportCamera", QStringLiteral("摄影师工资..         (&C)"), this,
                                 &TfmMain::MainMenuReportCameraClick);
     MainMenuReportCamera2 = item(print, "MainMenuReportCamera2", QStringLiteral("摄影师工资明细...    (&S)"), this,
-                                 &TfmMain::MainMenuReportCameraClick);
+                                 &TfmMain::MainMenuReportCamera2Click);
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
     MainMenuAbout = item(help, "MainMenuAbout", QStringLiteral("关于(&A)..."), this, &TfmMain::MainMenuAboutClick);

@@ -1,38 +1,116 @@
 // Printing: the work order, the period reports and the printer list.
+#include "core/printers.h"
+#include "core/prompter.h"
 #include "core/rights.h"
+#include "print/reportbuild.h"
+#include "print/widgets/printeroutput.h"
+#include "print/widgets/tfmchoisevardate.h"
+#include "print/widgets/tfmprintsetup.h"
+#include "print/widgets/tfmselectprint.h"
+#include "print/workorder.h"
+#include "report/widgets/previewwindow.h"
+#include "report/widgets/printing.h"
 #include "tfmmain.h"
+
+#include <QPrinter>
+
+#include <algorithm>
 
 namespace sd {
 
+namespace {
+
+void reportFailure(const QString &error)
+{
+    prompter().message(QStringLiteral("打印失败: %1").arg(error), QStringLiteral("错误"), MessageIcon::Error);
+}
+
+} // namespace
+
 void TfmMain::ListMenu2GongZuoDanClick()
 {
-    notYetAvailable();
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    const QStringList installed = printers().names();
+    QString chosen;
+    {
+        print::TfmSelectPrint chooser(chosen, installed, this);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+    }
+    QList<int> positions = list->selectedPositions();
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    for (int position : positions) {
+        if (!TheOrderSP.OpenOrderById(list->orderModel().dwidAt(position)))
+            continue;
+        // A printer that has gone since it was chosen leaves the sheet to the default one.
+        const int index = print::PrinterIndexByName(printers().names(), chosen);
+        const std::unique_ptr<QPrinter> printer =
+            print::printerFactory()(index >= 0 ? printers().names().at(index) : QString());
+        // The print queue names the sheet by its order.
+        printer->setDocName(QStringLiteral("摄影工作单 %1").arg(TheOrderSP.current().integer(u"dwid")));
+        QString error;
+        const std::optional<report::Document> sheet = print::buildWorkOrder(
+            TheOrderSP.current(), appConfig(), QDate::currentDate(), print::templateFolder(), &error);
+        if (!sheet || !report::printDocument(*sheet, *printer, &error)) {
+            reportFailure(error);
+            return;
+        }
+    }
 }
 
 void TfmMain::MainMenuPrintSettingClick()
 {
-    notYetAvailable();
+    print::TfmPrintSetup list(printers().names(), this);
+    list.exec();
+}
+
+void TfmMain::runReport(int which, ReportedGuard guard)
+{
+    const auto report = static_cast<print::Report>(which);
+    Q_ASSERT(print::reportGuard(report) == guard.guard());
+    if (!checkRight(guard, appState()))
+        return;
+    print::Period period;
+    {
+        print::TfmChoiseVarDate chooser(period, this);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+    }
+    QString error;
+    const std::optional<report::Document> pages =
+        print::buildPeriodReport(m_db, report, period, print::templateFolder(), &error);
+    if (!pages) {
+        reportFailure(error);
+        return;
+    }
+    report::showPreview(*pages, this);
 }
 
 void TfmMain::MainMenuReportIncomeClick()
 {
-    if (!checkRight(Guard::IncomeReport, appState()))
-        return;
-    notYetAvailable();
+    runReport(static_cast<int>(print::Report::Income), Guard::IncomeReport);
 }
 
 void TfmMain::MainMenuReportDesignClick()
 {
-    if (!checkRight(Guard::DesignerWages, appState()))
-        return;
-    notYetAvailable();
+    runReport(static_cast<int>(print::Report::Design), Guard::DesignerWages);
+}
+
+void TfmMain::MainMenuReportDesign2Click()
+{
+    runReport(static_cast<int>(print::Report::Design2), Guard::DesignerWages);
 }
 
 void TfmMain::MainMenuReportCameraClick()
 {
-    if (!checkRight(Guard::CameramanWages, appState()))
-        return;
-    notYetAvailable();
+    runReport(static_cast<int>(print::Report::Sheying), Guard::CameramanWages);
+}
+
+void TfmMain::MainMenuReportCamera2Click()
+{
+    runReport(static_cast<int>(print::Report::Sheying2), Guard::CameramanWages);
 }
 
 } // namespace sd

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/appconfig.h"
+#include "data/database.h"
+#include "data/record.h"
+#include "print/periodrange.h"
+#include "print/reportqueries.h"
+#include "report/datasource.h"
+#include "report/document.h"
+
+#include <QDate>
+#include <QDir>
+#include <QString>
+
+#include <optional>
+
+// Builds the client's printed pages: the work order of one order and the period reports.
+// Building measures text, so it needs a QGuiApplication.
+namespace sd::print {
+
+// What a percentage of an order without turnover, and the average package price of a
+// period without orders, print: a dash, since there is no number to show.
+inline constexpr char16_t kNoValueText[] = u"-";
+
+// The folder whose templates (and banner and logo pictures) replace the built-in ones.
+QDir templateFolder();
+
+// The rows of a statement for the engine, with money handed over as exact decimals.
+class RecordSource final : public report::DataSource {
+public:
+    explicit RecordSource(const data::RecordList &rows);
+    QStringList columns() const override;
+    bool next(QVariantList &row) override;
+
+private:
+    const data::RecordList &m_rows;
+    QStringList m_columns;
+    qsizetype m_next = 0;
+};
+
+// The sheet of `order`, with `config`'s particulars and the workstation's `today`.
+std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
+                                               const QDir &templates, QString *error = nullptr);
+
+// The report for the period, its statement run on `db`.
+std::optional<report::Document> buildPeriodReport(data::Database &db, Report report, const Period &period,
+                                                  const QDir &templates, QString *error = nullptr);
+// The same over rows already read.
+std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
+                                                  const QDir &templates, QString *error = nullptr);
+
+} // namespace sd::print
