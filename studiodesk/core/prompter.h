@@ -17,8 +17,8 @@ public:
     // Yes and No; true for Yes.
     virtual bool question(const QString &text, const QString &caption) = 0;
     // nullopt when cancelled.
-    virtual std::optional<QString> textInput(const QString &caption, const QString &label,
-                                             const QString &initial = {}, bool masked = false) = 0;
+    virtual std::optional<QString> textInput(const QString &caption, const QString &label, const QString &initial = {},
+                                             bool masked = false) = 0;
 };
 
 // The prompter in force; until one is installed every message is dropped, every

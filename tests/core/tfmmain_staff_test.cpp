@@ -27,8 +27,7 @@ TEST_P(StaffMenuTest, OnlyStaffThreeOpensTheStaffTable)
         bool opens;
     };
     openWindow();
-    for (const Case &c : {Case{3, kAllRights, true}, Case{1, kAllRights, false}, Case{7, 0, false},
-                          Case{3, 0, true}}) {
+    for (const Case &c : {Case{3, kAllRights, true}, Case{1, kAllRights, false}, Case{7, 0, false}, Case{3, 0, true}}) {
         SCOPED_TRACE(testing::Message() << "staff " << c.staffDwid << " rights " << c.rights);
         appState().staffDwid = c.staffDwid;
         appState().rights = c.rights;

@@ -29,11 +29,11 @@ TEST(StaffEnterMove, DecidesFromColumnAndEndOfTable)
         bool eof;
         EnterMove expected;
     };
-    for (const Case &c : {Case{staff::TableDwid, false, EnterMove::NextColumn},
-                          Case{staff::TableAccess, true, EnterMove::NextColumn},
-                          Case{staff::TableAddress, true, EnterMove::NextColumn},
-                          Case{staff::TableTelephone, false, EnterMove::FirstColumnThenAdvance},
-                          Case{staff::TableTelephone, true, EnterMove::FirstColumnThenAppend}}) {
+    for (const Case &c :
+         {Case{staff::TableDwid, false, EnterMove::NextColumn}, Case{staff::TableAccess, true, EnterMove::NextColumn},
+          Case{staff::TableAddress, true, EnterMove::NextColumn},
+          Case{staff::TableTelephone, false, EnterMove::FirstColumnThenAdvance},
+          Case{staff::TableTelephone, true, EnterMove::FirstColumnThenAppend}}) {
         EXPECT_EQ(staff::enterMove(c.column, c.eof), c.expected) << "column " << c.column << " eof " << c.eof;
     }
 }
@@ -91,8 +91,9 @@ TEST_P(StaffTableTest, OpensOnEveryRowWithTheCursorOnTheFirst)
     EXPECT_FALSE(table.isEof());
     const int row = rowOf(table, 7);
     ASSERT_GE(row, 0);
-    const std::vector<QString> expected{QStringLiteral("7"), QStringLiteral("王芳"), QString(), QStringLiteral("8"),
-                                        QString(),           QString(),              QStringLiteral("0571-7")};
+    const std::vector<QString> expected{
+        QStringLiteral("7"), QStringLiteral("王芳"),  QString(), QStringLiteral("8"), QString(),
+        QString(),           QStringLiteral("0571-7")};
     for (int c = 0; c < staff::kTableColumnCount; ++c)
         EXPECT_EQ(table.cellText(row, c), expected.at(static_cast<std::size_t>(c))) << "column " << c;
     EXPECT_EQ(table.cellText(rowOf(table, 1), staff::TableAccess), QStringLiteral("-1"));
@@ -153,16 +154,31 @@ TEST_P(StaffTableTest, RequiredFieldsRefuseThePostAndSelectTheirColumn)
         int column;
     };
     const std::vector<Case> cases{
-        {"new row without number", 0, {{staff::TableName, QStringLiteral("张三")}},
-         QStringLiteral("员工工号是必须填写的"), staff::TableDwid},
-        {"new row without name", 0, {{staff::TableDwid, QStringLiteral("22")}},
-         QStringLiteral("员工姓名是必须填写的"), staff::TableName},
-        {"number and name both missing", 0, {{staff::TableTelephone, QStringLiteral("110")}},
-         QStringLiteral("员工工号是必须填写的"), staff::TableDwid},
-        {"existing row, name erased", 7, {{staff::TableName, QString()}}, QStringLiteral("员工姓名是必须填写的"),
+        {"new row without number",
+         0,
+         {{staff::TableName, QStringLiteral("张三")}},
+         QStringLiteral("员工工号是必须填写的"),
+         staff::TableDwid},
+        {"new row without name",
+         0,
+         {{staff::TableDwid, QStringLiteral("22")}},
+         QStringLiteral("员工姓名是必须填写的"),
          staff::TableName},
-        {"existing row, number erased", 7, {{staff::TableDwid, QStringLiteral(" ")}},
-         QStringLiteral("员工工号是必须填写的"), staff::TableDwid},
+        {"number and name both missing",
+         0,
+         {{staff::TableTelephone, QStringLiteral("110")}},
+         QStringLiteral("员工工号是必须填写的"),
+         staff::TableDwid},
+        {"existing row, name erased",
+         7,
+         {{staff::TableName, QString()}},
+         QStringLiteral("员工姓名是必须填写的"),
+         staff::TableName},
+        {"existing row, number erased",
+         7,
+         {{staff::TableDwid, QStringLiteral(" ")}},
+         QStringLiteral("员工工号是必须填写的"),
+         staff::TableDwid},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,9 +215,9 @@ TEST_P(StaffTableTest, RefusedPostsReportTheDatabaseText)
         QString name;
     };
     const QString tooLong(26, QChar(0x5F20)); // 52 GBK bytes in a 50-byte column
-    for (const Case &c : {Case{"number in use", 0, 3, QStringLiteral("张三")},
-                          Case{"number taken by an edit", 7, 5, QStringLiteral("王芳")},
-                          Case{"name too long", 0, 23, tooLong}}) {
+    for (const Case &c :
+         {Case{"number in use", 0, 3, QStringLiteral("张三")},
+          Case{"number taken by an edit", 7, 5, QStringLiteral("王芳")}, Case{"name too long", 0, 23, tooLong}}) {
         SCOPED_TRACE(c.what);
         m_prompter.messages.clear();
         StaffTable table(db());
@@ -343,12 +359,12 @@ TEST_P(StaffTableTest, TitleClicksShareOneCounterForTheWholeRun)
         EXPECT_EQ(table.lastSort()->text(), QStringLiteral("name ASC"));
         // GBK order: 店 (B5EA) 李 (C0EE) 王 (CDF5) 系 (CFB5).
         EXPECT_EQ(column(table, staff::TableDwid), (std::vector<QString>{QStringLiteral("1"), QStringLiteral("5"),
-                                                                          QStringLiteral("7"), QStringLiteral("3")}));
+                                                                         QStringLiteral("7"), QStringLiteral("3")}));
         EXPECT_EQ(table.cellText(table.currentRow(), staff::TableDwid), QStringLiteral("5"));
         ASSERT_TRUE(table.sortBy(staff::TableDwid));
         EXPECT_EQ(table.lastSort()->text(), QStringLiteral("dwid DESC"));
         EXPECT_EQ(column(table, staff::TableDwid), (std::vector<QString>{QStringLiteral("7"), QStringLiteral("5"),
-                                                                          QStringLiteral("3"), QStringLiteral("1")}));
+                                                                         QStringLiteral("3"), QStringLiteral("1")}));
     }
     StaffTable reopened(db());
     ASSERT_TRUE(reopened.sortBy(staff::TableTelephone));

@@ -111,8 +111,8 @@ TEST_P(TfmPowerTest, ShowsTheSevenColumnsAndMasksPasswords)
 {
     auto d = open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("员工信息"));
-    const QStringList titles{QStringLiteral("工号"), QStringLiteral("姓名"),     QStringLiteral("密码"),
-                             QStringLiteral("权限"), QStringLiteral("银行账号"), QStringLiteral("地址"),
+    const QStringList titles{QStringLiteral("工号"),    QStringLiteral("姓名"),     QStringLiteral("密码"),
+                             QStringLiteral("权限"),    QStringLiteral("银行账号"), QStringLiteral("地址"),
                              QStringLiteral("电话号码")};
     ASSERT_EQ(model(*d).columnCount(), titles.size());
     for (int c = 0; c < model(*d).columnCount(); ++c)
@@ -221,8 +221,8 @@ TEST_P(TfmPowerTest, ANewRowWithoutNumberCannotBeLeft)
     EXPECT_TRUE(m_prompter.messages.isEmpty()) << "leaving a column of a new row writes nothing";
 
     clickCell(*d, 0, staff::TableName);
-    EXPECT_EQ(m_prompter.messages,
-              (QList<Message>{{QStringLiteral("员工工号是必须填写的"), QStringLiteral("输入错误"), MessageIcon::Error}}));
+    EXPECT_EQ(m_prompter.messages, (QList<Message>{{QStringLiteral("员工工号是必须填写的"), QStringLiteral("输入错误"),
+                                                    MessageIcon::Error}}));
     EXPECT_EQ(cursor(*d), std::make_pair(added, int(staff::TableDwid)));
     EXPECT_EQ(data::allStaff(db()).size(), 3);
 

@@ -39,8 +39,9 @@ TEST(TfmRights, ShowsTheBoxesInTheirGroupsAndTabOrder)
     EXPECT_EQ(dialog.btCancel->text(), QStringLiteral("取消(&C)"));
     EXPECT_TRUE(dialog.btOk->isDefault());
 
-    const QStringList captions{QStringLiteral("营业额报表"), QStringLiteral("设计师工资"),  QStringLiteral("摄影师工资"),
-                               QStringLiteral("察看属性"),   QStringLiteral("察看费用"),    QStringLiteral("修改最终结果"),
+    const QStringList captions{QStringLiteral("营业额报表"), QStringLiteral("设计师工资"),
+                               QStringLiteral("摄影师工资"), QStringLiteral("察看属性"),
+                               QStringLiteral("察看费用"),   QStringLiteral("修改最终结果"),
                                QStringLiteral("删除目录")};
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -67,7 +68,7 @@ TEST(TfmRights, ShowsTheBoxesInTheirGroupsAndTabOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget *> expected{boxes[0], boxes[1], boxes[2], boxes[3],   boxes[4],
+    const std::vector<QWidget *> expected{boxes[0], boxes[1], boxes[2],    boxes[3],       boxes[4],
                                           boxes[5], boxes[6], dialog.btOk, dialog.btCancel};
     EXPECT_EQ(walked, expected);
 }

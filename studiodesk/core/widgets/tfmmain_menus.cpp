@@ -49,44 +49,56 @@ void TfmMain::buildPopupMenus()
     // Pop-up items first: the main menu and the tool bar forward to them.
     ListMenu2 = new QMenu(this);
     ListMenu2->setObjectName(QStringLiteral("ListMenu2"));
-    ListMenu2SelectAll = item(
-        ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
-        &TfmMain::ListMenu2SelectAllClick, QKeySequence(QStringLiteral("Ctrl+A")));
-    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this, &TfmMain::ListMenu2ClearClick);
+    ListMenu2SelectAll = item(ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
+                              &TfmMain::ListMenu2SelectAllClick, QKeySequence(QStringLiteral("Ctrl+A")));
+    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this,
+                          &TfmMain::ListMenu2ClearClick);
     ListMenu2->addSeparator();
-    ListMenu2New = item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, &TfmMain::ListMenu2NewClick);
-    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this, &TfmMain::ListMenu2EditClick);
+    ListMenu2New =
+        item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, &TfmMain::ListMenu2NewClick);
+    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this,
+                         &TfmMain::ListMenu2EditClick);
     ListMenu2Price = ListMenu2->addMenu(QStringLiteral("付费情况             (&X)"));
     ListMenu2Price->setObjectName(QStringLiteral("ListMenu2Price"));
-    ListMenu2None = item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, &TfmMain::ListMenu2NoneClick);
+    ListMenu2None =
+        item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, &TfmMain::ListMenu2NoneClick);
     ListMenu2None->setIcon(artwork::image(21));
-    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this, &TfmMain::ListMenu2DingJinClick);
+    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this,
+                            &TfmMain::ListMenu2DingJinClick);
     ListMenu2DingJin->setIcon(artwork::image(0));
-    ListMenu2All = item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &TfmMain::ListMenu2AllClick);
+    ListMenu2All =
+        item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &TfmMain::ListMenu2AllClick);
     ListMenu2All->setIcon(artwork::image(1));
     ListMenu2->addSeparator();
-    ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, &TfmMain::ListMenu2QQClick);
-    ListMenu2MSN = item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, &TfmMain::ListMenu2MSNClick);
-    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this, &TfmMain::ListMenu2EmailClick);
+    ListMenu2QQ =
+        item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, &TfmMain::ListMenu2QQClick);
+    ListMenu2MSN =
+        item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, &TfmMain::ListMenu2MSNClick);
+    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this,
+                          &TfmMain::ListMenu2EmailClick);
     ListMenu2->addSeparator();
-    ListMenu2GongZuoDan =
-        item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this, &TfmMain::ListMenu2GongZuoDanClick);
+    ListMenu2GongZuoDan = item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this,
+                               &TfmMain::ListMenu2GongZuoDanClick);
     ListMenu2->addSeparator();
-    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this, &TfmMain::ListMenu2OpenDirClick);
-    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this, &TfmMain::ListMenu2DelDirClick);
-    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this, &TfmMain::ListMenu2PropertClick);
+    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this,
+                            &TfmMain::ListMenu2OpenDirClick);
+    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this,
+                           &TfmMain::ListMenu2DelDirClick);
+    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this,
+                            &TfmMain::ListMenu2PropertClick);
     connect(ListMenu2, &QMenu::aboutToShow, this, &TfmMain::ListMenu2Popup);
 
     TreeMenu = new QMenu(this);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
-    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this, &TfmMain::TreeMenuAddNodeClick,
-                           QKeySequence(QStringLiteral("Ctrl+N")));
-    TreeMenuEditNode =
-        item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this, &TfmMain::TreeMenuEditNodeClick, QKeySequence(Qt::Key_F2));
-    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this, &TfmMain::TreeMenuDelNodeClick,
-                           QKeySequence(QStringLiteral("Ctrl+D")));
+    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this,
+                           &TfmMain::TreeMenuAddNodeClick, QKeySequence(QStringLiteral("Ctrl+N")));
+    TreeMenuEditNode = item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this,
+                            &TfmMain::TreeMenuEditNodeClick, QKeySequence(Qt::Key_F2));
+    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this,
+                           &TfmMain::TreeMenuDelNodeClick, QKeySequence(QStringLiteral("Ctrl+D")));
     TreeMenu->addSeparator();
-    TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, &TfmMain::TreeMenuPropertClick);
+    TreeMenuPropert =
+        item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this, &TfmMain::TreeMenuPropertClick);
     connect(TreeMenu, &QMenu::aboutToShow, this, &TfmMain::TreeMenuPopup);
 }
 

@@ -37,9 +37,9 @@ public:
     StaffTable &table() { return *m_table; }
 
     // Handlers.
-    void DBGrid1Enter();             // Enter in the grid or in a cell editor
+    void DBGrid1Enter(); // Enter in the grid or in a cell editor
     void DBGrid1TitleClick(int column);
-    void DBGrid1EditButtonClick();   // the "..." of a cell
+    void DBGrid1EditButtonClick(); // the "..." of a cell
     void btDeleteClick();
     void btCloseClick();
     void Panel1Resize();
