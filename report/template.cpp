@@ -136,7 +136,7 @@ private:
     {
         if (!value.isArray())
             return fail(QStringLiteral("\"bands\" must be a list"));
-        for (const QJsonValue &v : value.toArray()) {
+        for (const QJsonValue v : value.toArray()) {
             const QJsonObject o = v.toObject();
             if (!v.isObject() || !onlyKeys(o, {QStringLiteral("kind"), QStringLiteral("y"), QStringLiteral("height")},
                                            QStringLiteral("a band")))
@@ -365,7 +365,7 @@ private:
     {
         if (!v.isArray() || v.toArray().size() != count)
             return false;
-        for (const QJsonValue &n : v.toArray()) {
+        for (const QJsonValue n : v.toArray()) {
             if (!n.isDouble() || !std::isfinite(n.toDouble()))
                 return false;
             out.append(n.toDouble());

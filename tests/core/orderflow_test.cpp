@@ -2,6 +2,7 @@
 // stages with every stamped date checked, and a finished order refused to a user without
 // the right to change it.
 #include "mainwindowfixture.h"
+#include "modal.h"
 #include "orders/widgets/tfmchoisedate.h"
 #include "orders/widgets/tfmeditmanager.h"
 
@@ -12,20 +13,9 @@
 #include <QTimer>
 
 using namespace sd;
+using sd::test::onNextModal;
 
 namespace {
-
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 class OrderFlowTest : public test::MainWindowFixture {
 protected:

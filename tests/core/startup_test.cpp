@@ -8,6 +8,7 @@
 #include "data/procedures.h"
 #include "dbseed/seeder.h"
 #include "enginefixture.h"
+#include "modal.h"
 #include "pgserver.h"
 #include "scriptedprompter.h"
 #include "testpaths.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace sd;
+using sd::test::onNextModal;
 using namespace sd::data;
 
 namespace {
@@ -44,19 +46,6 @@ public:
     }
     ~TerminateCatcher() { setTerminateHook({}); }
 };
-
-// Runs `act` on the next modal dialog that opens.
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 class WorkingFolder {
 public:

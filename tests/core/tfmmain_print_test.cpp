@@ -1,5 +1,6 @@
 #include "fakedesktop.h"
 #include "mainwindowfixture.h"
+#include "modal.h"
 #include "orders/widgets/orderlists.h"
 #include "print/widgets/printeroutput.h"
 #include "print/widgets/tfmchoisevardate.h"
@@ -21,21 +22,9 @@
 using namespace sd;
 using sd::test::insertOrder;
 using sd::test::money;
+using sd::test::onNextModal;
 
 namespace {
-
-// Runs `act` on the next modal dialog that opens.
-void onNextModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 // A PDF file's title is written as UTF-16 in its info dictionary, with the bytes that
 // close or escape a string escaped.

@@ -49,11 +49,13 @@ TEST_P(StaffSortTest, TitleClicksOrderTheRows)
     for (int column : c.clicks) {
         const std::vector<int> order = sort.click(column, rows);
         std::vector<StaffRow> sorted;
+        sorted.reserve(order.size());
         for (int from : order)
             sorted.push_back(rows.at(static_cast<std::size_t>(from)));
         rows = sorted;
     }
     std::vector<int> dwids;
+    dwids.reserve(rows.size());
     for (const StaffRow &r : rows)
         dwids.push_back(r.dwid);
     EXPECT_EQ(dwids, c.dwids);

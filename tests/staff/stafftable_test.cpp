@@ -74,6 +74,7 @@ protected:
     static std::vector<QString> column(const StaffTable &table, int c)
     {
         std::vector<QString> texts;
+        texts.reserve(static_cast<std::size_t>(table.rowCount()));
         for (int r = 0; r < table.rowCount(); ++r)
             texts.push_back(table.cellText(r, c));
         return texts;

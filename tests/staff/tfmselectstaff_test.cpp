@@ -44,6 +44,7 @@ protected:
     static std::vector<int> shown(const TfmSelectStaff &dialog)
     {
         std::vector<int> dwids;
+        dwids.reserve(static_cast<std::size_t>(dialog.lvStaff->topLevelItemCount()));
         for (int i = 0; i < dialog.lvStaff->topLevelItemCount(); ++i)
             dwids.push_back(dialog.lvStaff->topLevelItem(i)->text(0).toInt());
         return dwids;
