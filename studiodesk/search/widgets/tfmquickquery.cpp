@@ -1,5 +1,6 @@
 #include "search/widgets/tfmquickquery.h"
 
+#include "core/widgets/reorder.h"
 #include "data/databaseerror.h"
 
 #include <QCoreApplication>
@@ -146,34 +147,7 @@ std::optional<int> TfmQuickQuery::selectedDwid() const
 
 void TfmQuickQuery::MyListViewColumnClick(int column)
 {
-    const std::vector<int> order = m_sort.click(column, m_hits);
-
-    // Moving the items changes no row's selection, so it must not reach
-    // MyListViewSelectItem: they are taken out and put back quietly, and the selection
-    // and the current item are restored.
-    const QSignalBlocker quiet(MyListView);
-    QTreeWidgetItem *current = MyListView->currentItem();
-    QList<bool> selected;
-    selected.reserve(MyListView->topLevelItemCount());
-    for (int i = 0; i < MyListView->topLevelItemCount(); ++i)
-        selected.append(MyListView->topLevelItem(i)->isSelected());
-    const QList<QTreeWidgetItem *> items = MyListView->invisibleRootItem()->takeChildren();
-
-    QList<QTreeWidgetItem *> sortedItems;
-    std::vector<QuickHit> sortedHits;
-    sortedItems.reserve(items.size());
-    sortedHits.reserve(m_hits.size());
-    for (int from : order) {
-        sortedItems.append(items.at(from));
-        sortedHits.push_back(std::move(m_hits[static_cast<std::size_t>(from)]));
-    }
-    m_hits = std::move(sortedHits);
-
-    MyListView->addTopLevelItems(sortedItems);
-    if (current)
-        MyListView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (int from : order)
-        items.at(from)->setSelected(selected.at(from));
+    reorderTopLevelItems(*MyListView, m_sort.click(column, m_hits), m_hits);
 }
 
 void TfmQuickQuery::MyListViewSelectItem()

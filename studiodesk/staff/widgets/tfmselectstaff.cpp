@@ -1,6 +1,7 @@
 #include "staff/widgets/tfmselectstaff.h"
 
 #include "core/widgets/artwork.h"
+#include "core/widgets/reorder.h"
 #include "data/statements.h"
 
 #include <QHeaderView>
@@ -104,34 +105,7 @@ std::optional<int> TfmSelectStaff::selectedDwid() const
 
 void TfmSelectStaff::lvStaffColumnClick(int column)
 {
-    const std::vector<int> order = m_sort.click(column, m_rows);
-
-    // Re-sorting changes no row's selection, so it must not reach lvStaffSelectItem: the
-    // items are taken out and put back in their new places quietly, and their selection
-    // and the current item are restored.
-    const QSignalBlocker quiet(lvStaff);
-    QTreeWidgetItem *current = lvStaff->currentItem();
-    QList<bool> selected;
-    selected.reserve(lvStaff->topLevelItemCount());
-    for (int i = 0; i < lvStaff->topLevelItemCount(); ++i)
-        selected.append(lvStaff->topLevelItem(i)->isSelected());
-    const QList<QTreeWidgetItem *> items = lvStaff->invisibleRootItem()->takeChildren();
-
-    QList<QTreeWidgetItem *> sortedItems;
-    std::vector<StaffRow> sortedRows;
-    sortedItems.reserve(items.size());
-    sortedRows.reserve(m_rows.size());
-    for (int from : order) {
-        sortedItems.append(items.at(from));
-        sortedRows.push_back(std::move(m_rows[static_cast<std::size_t>(from)]));
-    }
-    m_rows = std::move(sortedRows);
-
-    lvStaff->addTopLevelItems(sortedItems);
-    if (current)
-        lvStaff->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (int from : order)
-        items.at(from)->setSelected(selected.at(from));
+    reorderTopLevelItems(*lvStaff, m_sort.click(column, m_rows), m_rows);
 }
 
 void TfmSelectStaff::lvStaffSelectItem()
