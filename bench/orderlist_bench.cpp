@@ -3,15 +3,12 @@
 // reading the same values, sorting the same keys, or painting the same rows from a
 // model with nothing behind it costs.
 //
-// Run: orderlist_bench [--benchmark_filter=...]; the real-path case (a SQLite file with
-// 100,000 demo orders) makes its file once in the build folder and skips itself with
-// --no-db.
+// Run: orderlist_bench [--benchmark_filter=...]. The same fill from a real database, on
+// both engines, is studiodesk_bench's.
 
 #include "data/database.h"
-#include "data/procedures.h"
 #include "data/schema.h"
 #include "dbseed/demodata.h"
-#include "dbseed/seeder.h"
 #include "orders/orderresultset.h"
 #include "orders/orderrow.h"
 #include "orders/ordersort.h"
@@ -21,17 +18,12 @@
 #include "core/localtimezone.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -49,8 +41,6 @@ using namespace sd::orders;
 namespace {
 
 constexpr int kOrders = 100000;
-
-bool g_skipDatabase = false;
 
 // ----- the synthetic orders ------------------------------------------------------------
 
@@ -322,8 +312,11 @@ public:
     explicit PlainTextModel(const OrderListModel &rows)
     {
         m_texts.reserve(static_cast<std::size_t>(rows.rowCount()));
-        for (int r = 0; r < rows.rowCount(); ++r)
-            m_texts.push_back(rows.orderRow(r).texts);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            std::array<QString, kOrderColumnCount> &texts = m_texts.emplace_back();
+            for (std::size_t c = 0; c < texts.size(); ++c)
+                texts[c] = rows.orderRow(r).texts.at(c);
+        }
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -375,93 +368,6 @@ void Limit_ScrollPageOfPlainTexts(benchmark::State &state)
     scrollPages(state, view);
 }
 
-// ----- the real path on SQLite ----------------------------------------------------------
-
-QString benchDatabase()
-{
-    const QString path = QStringLiteral(SD_BENCH_DATA_DIR "/orders-100k.db");
-    if (QFileInfo::exists(path))
-        return path;
-    std::fprintf(stderr, "making %s with %d demo orders (once) ...\n", qPrintable(path), kOrders);
-    dbseed::SeedOptions options;
-    options.target.engine = data::Engine::Sqlite;
-    options.target.databaseName = path;
-    options.templatePath = QStringLiteral(SD_SOURCE_DIR "/dbseed/pebbledb.bak");
-    options.demoOrders = kOrders;
-    options.overwrite = true;
-    dbseed::Seeder seeder([](const QString &) {});
-    if (!seeder.run(options)) {
-        std::fprintf(stderr, "dbseed failed: %s\n", qPrintable(seeder.error()));
-        return {};
-    }
-    // One folder holding every order, so one fill lists all 100,000.
-    data::Database db(QStringLiteral("bench-prepare"));
-    db.open(options.target);
-    db.execute(QStringLiteral("UPDATE t_orders SET folder_dwid = 31"));
-    return path;
-}
-
-data::Database &realDatabase()
-{
-    static data::Database db(QStringLiteral("bench-real"));
-    if (!db.isOpen()) {
-        data::ConnectionSettings settings;
-        settings.engine = data::Engine::Sqlite;
-        settings.databaseName = benchDatabase();
-        db.open(settings);
-    }
-    return db;
-}
-
-void Real_FillFolderListFromSqlite(benchmark::State &state)
-{
-    if (g_skipDatabase) {
-        state.SkipWithError("--no-db");
-        return;
-    }
-    data::Database &db = realDatabase();
-    SortState sortState;
-    OrderListView view(sortState, images());
-    OrderResultSet orders(db);
-    OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
-    appConfig().picfilepath = QStringLiteral("null");
-    int count = 0;
-    while (state.KeepRunning()) {
-        count = FillFolderList(view, orders, builder, FolderRef{kFolderType, 31, {}}).count;
-    }
-    state.counters["rows"] = count;
-}
-
-// Limit: the engine's bare read of the same rows, every value fetched, nothing converted.
-void Limit_BareSqliteRead(benchmark::State &state)
-{
-    if (g_skipDatabase) {
-        state.SkipWithError("--no-db");
-        return;
-    }
-    const QString path = benchDatabase();
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
-        raw.setDatabaseName(path);
-        raw.open();
-        int count = 0;
-        while (state.KeepRunning()) {
-            QSqlQuery q(raw);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT * FROM t_orders WHERE folder_dwid = 31 ORDER BY dwid"));
-            const int columns = q.record().count();
-            count = 0;
-            while (q.next()) {
-                for (int c = 0; c < columns; ++c)
-                    benchmark::DoNotOptimize(q.value(c));
-                ++count;
-            }
-        }
-        state.counters["rows"] = count;
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
-}
-
 // ----- the figures beside their limits --------------------------------------------------
 
 class PairReporter final : public benchmark::ConsoleReporter {
@@ -486,7 +392,6 @@ public:
             {"Sort_FirstClickAfterFillBabyName", "Limit_SortPlainKeys"},
             {"Sort_HeaderClickAddress", "Limit_SortPlainKeys"},
             {"Scroll_PageOfOrderList", "Limit_ScrollPageOfPlainTexts"},
-            {"Real_FillFolderListFromSqlite", "Limit_BareSqliteRead"},
         };
         std::printf("\n%-34s %10s   %-30s %10s %7s\n", "figure (100,000 orders)", "ms", "limit", "ms", "ratio");
         for (const auto &[figure, limit] : pairs) {
@@ -539,8 +444,6 @@ BENCHMARK(Limit_SortPlainInts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Limit_SortPlainKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scroll_PageOfOrderList)->Unit(benchmark::kMillisecond);
 BENCHMARK(Limit_ScrollPageOfPlainTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(Real_FillFolderListFromSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(Limit_BareSqliteRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -548,18 +451,10 @@ int main(int argc, char **argv)
     sd::settleLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--no-db")
-            g_skipDatabase = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int count = static_cast<int>(args.size());
-    QApplication app(count, args.data());
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

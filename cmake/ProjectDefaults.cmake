@@ -19,3 +19,26 @@ target_compile_definitions(sd_defaults INTERFACE
   QT_STRICT_ITERATORS
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+
+# A sanitizer report ends the program (no recovery), so a suite that triggers one fails
+# instead of printing and passing. Un-instrumented libraries (Qt, libpq) still run; only
+# our code is checked.
+set(sd_sanitizers address,undefined)
+if(STUDIODESK_SANITIZE AND STUDIODESK_FUZZ)
+  message(FATAL_ERROR "STUDIODESK_SANITIZE and STUDIODESK_FUZZ are separate builds")
+endif()
+if(STUDIODESK_SANITIZE)
+  target_compile_options(sd_defaults INTERFACE
+    -fsanitize=${sd_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(sd_defaults INTERFACE -fsanitize=${sd_sanitizers})
+endif()
+# The fuzzing build: every library gets libFuzzer's coverage hooks and the same sanitizers;
+# only the harnesses link libFuzzer's main (fuzz/CMakeLists.txt).
+if(STUDIODESK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "STUDIODESK_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(sd_defaults INTERFACE
+    -fsanitize=fuzzer-no-link,${sd_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(sd_defaults INTERFACE -fsanitize=${sd_sanitizers})
+endif()

@@ -15,15 +15,29 @@ namespace {
 
 const QString kDefaultSqliteFile = QStringLiteral("pebbledb.db");
 const QString kDefaultPgDatabase = QStringLiteral("pebbledb");
+const QString kTemplateName = QStringLiteral("pebbledb.bak");
 
 } // namespace
+
+QString defaultTemplatePath(const QString &programDir)
+{
+    const QDir dir(programDir);
+    const QString beside = dir.filePath(kTemplateName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    // An installed program lies in <prefix>/bin, its data in <prefix>/share/studiodesk.
+    const QString shared =
+        QDir::cleanPath(dir.filePath(QStringLiteral("../share/studiodesk/")) + QLatin1Char('/') + kTemplateName);
+    return QFileInfo::exists(shared) ? shared : beside;
+}
 
 ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env, const QString &programDir)
 {
     ParsedArguments out;
     QCommandLineParser p;
     p.setApplicationDescription(
-        QStringLiteral("创建 studiodesk 的数据库: 数据表、数据模板、管理员密码, 可选演示订单。"));
+        QStringLiteral("创建 studiodesk 的数据库: 数据表、数据模板、管理员密码, 可选演示订单。\n"
+                       "也可以把数据库备份到一个文件, 或者把备份恢复到一个新的数据库。"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示帮助"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("从这个 Config.ini 读取目标数据库"),
                                     QStringLiteral("file"));
@@ -47,7 +61,13 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("覆盖已经存在的数据库"));
     const QCommandLineOption writeConfig(QStringLiteral("write-config"),
                                          QStringLiteral("把新数据库的连接写入这个 Config.ini"), QStringLiteral("file"));
-    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, demo, seed, force, writeConfig});
+    const QCommandLineOption backup(QStringLiteral("backup"),
+                                    QStringLiteral("把数据库的全部数据备份到这个文件 (pebbledb.bak 的格式)"),
+                                    QStringLiteral("file"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"), QStringLiteral("把这个备份文件恢复到一个新的或空的数据库"), QStringLiteral("file"));
+    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, demo, seed, force, writeConfig, backup,
+                  restore});
     out.helpText =
         p.helpText() +
         QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
@@ -66,6 +86,31 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
 
     SeedOptions &o = out.options;
+    if (p.isSet(backup) && p.isSet(restore)) {
+        out.error = QStringLiteral("--backup 和 --restore 不能同时使用");
+        return out;
+    }
+    if (p.isSet(backup) || p.isSet(restore)) {
+        const QString option = p.isSet(backup) ? QStringLiteral("--backup") : QStringLiteral("--restore");
+        for (const QCommandLineOption *only : {&tmpl, &admin, &demo, &seed}) {
+            if (p.isSet(*only)) {
+                out.error = QStringLiteral("--%1 只用于创建新数据库, 不能和 %2 一起使用")
+                                .arg(only->names().constFirst(), option);
+                return out;
+            }
+        }
+        if (p.isSet(restore) && p.isSet(force)) {
+            out.error =
+                QStringLiteral("--restore 只恢复到新的或空的数据库, 从不覆盖已有的数据库, 不能和 --force 一起使用");
+            return out;
+        }
+        if (p.isSet(backup) && p.isSet(writeConfig)) {
+            out.error = QStringLiteral("--write-config 不能和 --backup 一起使用");
+            return out;
+        }
+        o.task = p.isSet(backup) ? Task::Backup : Task::Restore;
+        o.backupPath = p.value(p.isSet(backup) ? backup : restore);
+    }
     const QString configPath = p.isSet(config) ? p.value(config) : QStringLiteral("Config.ini");
     if (p.isSet(config) && !QFileInfo::exists(configPath)) {
         out.error = QStringLiteral("找不到 %1").arg(configPath);
@@ -108,7 +153,7 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     if (o.target.databaseName.isEmpty())
         o.target.databaseName = o.target.engine == Engine::Sqlite ? kDefaultSqliteFile : kDefaultPgDatabase;
 
-    o.templatePath = p.isSet(tmpl) ? p.value(tmpl) : QDir(programDir).filePath(QStringLiteral("pebbledb.bak"));
+    o.templatePath = p.isSet(tmpl) ? p.value(tmpl) : defaultTemplatePath(programDir);
     if (p.isSet(admin))
         o.adminPassword = p.value(admin);
     else if (env.contains(QLatin1String(kAdminPasswordEnv)))

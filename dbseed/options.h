@@ -20,8 +20,12 @@ inline constexpr char kAdminPasswordEnv[] = "STUDIODESK_ADMIN_PASSWORD";
 inline constexpr char kDbPasswordEnv[] = "STUDIODESK_DB_PASSWORD";
 
 // `arguments` includes the program name. Without a target option the database named in
-// ./Config.ini is made, or else pebbledb.db in the working folder. The template is
-// pebbledb.bak beside the program unless --template names another.
+// ./Config.ini is the target (made, backed up or restored into), or else pebbledb.db in
+// the working folder. The template is defaultTemplatePath() unless --template names another.
 ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env, const QString &programDir);
+
+// pebbledb.bak beside the program (a build or an installation medium), else in
+// ../share/studiodesk (an installed package); the one beside the program when neither exists.
+QString defaultTemplatePath(const QString &programDir);
 
 } // namespace sd::dbseed

@@ -2,6 +2,8 @@
 
 #include "data/schema.h"
 
+#include <algorithm>
+
 namespace sd::dbseed {
 
 using namespace sd::data;
@@ -49,17 +51,62 @@ void createSchema(Database &db)
         db.execute(sql);
 }
 
-void resetIdentities(Database &db)
+void resetIdentities(Database &db, const QHash<QString, int> &highest)
 {
-    if (db.engine() != Engine::PostgreSql)
-        return; // AUTOINCREMENT already continues above the largest number stored
     for (const Table *table : allTables()) {
         if (!table->hasIdentity())
             continue;
-        db.select(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'dwid'),"
-                                 " (SELECT COALESCE(max(dwid), 0) + 1 FROM %1), false)")
-                      .arg(table->name));
+        const int given = highest.value(table->name, 0);
+        if (db.engine() == Engine::PostgreSql) {
+            db.select(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'dwid'),"
+                                     " GREATEST((SELECT COALESCE(max(dwid), 0) FROM %1), ?) + 1, false)")
+                          .arg(table->name),
+                      {given});
+            continue;
+        }
+        // AUTOINCREMENT already continues above the largest number stored; only a higher
+        // number given before has to be written into its counter.
+        if (given <= 0)
+            continue;
+        const RecordList counter =
+            db.select(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table->name});
+        if (counter.isEmpty()) {
+            db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table->name, given});
+        } else if (counter.front().integer(u"seq") < given) {
+            db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {given, table->name});
+        }
     }
+}
+
+QHash<QString, int> highestIdentities(Database &db)
+{
+    QHash<QString, int> out;
+    for (const Table *table : allTables()) {
+        if (!table->hasIdentity())
+            continue;
+        int given = db.select(QStringLiteral("SELECT COALESCE(max(dwid), 0) AS top FROM %1").arg(table->name))
+                        .front()
+                        .integer(u"top");
+        if (db.engine() == Engine::PostgreSql) {
+            // The sequence's name comes from the server, for one of our own table names.
+            const QString sequence =
+                db.select(QStringLiteral("SELECT pg_get_serial_sequence('%1', 'dwid') AS seq").arg(table->name))
+                    .front()
+                    .text(u"seq");
+            const Record state =
+                db.select(QStringLiteral("SELECT last_value, is_called FROM %1").arg(sequence)).front();
+            const qint64 last = state.value(u"last_value").toLongLong();
+            const qint64 issued = state.value(u"is_called").toBool() ? last : last - 1;
+            given = int(std::max<qint64>(given, issued));
+        } else {
+            const RecordList counter =
+                db.select(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table->name});
+            if (!counter.isEmpty())
+                given = std::max(given, counter.front().integer(u"seq"));
+        }
+        out.insert(table->name, given);
+    }
+    return out;
 }
 
 } // namespace sd::dbseed

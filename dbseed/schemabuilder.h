@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,13 @@ namespace sd::dbseed {
 QStringList schemaStatements(data::Engine engine);
 void createSchema(data::Database &db);
 
-// After rows were loaded with explicit numbers, the identities must continue above them.
-void resetIdentities(data::Database &db);
+// After rows were loaded with explicit numbers, the identities must continue above them,
+// and above `highest` (by table name: what a backup says each had given already) where
+// that is more, so that a number that belonged to a deleted row is never given again.
+void resetIdentities(data::Database &db, const QHash<QString, int> &highest = {});
+
+// Per table with an identity: the highest number it has given so far (0 for none),
+// which can be above the largest number stored when the newest rows were deleted.
+QHash<QString, int> highestIdentities(data::Database &db);
 
 } // namespace sd::dbseed

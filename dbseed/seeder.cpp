@@ -1,5 +1,6 @@
 #include "seeder.h"
 
+#include "backup.h"
 #include "common/gbk.h"
 #include "common/inifile.h"
 #include "common/passwordhash.h"
@@ -39,6 +40,17 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
+QString newConnectionName()
+{
+    return QStringLiteral("dbseed-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// How the messages name a target database.
+QString targetName(const ConnectionSettings &target)
+{
+    return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).absoluteFilePath() : target.databaseName;
+}
+
 } // namespace
 
 bool isPlainDatabaseName(const QString &name)
@@ -58,13 +70,25 @@ bool Seeder::fail(const QString &message)
 bool Seeder::run(const SeedOptions &options)
 {
     m_error.clear();
+    switch (options.task) {
+    case Task::Create:
+        return create(options);
+    case Task::Backup:
+        return backup(options);
+    case Task::Restore:
+        return restore(options);
+    }
+    return fail(QStringLiteral("不认识的任务"));
+}
+
+bool Seeder::create(const SeedOptions &options)
+{
     if (options.demoOrders < 0)
         return fail(QStringLiteral("演示订单的数量不能是负数"));
     if (!prepareTarget(options))
         return false;
-    const QString connection = QStringLiteral("dbseed-") + QUuid::createUuid().toString(QUuid::Id128);
     try {
-        Database db(connection);
+        Database db(newConnectionName());
         db.open(options.target);
         populate(db, options);
         db.close();
@@ -74,6 +98,89 @@ bool Seeder::run(const SeedOptions &options)
     }
     if (!options.configPath.isEmpty() && !writeConfig(options))
         return false;
+    return true;
+}
+
+bool Seeder::backup(const SeedOptions &options)
+{
+    if (options.backupPath.trimmed().isEmpty())
+        return fail(QStringLiteral("没有指定备份文件"));
+    if (QFileInfo::exists(options.backupPath) && !options.overwrite) {
+        return fail(QStringLiteral("备份文件 %1 已经存在, 没有覆盖它。要覆盖请加 --force。")
+                        .arg(QFileInfo(options.backupPath).absoluteFilePath()));
+    }
+    if (options.target.engine == Engine::Sqlite && !QFileInfo(options.target.databaseName).isFile())
+        return fail(QStringLiteral("找不到数据库文件 %1").arg(targetName(options.target)));
+    m_report(QStringLiteral("备份数据库 %1").arg(targetName(options.target)));
+    try {
+        Database db(newConnectionName());
+        db.open(options.target);
+        QString error;
+        if (!writeBackup(db, options.backupPath, m_report, error))
+            return fail(error);
+    } catch (const DatabaseError &e) {
+        return fail(e.message());
+    }
+    return true;
+}
+
+bool Seeder::restore(const SeedOptions &options)
+{
+    // The whole file is read and checked before the target is touched.
+    TemplateData data;
+    QString error;
+    if (!readTemplate(options.backupPath, data, error, kMaxBackupBytes))
+        return fail(error);
+    bool created = false;
+    if (!prepareRestoreTarget(options, created))
+        return false;
+    try {
+        Database db(newConnectionName());
+        db.open(options.target);
+        if (!isEmptyDatabase(db)) {
+            return fail(QStringLiteral("数据库 %1 不是空的 (里面已经有数据表), 没有恢复备份。"
+                                       "备份只能恢复到新的或空的数据库中: 请换一个数据库名, 或者先把这个数据库移走。")
+                            .arg(targetName(options.target)));
+        }
+        m_report(QStringLiteral("恢复备份 %1 到 %2")
+                     .arg(QFileInfo(options.backupPath).fileName(), targetName(options.target)));
+        restoreBackup(db, data, m_report);
+        db.close();
+    } catch (const DatabaseError &e) {
+        if (created)
+            discardTarget(options);
+        return fail(e.message());
+    }
+    if (!options.configPath.isEmpty() && !writeConfig(options))
+        return false;
+    return true;
+}
+
+bool Seeder::prepareRestoreTarget(const SeedOptions &options, bool &created)
+{
+    created = false;
+    if (options.target.engine == Engine::Sqlite) {
+        if (options.target.databaseName.trimmed().isEmpty())
+            return fail(QStringLiteral("没有指定数据库文件"));
+        if (QFileInfo::exists(options.target.databaseName))
+            return true;
+        created = createSqliteFile(options.target.databaseName);
+        return created;
+    }
+    const QString name = options.target.databaseName;
+    if (!isPlainDatabaseName(name))
+        return fail(QStringLiteral("数据库名 \"%1\" 不合适: 只能用字母、数字和下划线, 不能以数字开头").arg(name));
+    try {
+        Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
+        admin.open(maintenanceSettings(options.target));
+        if (!admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty())
+            return true;
+        admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted(name)));
+    } catch (const DatabaseError &e) {
+        return fail(e.message());
+    }
+    m_report(QStringLiteral("创建数据库 %1").arg(name));
+    created = true;
     return true;
 }
 
@@ -99,6 +206,12 @@ bool Seeder::prepareSqlite(const SeedOptions &options)
                 return fail(QStringLiteral("不能删除旧的数据库文件 %1: %2").arg(old.fileName(), old.errorString()));
         }
     }
+    return createSqliteFile(path);
+}
+
+bool Seeder::createSqliteFile(const QString &path)
+{
+    const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("不能创建文件夹 %1").arg(info.absolutePath()));
     QFile file(path);

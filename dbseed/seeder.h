@@ -10,21 +10,31 @@
 
 namespace sd::dbseed {
 
+// What a run does with its target database.
+enum class Task {
+    Create,  // a new database from the template
+    Backup,  // write the whole target database to backupPath
+    Restore, // load backupPath into a new or empty target database
+};
+
 struct SeedOptions {
+    Task task = Task::Create;
     data::ConnectionSettings target;
+    QString backupPath;
     QString templatePath;
     // The first password of staff 1 and 3; without one both start with none.
     std::optional<QString> adminPassword;
     int demoOrders = 0;
     quint32 demoSeed = 20061224;
-    // Replace an existing database instead of refusing.
+    // Replace an existing database (or, for a backup, an existing file) instead of refusing.
     bool overwrite = false;
     // Write the [DB_Server] keys for the new database into this Config.ini.
     QString configPath;
 };
 
 // Creates a database from the template: the target itself, the tables, the template
-// rows, the administrators' passwords and, when asked, demo orders. Every failure is a
+// rows, the administrators' passwords and, when asked, demo orders. Or writes a backup of
+// the target, or restores one into it (only when it is new or empty). Every failure is a
 // message and a false result; a half-made database is removed again.
 class Seeder final {
 public:
@@ -40,7 +50,13 @@ public:
     void populate(data::Database &db, const SeedOptions &options);
 
 private:
+    bool create(const SeedOptions &options);
+    bool backup(const SeedOptions &options);
+    bool restore(const SeedOptions &options);
     bool prepareTarget(const SeedOptions &options);
+    // For a restore: makes the target when it does not exist; `created` says whether it did.
+    bool prepareRestoreTarget(const SeedOptions &options, bool &created);
+    bool createSqliteFile(const QString &path);
     bool prepareSqlite(const SeedOptions &options);
     bool preparePostgres(const SeedOptions &options);
     void discardTarget(const SeedOptions &options);

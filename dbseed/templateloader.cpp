@@ -18,9 +18,6 @@ using namespace sd::data;
 
 namespace {
 
-constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
-const QString kFormat = QStringLiteral("studiodesk-template");
-
 bool convert(const Column &column, const QJsonValue &json, QVariant &out, QString &why)
 {
     if (json.isNull()) {
@@ -73,16 +70,42 @@ bool convert(const Column &column, const QJsonValue &json, QVariant &out, QStrin
     return false;
 }
 
+bool readIdentities(const QJsonValue &json, QHash<QString, int> &out, QString &error)
+{
+    if (json.isUndefined())
+        return true;
+    const QJsonObject identities = json.toObject();
+    if (!json.isObject()) {
+        error = QStringLiteral("identities 不是一个对象");
+        return false;
+    }
+    for (auto it = identities.begin(); it != identities.end(); ++it) {
+        const Table *table = tableByName(it.key());
+        const double d = it.value().toDouble(-1);
+        if (!table || !table->hasIdentity() || std::trunc(d) != d || d < 0 || d > 2147483647.0) {
+            error = QStringLiteral("identities 中的 %1 不对").arg(it.key());
+            return false;
+        }
+        out.insert(table->name, int(d));
+    }
+    return true;
+}
+
 } // namespace
 
-bool readTemplate(const QString &path, TemplateData &out, QString &error)
+QString templateFormat()
+{
+    return QStringLiteral("studiodesk-template");
+}
+
+bool readTemplate(const QString &path, TemplateData &out, QString &error, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("打不开数据模板 %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (file.size() > kMaxTemplateBytes) {
+    if (file.size() > maxBytes) {
         error = QStringLiteral("数据模板 %1 太大").arg(path);
         return false;
     }
@@ -93,13 +116,19 @@ bool readTemplate(const QString &path, TemplateData &out, QString &error)
         return false;
     }
     const QJsonObject root = doc.object();
-    if (root.value(QLatin1String("format")).toString() != kFormat ||
-        root.value(QLatin1String("version")).toInt() != 1) {
+    if (root.value(QLatin1String("format")).toString() != templateFormat() ||
+        root.value(QLatin1String("version")).toInt() != kTemplateVersion) {
         error = QStringLiteral("%1 不是本软件的数据模板").arg(path);
         return false;
     }
-    const QJsonObject tables = root.value(QLatin1String("tables")).toObject();
     out.tables.clear();
+    out.identities.clear();
+    QString badIdentities;
+    if (!readIdentities(root.value(QLatin1String("identities")), out.identities, badIdentities)) {
+        error = QStringLiteral("数据模板 %1: %2").arg(path, badIdentities);
+        return false;
+    }
+    const QJsonObject tables = root.value(QLatin1String("tables")).toObject();
     for (auto it = tables.begin(); it != tables.end(); ++it) {
         const Table *table = tableByName(it.key());
         if (!table || !it.value().isArray()) {

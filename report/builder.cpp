@@ -2,6 +2,7 @@
 
 #include "report/textlayout.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sd::report {
@@ -111,8 +112,11 @@ public:
     {
         if (!bindColumns(error))
             return std::nullopt;
+        if (!tell())
+            return cancelled(error);
         startPage();
         if (m_data >= 0 && m_source) {
+            const int every = std::max(1, m_options.progressEvery);
             QVariantList next;
             while (m_source->next(next)) {
                 m_row.swap(next);
@@ -125,8 +129,12 @@ public:
                 }
                 placeBody(m_data);
                 accumulate();
+                if (m_rowCount % every == 0 && !tell())
+                    return cancelled(error);
             }
         }
+        if (!tell())
+            return cancelled(error);
         m_totalsDone = true;
         if (m_columnHeader >= 0 && !m_headerPrinted) {
             makeRoom(band(m_columnHeader).height);
@@ -143,6 +151,20 @@ public:
 
 private:
     const Band &band(qsizetype i) const { return m_template.bands()[i]; }
+
+    bool tell() const
+    {
+        if (!m_options.progress)
+            return true;
+        return m_options.progress(m_rowCount, m_source ? m_source->expectedRows() : 0);
+    }
+
+    static std::optional<Document> cancelled(QString *error)
+    {
+        if (error)
+            *error = cancelledError();
+        return std::nullopt;
+    }
 
     bool bindColumns(QString *error)
     {
@@ -328,6 +350,11 @@ private:
 };
 
 } // namespace
+
+QString cancelledError()
+{
+    return QStringLiteral("cancelled");
+}
 
 std::optional<Document> buildReport(const Template &report, DataSource *rows, const BuildOptions &options,
                                     QString *error)

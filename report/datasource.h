@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
+
 namespace sd::report {
 
 // The rows a report runs over, pulled one at a time so that a long report never holds them
@@ -15,6 +17,9 @@ public:
     virtual QStringList columns() const = 0;
     // The next row's values, in the order of columns(); false after the last row.
     virtual bool next(QVariantList &row) = 0;
+    // How many rows there will be in all, when the source knows; -1 when it does not. Only
+    // progress reports use it.
+    virtual std::int64_t expectedRows() const { return -1; }
 };
 
 // Rows held in memory, for small reports and tests.
@@ -24,6 +29,7 @@ public:
     {
     }
     QStringList columns() const override { return m_columns; }
+    std::int64_t expectedRows() const override { return m_rows.size(); }
     bool next(QVariantList &row) override
     {
         if (m_next >= m_rows.size())

@@ -1,5 +1,7 @@
 #include "report/expression.h"
 
+#include <algorithm>
+
 namespace sd::report {
 
 struct TextProgram::Node {
@@ -23,6 +25,7 @@ struct TextProgram::Node {
     qsizetype index = 0; // the field or the aggregate slot
     std::shared_ptr<const Node> a;
     std::shared_ptr<const Node> b;
+    int height = 1; // of the tree below and including this node
 };
 
 using Node = TextProgram::Node;
@@ -34,10 +37,17 @@ NodePtr makeNode(Node::Op op, NodePtr a = {}, NodePtr b = {})
 {
     auto n = std::make_shared<Node>();
     n->op = op;
+    n->height = 1 + std::max(a ? a->height : 0, b ? b->height : 0);
     n->a = std::move(a);
     n->b = std::move(b);
     return n;
 }
+
+// Evaluating a text, and freeing it, walks its tree recursively, as the parser does while
+// reading it: deeper than this a text is refused rather than let run out of stack. Real
+// texts stay far below (the deepest template text is 4 levels).
+constexpr int kMaxHeight = 200;
+constexpr int kMaxNesting = 64;
 
 Value evaluate(const Node &n, const Scope &scope)
 {
@@ -133,6 +143,13 @@ private:
         return e;
     }
 
+    // makeNode, refused when the tree grows too high.
+    NodePtr join(Node::Op op, NodePtr a, NodePtr b = {})
+    {
+        NodePtr n = makeNode(op, std::move(a), std::move(b));
+        return n->height > kMaxHeight ? fail(QStringLiteral("the expression is too long or nested too deeply")) : n;
+    }
+
     NodePtr sum()
     {
         NodePtr left = product();
@@ -145,7 +162,7 @@ private:
             NodePtr right = product();
             if (!right)
                 return {};
-            left = makeNode(c == QLatin1Char('+') ? Node::Op::Add : Node::Op::Subtract, left, right);
+            left = join(c == QLatin1Char('+') ? Node::Op::Add : Node::Op::Subtract, left, right);
         }
         return left;
     }
@@ -162,18 +179,25 @@ private:
             NodePtr right = unary();
             if (!right)
                 return {};
-            left = makeNode(c == QLatin1Char('*') ? Node::Op::Multiply : Node::Op::Divide, left, right);
+            left = join(c == QLatin1Char('*') ? Node::Op::Multiply : Node::Op::Divide, left, right);
         }
         return left;
     }
 
+    // Every recursion of the parser passes through here.
     NodePtr unary()
     {
+        struct Nesting {
+            int &depth;
+            ~Nesting() { --depth; }
+        } nesting{++m_depth};
+        if (m_depth > kMaxNesting)
+            return fail(QStringLiteral("the expression is nested too deeply"));
         skipBlanks();
         if (peek() == QLatin1Char('-')) {
             ++m_pos;
             NodePtr operand = unary();
-            return operand ? makeNode(Node::Op::Negate, operand) : NodePtr();
+            return operand ? join(Node::Op::Negate, operand) : NodePtr();
         }
         if (peek() == QLatin1Char('+')) {
             ++m_pos;
@@ -336,6 +360,7 @@ private:
         auto n = std::make_shared<Node>();
         n->op = kind == Aggregate::Sum ? Node::Op::Sum : Node::Op::Avg;
         n->index = m_out.m_aggregates.size();
+        n->height = 1 + argument->height;
         n->a = argument;
         m_out.m_aggregates.append(n);
         m_out.m_needsTotals = true;
@@ -377,6 +402,7 @@ private:
     const QString &m_text;
     TextProgram &m_out;
     qsizetype m_pos = 0;
+    int m_depth = 0;
     int m_aggregateDepth = 0;
     QString m_error;
 };

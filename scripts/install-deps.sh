@@ -11,6 +11,8 @@ packages=(
   postgresql
   fonts-noto-cjk
   sqlite3
+  clang libclang-rt-14-dev llvm-14
+  desktop-file-utils
 )
 
 missing=()

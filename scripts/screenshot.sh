@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Renders the main window on a demo database into docs/screenshots/main-window.png.
+# Renders the README's pictures of the main window, the order editor and a report preview
+# on a demo database into docs/screenshots (main-window.png, order-editor.png,
+# report-preview.png). The work order and the turnover report come from print-samples.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 mkdir -p "$root/docs/screenshots"
-QT_QPA_PLATFORM=offscreen SD_SCREENSHOT="$root/docs/screenshots/main-window.png" \
+QT_QPA_PLATFORM=offscreen SD_SCREENSHOT="$root/docs/screenshots" \
   "$root/build/tests/core/startup_test" --gtest_filter='Screenshot.*'

@@ -7,3 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+
+# Every fuzz harness for a few seconds on its committed seeds (clang and libFuzzer, a
+# build of their own); scripts/fuzz.sh runs them longer.
+BUILD_DIR=${FUZZ_BUILD_DIR:-$root/build-fuzz} bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+san=${SAN_BUILD_DIR:-$root/build-san}
+BUILD_DIR=$san BUILD_TYPE=Debug "$root/scripts/build.sh" -DSTUDIODESK_SANITIZE=ON
+ctest --test-dir "$san" --output-on-failure --parallel "$(nproc)" --timeout 900

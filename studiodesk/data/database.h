@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlError;
+
 namespace sd::data {
 
 // The one connection the client shares among all its windows. Every statement goes
@@ -65,6 +67,7 @@ private:
     void openSqlite(QSqlDatabase &db);
     void openPostgres(QSqlDatabase &db);
     [[noreturn]] void fail(const class QSqlQuery &query, const QString &sql) const;
+    [[noreturn]] void fail(const QSqlError &error) const;
     void checkWidths(const EditRow &row) const;
 
     QString m_connectionName;

@@ -51,6 +51,19 @@ const QList<Searchable> &searchableColumns()
     return list;
 }
 
+// No character of `text` changes under a case mapping: letters without case (Chinese,
+// say), digits, punctuation. Anything doubtful counts as having a case.
+bool hasNoCase(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.toLower() != c || c.toUpper() != c || c.toTitleCase() != c)
+            return false;
+        if (c.isLetter() && c.category() != QChar::Letter_Other)
+            return false;
+    }
+    return true;
+}
+
 bool parseWholeNumber(const QString &text, int &value)
 {
     bool ok = false;
@@ -135,6 +148,10 @@ RecordList sp_query_quick(Database &db, const QString &szParam1, const QString &
     // The procedure's parameters hold 60 bytes each.
     const QString p1 = gbk::cut(szParam1, kQuickQueryParamBytes).trimmed();
     const QString p2 = gbk::cut(szParam2, kQuickQueryParamBytes);
+    // No stored text holds a NUL (PostgreSQL refuses one), and SQLite's LIKE would end the
+    // pattern there, so that "%\0..." found every order: such a value finds nothing.
+    if (p1.contains(QChar(0)) || p2.contains(QChar(0)))
+        return {};
     if (p1.compare(QLatin1String("bh"), Qt::CaseInsensitive) == 0) {
         int id = 0;
         if (!parseWholeNumber(p2, id))
@@ -144,11 +161,14 @@ RecordList sp_query_quick(Database &db, const QString &szParam1, const QString &
     const QString column = quickQueryColumn(p1);
     if (column.isEmpty())
         return {};
-    const QString pattern = QLatin1Char('%') + escapeLike(p2.trimmed()) + QLatin1Char('%');
-    return db.select(
-        kSelectOrders +
-            QStringLiteral("WHERE %1 %2 ? ESCAPE '\\'\nORDER BY dwid").arg(column, db.dialect().likeIgnoringCase()),
-        {pattern}, &ordersTable());
+    const QString value = p2.trimmed();
+    const QString pattern = QLatin1Char('%') + escapeLike(value) + QLatin1Char('%');
+    // A value without any letter that has a case (a Chinese name, a number) is found alike
+    // with or without ignoring case, and a plain LIKE spares PostgreSQL folding the case of
+    // every row it scans.
+    const QString like = hasNoCase(value) ? QStringLiteral("LIKE") : db.dialect().likeIgnoringCase();
+    return db.select(kSelectOrders + QStringLiteral("WHERE %1 %2 ? ESCAPE '\\'\nORDER BY dwid").arg(column, like),
+                     {pattern}, &ordersTable());
 }
 
 } // namespace sd::data

@@ -5,9 +5,16 @@
 #include "data/statements.h"
 #include "orders/recordvalues.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 namespace sd::orders {
 
 namespace {
+
+// From this many orders on, a list's rows are made by several threads.
+constexpr qsizetype kParallelRows = 20000;
 
 // The columns of t_orders a row reads, by position in `kFieldNames`.
 enum Field : int {
@@ -61,17 +68,6 @@ using detail::toDate;
 using detail::toInt;
 using detail::toMoney;
 
-QString plainText(const QVariant &v)
-{
-    if (isNull(v)) {
-        return {};
-    }
-    if (v.metaType() == QMetaType::fromType<QString>()) {
-        return v.toString();
-    }
-    return valueText(v);
-}
-
 const gbk::SortKey &yesKey()
 {
     static const gbk::SortKey key(QString::fromLatin1(kPhotoFolderYes));
@@ -90,6 +86,43 @@ bool isDateValue(const QVariant &v)
     return t == QMetaType::fromType<QDateTime>() || t == QMetaType::fromType<QDate>();
 }
 
+const gbk::SortKey &emptyKey()
+{
+    static const gbk::SortKey key;
+    return key;
+}
+
+// A text held in a value without copying it; `spare` keeps one made for the occasion.
+QStringView textOf(const QVariant &v, QString &spare)
+{
+    if (isNull(v)) {
+        return {};
+    }
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        return *static_cast<const QString *>(v.constData());
+    }
+    spare = valueText(v);
+    return spare;
+}
+
+// QString::number's decimal form, written into `buffer`.
+QStringView decimal(int value, std::array<char16_t, 12> &buffer)
+{
+    std::size_t at = buffer.size();
+    auto magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+        magnitude = 0u - magnitude;
+    }
+    do {
+        buffer[--at] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        buffer[--at] = u'-';
+    }
+    return QStringView(buffer.data() + at, static_cast<qsizetype>(buffer.size() - at));
+}
+
 } // namespace
 
 struct OrderRowBuilder::Layout {
@@ -97,15 +130,149 @@ struct OrderRowBuilder::Layout {
     std::array<int, FieldCount> index{};
 };
 
+struct OrderRowBuilder::Scratch {
+    std::unique_ptr<Layout> layout;
+    // Short dates by Julian day and short times by minute of the day: a list of many
+    // orders repeats few of them, and QLocale formats slowly.
+    QHash<qint64, QString> dayTexts;
+    std::array<QString, 24 * 60> minuteTexts;
+    std::array<RowTexts::Cell, kOrderColumnCount> cells;
+    std::array<QString, kOrderColumnCount> spare;
+    std::array<char16_t, 12> dwid{};
+    std::array<char16_t, 12> days{};
+};
+
+// ---------------------------------------------------------------------------------------
+
+QStringView RowTexts::view(std::size_t column) const
+{
+    const qsizetype size = m_sizes.at(column);
+    qsizetype offset = 0;
+    for (std::size_t c = 0; c < column; ++c) {
+        offset += m_sizes[c];
+    }
+    return QStringView(m_chars).mid(offset, size);
+}
+
+void RowTexts::assign(const std::array<Cell, kOrderColumnCount> &cells)
+{
+    qsizetype total = 0;
+    std::array<qsizetype, kOrderColumnCount> heads{};
+    std::array<qsizetype, kOrderColumnCount> tails{};
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        heads[c] = std::min(cells[c].head.size(), kMaxText);
+        tails[c] = std::min(cells[c].tail.size(), kMaxText - heads[c]);
+        m_sizes[c] = static_cast<quint16>(heads[c] + tails[c]);
+        total += m_sizes[c];
+    }
+    if (total == 0) {
+        m_chars = QString();
+        return;
+    }
+    QString chars(total, Qt::Uninitialized);
+    QChar *out = chars.data();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        std::copy_n(cells[c].head.data(), heads[c], out);
+        out += heads[c];
+        std::copy_n(cells[c].tail.data(), tails[c], out);
+        out += tails[c];
+    }
+    m_chars = std::move(chars);
+}
+
+void RowTexts::set(std::size_t column, QStringView text)
+{
+    (void)m_sizes.at(column);
+    std::array<Cell, kOrderColumnCount> cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        cells[c].head = c == column ? text : view(c);
+    }
+    // The views read m_chars, which assign() replaces only once it has copied every cell.
+    assign(cells);
+}
+
+// ---------------------------------------------------------------------------------------
+
+const gbk::SortKey *OrderRow::madeKey(int column) const
+{
+    for (const auto &[c, key] : keys) {
+        if (c == column) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+const gbk::SortKey &OrderRow::sortKey(int column)
+{
+    if (column == ColDesigner && designerKey) {
+        return *designerKey;
+    }
+    if (const gbk::SortKey *made = madeKey(column)) {
+        return *made;
+    }
+    const auto c = static_cast<std::size_t>(column);
+    if (texts.isEmpty(c)) {
+        return emptyKey();
+    }
+    if (column == ColPhotoFolder && texts.view(c) == yesText()) {
+        return yesKey();
+    }
+    keys.emplace_back(column, gbk::SortKey(texts.at(c)));
+    return keys.back().second;
+}
+
+gbk::SortKey OrderRow::keyOf(int column) const
+{
+    if (column == ColDesigner && designerKey) {
+        return *designerKey;
+    }
+    if (const gbk::SortKey *made = madeKey(column)) {
+        return *made;
+    }
+    const auto c = static_cast<std::size_t>(column);
+    if (texts.isEmpty(c)) {
+        return emptyKey();
+    }
+    if (column == ColPhotoFolder && texts.view(c) == yesText()) {
+        return yesKey();
+    }
+    return gbk::SortKey(texts.at(c));
+}
+
+void OrderRow::setSortKey(int column, const gbk::SortKey &key)
+{
+    (void)texts.isEmpty(static_cast<std::size_t>(column)); // the column's bounds
+    if (column == ColDesigner) {
+        designerKey.reset();
+    }
+    for (auto &[c, made] : keys) {
+        if (c == column) {
+            made = key;
+            return;
+        }
+    }
+    keys.emplace_back(column, key);
+}
+
+bool OrderRow::hasSortKey(int column) const
+{
+    const auto c = static_cast<std::size_t>(column);
+    return (column == ColDesigner && designerKey) || madeKey(column) != nullptr || texts.isEmpty(c) ||
+           (column == ColPhotoFolder && texts.view(c) == yesText());
+}
+
 // ---------------------------------------------------------------------------------------
 
 StaffNames::StaffNames(const data::RecordList &staff)
 {
-    m_entries.reserve(staff.size());
+    QHash<int, Entry> entries;
+    entries.reserve(staff.size());
     for (const data::Record &r : staff) {
         const QString name = gbk::cut(r.text(u"name"), kDesignerNameBytes);
-        m_entries.insert(r.integer(u"dwid"), Entry{name, gbk::SortKey(name)});
+        entries.insert(r.integer(u"dwid"), Entry{name, gbk::SortKey(name)});
     }
+    m_entries = std::make_shared<const QHash<int, Entry>>(std::move(entries));
 }
 
 StaffNames StaffNames::load(data::Database &db)
@@ -116,15 +283,24 @@ StaffNames StaffNames::load(data::Database &db)
 const QString &StaffNames::name(int dwid) const
 {
     static const QString none;
-    const auto it = m_entries.constFind(dwid);
-    return it == m_entries.cend() ? none : it->name;
+    const auto it = m_entries->constFind(dwid);
+    return it == m_entries->cend() ? none : it->name;
 }
 
 const gbk::SortKey &StaffNames::key(int dwid) const
 {
     static const gbk::SortKey none;
-    const auto it = m_entries.constFind(dwid);
-    return it == m_entries.cend() ? none : it->key;
+    const auto it = m_entries->constFind(dwid);
+    return it == m_entries->cend() ? none : it->key;
+}
+
+std::shared_ptr<const gbk::SortKey> StaffNames::sharedKey(int dwid) const
+{
+    const auto it = m_entries->constFind(dwid);
+    if (it == m_entries->cend()) {
+        return nullptr;
+    }
+    return std::shared_ptr<const gbk::SortKey>(m_entries, &it->key);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,7 +335,8 @@ QString valueText(const QVariant &value, const QLocale &locale)
 // ---------------------------------------------------------------------------------------
 
 OrderRowBuilder::OrderRowBuilder(StaffNames staff, QDateTime serverNow, DirectoryProbe probe)
-    : m_staff(std::move(staff)), m_serverNow(std::move(serverNow)), m_probe(std::move(probe))
+    : m_staff(std::move(staff)), m_serverNow(std::move(serverNow)), m_probe(std::move(probe)),
+      m_scratch(std::make_unique<Scratch>())
 {
 }
 
@@ -170,15 +347,15 @@ void OrderRowBuilder::setStaff(StaffNames staff)
     m_staff = std::move(staff);
 }
 
-const OrderRowBuilder::Layout &OrderRowBuilder::layoutFor(const data::Record &order)
+const OrderRowBuilder::Layout &OrderRowBuilder::layoutFor(Scratch &scratch, const data::Record &order)
 {
     if (order.isEmpty()) {
         throw data::DatabaseError(data::DatabaseError::Kind::Schema, QStringLiteral("没有订单记录"));
     }
     // Every row of one result shares its Columns, so the names are looked up once per
     // result instead of twenty times per row.
-    if (m_layout && m_layout->columns == order.sharedColumns()) {
-        return *m_layout;
+    if (scratch.layout && scratch.layout->columns == order.sharedColumns()) {
+        return *scratch.layout;
     }
     auto layout = std::make_unique<Layout>();
     layout->columns = order.sharedColumns();
@@ -191,90 +368,144 @@ const OrderRowBuilder::Layout &OrderRowBuilder::layoutFor(const data::Record &or
         }
         layout->index.at(static_cast<std::size_t>(f)) = i;
     }
-    m_layout = std::move(layout);
-    return *m_layout;
+    scratch.layout = std::move(layout);
+    return *scratch.layout;
 }
 
-void OrderRowBuilder::setDateText(OrderRow &row, int column, const QVariant &value)
+void OrderRowBuilder::setDateCell(Scratch &scratch, RowTexts::Cell &cell, QString &spare, const QVariant &value) const
 {
-    QString &text = row.texts.at(static_cast<std::size_t>(column));
+    cell = {};
     if (!isDateValue(value)) {
-        text = plainText(value);
+        cell.head = textOf(value, spare);
     } else if (const std::optional<QDateTime> dt = toDate(value)) {
         const QDate day = dt->date();
-        auto it = m_dayTexts.find(day.toJulianDay());
-        if (it == m_dayTexts.end()) {
-            it = m_dayTexts.insert(day.toJulianDay(), m_locale.toString(day, QLocale::ShortFormat));
+        auto it = scratch.dayTexts.find(day.toJulianDay());
+        if (it == scratch.dayTexts.end()) {
+            it = scratch.dayTexts.insert(day.toJulianDay(), m_locale.toString(day, QLocale::ShortFormat));
         }
-        text = *it;
+        cell.head = *it;
         const QTime time = dt->time();
         if (time != QTime(0, 0)) {
             const int minuteOfDay = time.hour() * 60 + time.minute();
-            QString &minute = m_minuteTexts.at(static_cast<std::size_t>(minuteOfDay));
+            QString &minute = scratch.minuteTexts.at(static_cast<std::size_t>(minuteOfDay));
             if (minute.isEmpty()) {
                 minute = QLatin1Char(' ') + m_locale.toString(QTime(time.hour(), time.minute()), QLocale::ShortFormat);
             }
-            text += minute;
+            cell.tail = minute;
         }
-    } else {
-        text.clear();
     }
 }
 
-OrderRow OrderRowBuilder::make(const data::Record &order, const std::optional<QString> &root)
+void OrderRowBuilder::make(Scratch &scratch, OrderRow &row, const data::Record &order,
+                           const std::optional<QString> &root) const
 {
-    const Layout &layout = layoutFor(order);
+    const Layout &layout = layoutFor(scratch, order);
     const QList<QVariant> &values = order.values();
     const auto field = [&](Field f) -> const QVariant & {
         return values.at(layout.index.at(static_cast<std::size_t>(f)));
     };
-    OrderRow row;
-    row.dwid = toInt(field(FDwid));
+    auto &cells = scratch.cells;
+    const auto cell = [&](int column) -> RowTexts::Cell & { return cells.at(static_cast<std::size_t>(column)); };
+    const auto spare = [&](int column) -> QString & { return scratch.spare.at(static_cast<std::size_t>(column)); };
+    cells = {};
 
+    row.dwid = toInt(field(FDwid));
     stages::StageDates dates; // StageDays reads only the two latest-entry dates
     dates.zhizuo2 = toDate(field(FZhizuoDate2));
     dates.xiangce2 = toDate(field(FXiangceDate2));
     row.stageDays = stages::StageDays(toInt(field(FStatus)), dates, m_serverNow);
     row.icon = stages::PaymentIcon(toMoney(field(FJiage)), toMoney(field(FHouqi)), toMoney(field(FIncomeJiage)));
 
-    row.texts.at(ColDwid) = QString::number(row.dwid);
-    row.texts.at(ColStageDays) = QString::number(row.stageDays);
-
+    cell(ColDwid).head = decimal(row.dwid, scratch.dwid);
+    cell(ColStageDays).head = decimal(row.stageDays, scratch.days);
     for (const PlainColumn &p : kPlainColumns) {
-        row.texts.at(static_cast<std::size_t>(p.column)) = plainText(field(p.field));
+        cell(p.column).head = textOf(field(p.field), spare(p.column));
     }
-    setDateText(row, ColBirthday, field(FBirthday));
-    setDateText(row, ColPaisheDate, field(FPaisheDate));
-    setDateText(row, ColSubmitDate, field(FSubmitDate));
+    setDateCell(scratch, cell(ColBirthday), spare(ColBirthday), field(FBirthday));
+    setDateCell(scratch, cell(ColPaisheDate), spare(ColPaisheDate), field(FPaisheDate));
+    setDateCell(scratch, cell(ColSubmitDate), spare(ColSubmitDate), field(FSubmitDate));
 
     const QVariant &designer = field(FZhizuoDwid);
     if (!isNull(designer)) {
-        row.texts.at(ColDesigner) = m_staff.name(designer.toInt());
-        row.setSortKey(ColDesigner, m_staff.key(designer.toInt()));
+        cell(ColDesigner).head = m_staff.name(designer.toInt());
+        row.setDesignerKey(m_staff.sharedKey(designer.toInt()));
     }
 
-    if (root) {
-        const QString &name = row.texts.at(ColBabyName);
-        if (isPlainFolderName(name) && m_probe && m_probe(photoFolderPath(*root, name, row.dwid))) {
-            row.texts.at(ColPhotoFolder) = yesText();
-            row.setSortKey(ColPhotoFolder, yesKey());
+    if (root && m_probe) {
+        static const QString none;
+        const QVariant &nameValue = field(FBabyName);
+        const QString &babyName = isNull(nameValue) ? none
+                                  : nameValue.metaType() == QMetaType::fromType<QString>()
+                                      ? *static_cast<const QString *>(nameValue.constData())
+                                      : spare(ColBabyName);
+        if (isPlainFolderName(babyName) && m_probe(photoFolderPath(*root, babyName, row.dwid))) {
+            cell(ColPhotoFolder).head = yesText();
         }
     }
-    return row;
+    row.texts.assign(cells);
 }
 
 OrderRow OrderRowBuilder::build(const data::Record &order)
 {
-    return make(order, photoRoot(appConfig()));
+    OrderRow row;
+    make(*m_scratch, row, order, photoRoot(appConfig()));
+    return row;
 }
 
 std::vector<OrderRow> OrderRowBuilder::build(const data::RecordList &orders)
 {
     const std::optional<QString> root = photoRoot(appConfig());
-    std::vector<OrderRow> rows;
-    rows.reserve(static_cast<std::size_t>(orders.size()));
+    std::vector<OrderRow> rows(static_cast<std::size_t>(orders.size()));
+    // Each result's columns are checked here, so that a missing one throws on this thread.
+    const data::Columns *checked = nullptr;
     for (const data::Record &order : orders) {
-        rows.push_back(make(order, root));
+        if (order.isEmpty() || &order.columns() != checked) {
+            layoutFor(*m_scratch, order);
+            checked = &order.columns();
+        }
+    }
+    const auto makeRange = [&](Scratch &scratch, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            make(scratch, rows[static_cast<std::size_t>(i)], orders.at(i), root);
+        }
+    };
+    // A long list is made by several threads, each a stretch of it: the rows share nothing
+    // they change, and the photo probe runs for many rows at once (the disk's is safe to).
+    const unsigned threads =
+        orders.size() < kParallelRows ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 1) {
+        makeRange(*m_scratch, 0, orders.size());
+        return rows;
+    }
+    std::vector<std::unique_ptr<Scratch>> scratches;
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> errors(threads);
+    const qsizetype stretch = (orders.size() + threads - 1) / threads;
+    for (unsigned t = 1; t < threads; ++t) {
+        scratches.push_back(std::make_unique<Scratch>());
+        Scratch &scratch = *scratches.back();
+        const qsizetype from = std::min(orders.size(), stretch * t);
+        const qsizetype to = std::min(orders.size(), from + stretch);
+        workers.emplace_back([&, from, to, t] {
+            try {
+                makeRange(scratch, from, to);
+            } catch (...) {
+                errors[t] = std::current_exception();
+            }
+        });
+    }
+    try {
+        makeRange(*m_scratch, 0, std::min(orders.size(), stretch));
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread &w : workers) {
+        w.join();
+    }
+    for (const std::exception_ptr &e : errors) {
+        if (e) {
+            std::rethrow_exception(e);
+        }
     }
     return rows;
 }

@@ -14,11 +14,71 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace sd::orders {
+
+// The sixteen texts of a list line in one block of characters: a list of a hundred
+// thousand orders then holds one allocation per line instead of one per cell, and the
+// texts take little more memory than their characters. A text is cut at kMaxText
+// characters, far beyond what a cell shows.
+class RowTexts final {
+public:
+    static constexpr qsizetype kMaxText = 0xFFFF;
+
+    // One cell as two pieces laid end to end (a date and its time, say).
+    struct Cell {
+        QStringView head;
+        QStringView tail;
+    };
+
+    QStringView view(std::size_t column) const;
+    QString at(std::size_t column) const { return view(column).toString(); }
+    QString operator[](std::size_t column) const { return at(column); }
+    bool isEmpty(std::size_t column) const { return m_sizes.at(column) == 0; }
+    // The characters of all sixteen texts.
+    qsizetype characters() const { return m_chars.size(); }
+
+    void assign(const std::array<Cell, kOrderColumnCount> &cells);
+    void set(std::size_t column, QStringView text);
+
+    class const_iterator final {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const QString *;
+        using reference = QString;
+        const_iterator(const RowTexts *texts, std::size_t column) : m_texts(texts), m_column(column) {}
+        QString operator*() const { return m_texts->at(m_column); }
+        const_iterator &operator++()
+        {
+            ++m_column;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_column;
+            return before;
+        }
+        bool operator==(const const_iterator &o) const { return m_column == o.m_column; }
+        bool operator!=(const const_iterator &o) const { return m_column != o.m_column; }
+
+    private:
+        const RowTexts *m_texts;
+        std::size_t m_column;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, kOrderColumnCount}; }
+
+private:
+    QString m_chars;
+    std::array<quint16, kOrderColumnCount> m_sizes{};
+};
 
 // One line of an order list: a copy of the order as it was read, already in the form
 // it is shown in, so that painting converts nothing.
@@ -29,33 +89,29 @@ struct OrderRow {
     int stageDays = 0;
     // An index into the main window's image list (PaymentIcon).
     int icon = stages::kIconUnpaid;
-    std::array<QString, kOrderColumnCount> texts;
+    RowTexts texts;
 
     // The GBK sort key of a text column (columns 0 and 7 sort by dwid and stageDays).
     // Made from the text the first time it is asked for and kept: a fill then does not
     // pay for keys of columns nobody sorts by, and a sort still never converts inside a
-    // comparison, since sortPositions asks for every key of its column first.
-    const gbk::SortKey &sortKey(int column)
-    {
-        const auto c = static_cast<std::size_t>(column);
-        const std::uint32_t bit = 1u << c;
-        if ((keyed & bit) == 0) {
-            keys.at(c) = gbk::SortKey(texts.at(c));
-            keyed |= bit;
-        }
-        return keys.at(c);
-    }
+    // comparison, since sortPositions asks for every key of its column first. Empty
+    // texts, the photo column and a designer known to the staff names need no making.
+    const gbk::SortKey &sortKey(int column);
     // Sets a key that is already at hand (shared, so it costs no conversion).
-    void setSortKey(int column, const gbk::SortKey &key)
-    {
-        keys.at(static_cast<std::size_t>(column)) = key;
-        keyed |= 1u << static_cast<std::size_t>(column);
-    }
-    bool hasSortKey(int column) const { return (keyed & (1u << static_cast<std::size_t>(column))) != 0; }
+    void setSortKey(int column, const gbk::SortKey &key);
+    // The designer's key, shared with the staff names it came from.
+    void setDesignerKey(std::shared_ptr<const gbk::SortKey> key) { designerKey = std::move(key); }
+    // Whether sortKey(column) can answer without converting the text.
+    bool hasSortKey(int column) const;
+    // The key sortKey(column) gives, without keeping one it had to make.
+    gbk::SortKey keyOf(int column) const;
 
 private:
-    std::array<gbk::SortKey, kOrderColumnCount> keys;
-    std::uint32_t keyed = 0; // bit c: keys[c] is made
+    const gbk::SortKey *madeKey(int column) const;
+
+    std::shared_ptr<const gbk::SortKey> designerKey;
+    // Only the keys made so far, by column.
+    std::vector<std::pair<int, gbk::SortKey>> keys;
 };
 
 // The staff names the designer column shows, read once for a whole fill rather than
@@ -67,17 +123,20 @@ public:
     explicit StaffNames(const data::RecordList &staff);
     static StaffNames load(data::Database &db);
 
-    bool contains(int dwid) const { return m_entries.contains(dwid); }
+    bool contains(int dwid) const { return m_entries->contains(dwid); }
     // Empty text when no staff row has that number.
     const QString &name(int dwid) const;
     const gbk::SortKey &key(int dwid) const;
+    // The same key, kept alive by the rows that hold it; null when no staff row has that number.
+    std::shared_ptr<const gbk::SortKey> sharedKey(int dwid) const;
 
 private:
     struct Entry {
         QString name;
         gbk::SortKey key;
     };
-    QHash<int, Entry> m_entries;
+    // Shared, never changed once made: the rows point at its keys.
+    std::shared_ptr<const QHash<int, Entry>> m_entries = std::make_shared<const QHash<int, Entry>>();
 };
 
 // The text a value read from the database is shown as: NULL as empty text, a date as
@@ -109,19 +168,18 @@ public:
 
 private:
     struct Layout;
-    OrderRow make(const data::Record &order, const std::optional<QString> &root);
-    const Layout &layoutFor(const data::Record &order);
-    void setDateText(OrderRow &row, int column, const QVariant &value);
+    // What one thread making rows keeps from row to row: the column positions of the
+    // result, the date texts made so far, the pieces of the row in hand.
+    struct Scratch;
+    void make(Scratch &scratch, OrderRow &row, const data::Record &order, const std::optional<QString> &root) const;
+    static const Layout &layoutFor(Scratch &scratch, const data::Record &order);
+    void setDateCell(Scratch &scratch, RowTexts::Cell &cell, QString &spare, const QVariant &value) const;
 
     StaffNames m_staff;
     QDateTime m_serverNow;
     DirectoryProbe m_probe;
     QLocale m_locale;
-    std::unique_ptr<Layout> m_layout;
-    // Short dates by Julian day and short times by minute of the day: a list of many
-    // orders repeats few of them, and QLocale formats slowly.
-    QHash<qint64, QString> m_dayTexts;
-    std::array<QString, 24 * 60> m_minuteTexts;
+    std::unique_ptr<Scratch> m_scratch;
 };
 
 } // namespace sd::orders

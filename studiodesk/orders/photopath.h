@@ -33,8 +33,9 @@ bool isPlainFolderName(const QString &babyName);
 // root + baby_name + "_" + dwid, for a root that already ends in its separator.
 QString photoFolderPath(const QString &root, const QString &babyName, int dwid);
 
-// Tells whether a directory exists; the lists ask it once per row. Injected so that
-// tests and benchmarks decide what exists without touching the disk.
+// Tells whether a directory exists; the lists ask it once per row, and for a long list
+// from several threads at once, so a probe must allow that. Injected so that tests and
+// benchmarks decide what exists without touching the disk.
 using DirectoryProbe = std::function<bool(const QString &path)>;
 // QFileInfo::isDir.
 DirectoryProbe diskDirectoryProbe();

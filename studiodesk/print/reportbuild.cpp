@@ -65,7 +65,8 @@ std::optional<report::Document> buildWorkOrder(const data::Record &order, const 
 }
 
 std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
-                                                  const QDir &templates, QString *error)
+                                                  const QDir &templates, QString *error,
+                                                  const report::BuildProgress &progress)
 {
     std::optional<report::Template> layout = report::loadTemplate(templateName(report), templates, error);
     if (!layout)
@@ -74,13 +75,16 @@ std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, 
     RecordSource source(rows);
     // A period without rows still knows its columns from the statement's names; the
     // engine asks for them only to bind the data band, which then prints no row.
-    return report::buildReport(*layout, rows.isEmpty() ? nullptr : &source, options(), error);
+    report::BuildOptions o = options();
+    o.progress = progress;
+    return report::buildReport(*layout, rows.isEmpty() ? nullptr : &source, o, error);
 }
 
 std::optional<report::Document> buildPeriodReport(data::Database &db, Report report, const Period &period,
-                                                  const QDir &templates, QString *error)
+                                                  const QDir &templates, QString *error,
+                                                  const report::BuildProgress &progress)
 {
-    return buildPeriodReport(selectReport(db, report, period), report, period, templates, error);
+    return buildPeriodReport(selectReport(db, report, period), report, period, templates, error, progress);
 }
 
 } // namespace sd::print

@@ -5,6 +5,7 @@
 #include "data/record.h"
 #include "print/periodrange.h"
 #include "print/reportqueries.h"
+#include "report/builder.h"
 #include "report/datasource.h"
 #include "report/document.h"
 
@@ -31,6 +32,7 @@ public:
     explicit RecordSource(const data::RecordList &rows);
     QStringList columns() const override;
     bool next(QVariantList &row) override;
+    std::int64_t expectedRows() const override { return m_rows.size(); }
 
 private:
     const data::RecordList &m_rows;
@@ -42,11 +44,14 @@ private:
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error = nullptr);
 
-// The report for the period, its statement run on `db`.
+// The report for the period, its statement run on `db`. `progress` hears how far the
+// layout has got and may stop it (the error is then report::cancelledError()).
 std::optional<report::Document> buildPeriodReport(data::Database &db, Report report, const Period &period,
-                                                  const QDir &templates, QString *error = nullptr);
+                                                  const QDir &templates, QString *error = nullptr,
+                                                  const report::BuildProgress &progress = {});
 // The same over rows already read.
 std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
-                                                  const QDir &templates, QString *error = nullptr);
+                                                  const QDir &templates, QString *error = nullptr,
+                                                  const report::BuildProgress &progress = {});
 
 } // namespace sd::print

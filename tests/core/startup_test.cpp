@@ -9,7 +9,12 @@
 #include "dbseed/seeder.h"
 #include "enginefixture.h"
 #include "modal.h"
+#include "orders/ordereditrecord.h"
+#include "orders/widgets/tfmeditmanager.h"
 #include "pgserver.h"
+#include "print/periodrange.h"
+#include "print/reportbuild.h"
+#include "report/widgets/previewwindow.h"
 #include "scriptedprompter.h"
 #include "testpaths.h"
 
@@ -262,34 +267,80 @@ TEST_P(MainWindowTest, ALostConnectionOffersToReconnect)
 
 SD_INSTANTIATE_ENGINES(MainWindowTest);
 
-// Renders the main window on a demo database. SD_SCREENSHOT names where the picture goes
-// (scripts/screenshot.sh uses it for the README); otherwise it is only checked.
-TEST(Screenshot, MainWindowOnTheDemoDatabase)
+namespace {
+
+// The pictures of the README, rendered offscreen on a demo database. SD_SCREENSHOT names
+// the folder they go to (scripts/screenshot.sh points it at docs/screenshots); without it
+// they are only drawn and checked.
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbseed::SeedOptions o;
+        o.target.databaseName = m_dir.filePath(QStringLiteral("pebbledb.db"));
+        o.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
+        o.demoOrders = 300;
+        dbseed::Seeder seeder([](const QString &) {});
+        ASSERT_TRUE(seeder.run(o)) << seeder.error().toStdString();
+        m_db.open(o.target);
+        appState() = AppState{3, kAllRights, m_db.serverNow()};
+        appConfig() = AppConfig::defaults();
+        appConfig().IS_TURBO = 1;
+    }
+
+    // Grabs `window` at `size` and writes it as `name`.
+    void save(QWidget &window, QSize size, const QString &name)
+    {
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        const QImage picture = window.grab().toImage();
+        EXPECT_EQ(picture.size(), size);
+        const QString folder = qEnvironmentVariable("SD_SCREENSHOT", m_dir.path());
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    Database m_db{QStringLiteral("screenshot")};
+    test::ScriptedPrompter m_prompter;
+};
+
+} // namespace
+
+TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
 {
-    QTemporaryDir dir;
-    dbseed::SeedOptions o;
-    o.target.databaseName = dir.filePath(QStringLiteral("pebbledb.db"));
-    o.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
-    o.demoOrders = 300;
-    dbseed::Seeder seeder([](const QString &) {});
-    ASSERT_TRUE(seeder.run(o)) << seeder.error().toStdString();
-    Database db(QStringLiteral("screenshot"));
-    db.open(o.target);
-    appState() = AppState{3, kAllRights, db.serverNow()};
-    appConfig() = AppConfig::defaults();
-    appConfig().IS_TURBO = 1;
-    test::ScriptedPrompter prompter;
-    TfmMain window(db);
+    TfmMain window(m_db);
     window.OpenWindow();
-    window.resize(1280, 760);
     window.MyTreeView->expandAll();
-    window.show();
-    QApplication::processEvents();
-    const QImage picture = window.grab().toImage();
-    ASSERT_EQ(picture.size(), QSize(1280, 760));
     EXPECT_GT(window.MyListView1->model()->rowCount(), 0);
-    const QString target = qEnvironmentVariable("SD_SCREENSHOT", dir.filePath(QStringLiteral("main-window.png")));
-    EXPECT_TRUE(picture.save(target));
+    save(window, QSize(1280, 760), QStringLiteral("main-window.png"));
+}
+
+TEST_F(Screenshot, OrderEditorOnADemoOrderInDesign)
+{
+    // A design-stage order with a package, a shooting date and its people filled in.
+    const RecordList orders = m_db.select(
+        QStringLiteral("SELECT * FROM t_orders WHERE status = 30 AND paishe_date IS NOT NULL AND zhizuo_dwid > 0"
+                       " AND cameraman_dwid > 0 AND price IS NOT NULL ORDER BY dwid"),
+        {}, &ordersTable());
+    ASSERT_FALSE(orders.isEmpty());
+    orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
+    orders::TfmEditManager editor(m_db, record, {});
+    EXPECT_EQ(editor.edBabyName->text(), orders.front().text(u"baby_name"));
+    save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), QStringLiteral("order-editor.png"));
+}
+
+TEST_F(Screenshot, PreviewOfTheTurnoverReport)
+{
+    const QDate today = appState().serverNow.date();
+    const print::Period period = print::periodOf(print::DateRange{today.addMonths(-2), today});
+    QString error;
+    const std::optional<report::Document> document = print::buildPeriodReport(
+        m_db, print::Report::Income, period, QDir(m_dir.filePath(QStringLiteral("templates"))), &error);
+    ASSERT_TRUE(document) << error.toStdString();
+    report::PreviewWindow preview(*document);
+    EXPECT_GT(preview.document().pages.size(), 0);
+    save(preview, QSize(1060, 760), QStringLiteral("report-preview.png"));
 }
 
 int main(int argc, char **argv)

@@ -348,6 +348,45 @@ TEST_F(PhotoFolders, LinksAreRemovedAsLinksAndTheirTargetsSurvive)
     EXPECT_EQ(listing(target), QStringList{QStringLiteral("keep.jpg")});
 }
 
+TEST_F(PhotoFolders, LinksInTheRootLeadTheCommandsNowhereOutsideIt)
+{
+    const QString elsewhere = outside(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    touch(elsewhere + QStringLiteral("/keep.jpg"));
+    struct Case {
+        const char *what;
+        QString link;   // in the root
+        QString target; // outside it
+        PhotoFolderOutcome opened;
+    };
+    const Case cases[] = {
+        // Creating the folder through a link that points nowhere would make the target.
+        {"the photo folder, dangling", QStringLiteral("N_12"), outside(QStringLiteral("gone")),
+         PhotoFolderOutcome::Stopped},
+        // Renaming the name-only folder renames the link, never the folder it points at.
+        {"the name-only folder", QStringLiteral("N"), elsewhere, PhotoFolderOutcome::Opened},
+        {"the name-only folder, dangling", QStringLiteral("N"), outside(QStringLiteral("gone")),
+         PhotoFolderOutcome::Created},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::link(c.target, m_root + c.link));
+        const QStringList before = listing(m_tmp.path());
+        const QStringList outsideBefore = listing(elsewhere);
+        m_prompter.answers = {true};
+        m_prompter.messages.clear();
+        EXPECT_EQ(open(QStringLiteral("N")), c.opened);
+        EXPECT_EQ(listing(elsewhere), outsideBefore);
+        EXPECT_FALSE(exists(outside(QStringLiteral("gone"))));
+        for (const QString &entry : listing(m_tmp.path())) {
+            EXPECT_TRUE(before.contains(entry) || entry.startsWith(QStringLiteral("photos/")))
+                << entry.toStdString() << " appeared outside the root";
+        }
+        QDir(m_root).removeRecursively();
+        ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("photos")));
+    }
+}
+
 TEST_F(PhotoFolders, DeletingWhatIsNoFolderFails)
 {
     touch(m_root + QStringLiteral("file"));

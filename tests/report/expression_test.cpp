@@ -99,6 +99,33 @@ TEST(Expression, RejectsBadTexts)
     }
 }
 
+TEST(Expression, RefusesTextsNestedBeyondAnyTemplateInsteadOfExhaustingTheStack)
+{
+    const QString n = QStringLiteral("1");
+    const struct {
+        const char *what;
+        QString text;
+        bool compiles;
+    } cases[] = {
+        {"brackets", QStringLiteral("[").repeated(100000), false},
+        {"parentheses", QStringLiteral("[") + QStringLiteral("(").repeated(100000) + n, false},
+        {"signs", QStringLiteral("[") + QStringLiteral("-").repeated(100000) + n + QStringLiteral("]"), false},
+        {"a long chain", QStringLiteral("[1") + QStringLiteral("+1").repeated(100000) + QStringLiteral("]"), false},
+        {"50 parentheses",
+         QStringLiteral("[") + QStringLiteral("(").repeated(50) + n + QStringLiteral(")").repeated(50) +
+             QStringLiteral("]"),
+         true},
+        {"a chain of 150", QStringLiteral("[1") + QStringLiteral("+1").repeated(150) + QStringLiteral("]"), true},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_EQ(TextProgram::compile(c.text, &error).has_value(), c.compiles) << c.what;
+        if (!c.compiles) {
+            EXPECT_TRUE(error.contains(QStringLiteral("deeply"))) << c.what << ": " << error.toStdString();
+        }
+    }
+}
+
 TEST(Expression, TellsWhatItNeeds)
 {
     const auto p = TextProgram::compile(QStringLiteral("[Q.a] [SUM([q.A] + [Q.b])] [Q.c]"));

@@ -8,6 +8,7 @@
 #include "print/widgets/tfmprintsetup.h"
 #include "print/widgets/tfmselectprint.h"
 #include "print/workorder.h"
+#include "report/widgets/buildprogressdialog.h"
 #include "report/widgets/previewwindow.h"
 #include "report/widgets/printing.h"
 #include "tfmmain.h"
@@ -79,10 +80,14 @@ void TfmMain::runReport(int which, ReportedGuard guard)
             return;
     }
     QString error;
-    const std::optional<report::Document> pages =
-        print::buildPeriodReport(m_db, report, period, print::templateFolder(), &error);
+    std::optional<report::Document> pages;
+    {
+        report::BuildProgressDialog progress(this);
+        pages = print::buildPeriodReport(m_db, report, period, print::templateFolder(), &error, progress.callback());
+    }
     if (!pages) {
-        reportFailure(error);
+        if (error != report::cancelledError())
+            reportFailure(error);
         return;
     }
     report::showPreview(*pages, this);

@@ -139,7 +139,7 @@ void OrderListModel::sort(int column, Qt::SortOrder order)
     }
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> before = m_positions;
-    sortPositions(m_rows, m_positions, column, order);
+    sortPositions(m_rows, m_positions, column, order, m_keys);
 
     const QModelIndexList persistent = persistentIndexList();
     if (!persistent.isEmpty()) {
@@ -184,6 +184,7 @@ void OrderListModel::compact(const std::vector<bool> &removed)
         }
     }
     m_rows.swap(kept);
+    m_keys.clear();
     m_positions.resize(m_rows.size());
     std::iota(m_positions.begin(), m_positions.end(), 0);
 }
@@ -223,6 +224,7 @@ void OrderListModel::setRows(std::vector<OrderRow> rows)
     // the column widths the user has set.
     beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
     m_rows = std::move(rows);
+    m_keys.clear();
     m_positions.resize(m_rows.size());
     std::iota(m_positions.begin(), m_positions.end(), 0);
     endInsertRows();
@@ -233,7 +235,9 @@ void OrderListModel::replaceRow(int position, OrderRow row)
     if (position < 0 || position >= rowCount()) {
         return;
     }
-    m_rows[static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)])] = std::move(row);
+    const auto stored = static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)]);
+    m_rows[stored] = std::move(row);
+    m_keys.refresh(m_rows, stored);
     Q_EMIT dataChanged(index(position, 0), index(position, kOrderColumnCount - 1));
 }
 
@@ -252,8 +256,10 @@ void OrderListModel::clear()
         return;
     }
     beginRemoveRows({}, 0, rowCount() - 1);
-    m_rows.clear();
-    m_positions.clear();
+    // Emptied to the last byte: a cleared list of many rows would keep their room.
+    m_rows = {};
+    m_keys.clear();
+    m_positions = {};
     endRemoveRows();
 }
 

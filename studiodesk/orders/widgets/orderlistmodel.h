@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/orderrow.h"
+#include "orders/ordersort.h"
 #include "orders/rowshade.h"
 
 #include <QAbstractTableModel>
@@ -70,6 +71,8 @@ private:
     std::vector<OrderRow> m_rows;
     // For each position in the list, the index of its row in m_rows.
     std::vector<int> m_positions;
+    // The keys of the columns sorted by so far; emptied whenever m_rows changes.
+    SortKeyIndex m_keys;
 };
 
 } // namespace sd::orders

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "support/ratioreporter.h"
+
+#include "data/connectionsettings.h"
+
+#include <vector>
+
+// Each group registers its benchmarks for the engines asked for and gives the rows of
+// the figure/limit table they fill.
+namespace sd::bench {
+
+std::vector<RatioRow> registerListBenchmarks(const std::vector<data::Engine> &engines);
+std::vector<RatioRow> registerWindowBenchmarks(const std::vector<data::Engine> &engines);
+std::vector<RatioRow> registerQueryBenchmarks(const std::vector<data::Engine> &engines);
+std::vector<RatioRow> registerReportBenchmarks();
+
+} // namespace sd::bench

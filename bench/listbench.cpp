@@ -1,0 +1,273 @@
+// Filling an order list with the 100,000 orders of one folder, with the photo column off
+// and on, sorting it by a text column, and the memory it then holds.
+
+#include "benches.h"
+#include "support/benchdata.h"
+
+#include "core/appconfig.h"
+#include "data/database.h"
+#include "orders/orderresultset.h"
+#include "orders/orderrow.h"
+#include "orders/photopath.h"
+#include "orders/widgets/orderlists.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QSqlQuery>
+
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace sd::bench {
+
+namespace {
+
+using data::Engine;
+using namespace sd::orders;
+
+// Long enough for several runs of the slowest figure, so one stray pause weighs little.
+constexpr double kMinSeconds = 3.0;
+
+const QString kFolderSql = QStringLiteral("SELECT * FROM t_orders\nWHERE folder_dwid = ?\nORDER BY dwid");
+
+QList<QIcon> images()
+{
+    QList<QIcon> list;
+    for (int i = 0; i < 23; ++i) {
+        QPixmap p(16, 16);
+        p.fill(QColor::fromHsv(i * 15, 160, 220));
+        list.append(QIcon(p));
+    }
+    return list;
+}
+
+std::string name(Engine engine, const char *what)
+{
+    return engineLabel(engine).toStdString() + "/" + what;
+}
+
+// The fill the main window does when a folder is selected: the rows read through the data
+// layer, made into list rows and handed to the list in one insertion.
+void fill(benchmark::State &state, Engine engine, bool photos)
+{
+    const BenchDatabase &bench = benchDatabase(engine);
+    data::Database &db = benchConnection(engine);
+    SortState sortState;
+    OrderListView view(sortState, images());
+    OrderResultSet orders(db);
+    OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
+    appConfig().picfilepath = photos ? bench.photoRoot : QStringLiteral("null");
+    int count = 0;
+    int withFolder = 0;
+    // Once untimed, as every figure and limit here: caches, pages and the engine warmed alike.
+    FillFolderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
+    for (auto _ : state) {
+        count = FillFolderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}}).count;
+    }
+    for (int r = 0; photos && r < view.orderModel().rowCount(); ++r)
+        withFolder += view.orderModel().orderRow(r).texts.at(ColPhotoFolder).isEmpty() ? 0 : 1;
+    state.counters["rows"] = count;
+    if (photos)
+        state.counters["with_folder"] = withFolder;
+    appConfig().picfilepath = QStringLiteral("null");
+}
+
+void bareFill(benchmark::State &state, Engine engine, bool photos)
+{
+    const BenchDatabase &bench = benchDatabase(engine);
+    QSqlDatabase raw = rawConnection(engine);
+    int count = 0;
+    int present = 0;
+    // dwid and baby_name are the first and 14th columns of t_orders.
+    const auto probe = [&](QSqlQuery &q) {
+        const QString path =
+            bench.photoRoot + q.value(13).toString() + QLatin1Char('_') + QString::number(q.value(0).toInt());
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            ++present;
+    };
+    const std::function<void(QSqlQuery &)> perRow = photos ? std::function<void(QSqlQuery &)>(probe) : nullptr;
+    bareRead(raw, kFolderSql, {bench.fillFolder}, perRow);
+    for (auto _ : state) {
+        present = 0;
+        count = bareRead(raw, kFolderSql, {bench.fillFolder}, perRow);
+    }
+    state.counters["rows"] = count;
+    if (photos)
+        state.counters["with_folder"] = present;
+}
+
+// ----- a header click -------------------------------------------------------------------
+
+struct FilledList {
+    SortState sortState;
+    OrderListView view{sortState, images()};
+    std::vector<QByteArray> nameKeys;
+    FilledList()
+    {
+        data::Database &db = benchConnection(Engine::Sqlite);
+        OrderResultSet orders(db);
+        OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
+        appConfig().picfilepath = QStringLiteral("null");
+        FillFolderList(view, orders, builder, FolderRef{kFolderType, benchDatabase(Engine::Sqlite).fillFolder, {}});
+        for (int r = 0; r < view.orderModel().rowCount(); ++r)
+            nameKeys.push_back(gbk::SortKey(view.orderModel().orderRow(r).texts.at(ColBabyName)).bytes());
+        view.resize(1000, 700);
+        view.show();
+        QCoreApplication::processEvents();
+        // The keys of a column are made by its first click; the figure is every later one.
+        view.sortByHeader(ColBabyName);
+        view.sortByHeader(ColAddress);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Made on first use and left for the process's end: its widgets must not outlive the
+// application object in a static destructor.
+FilledList &filledList()
+{
+    static FilledList *list = new FilledList;
+    return *list;
+}
+
+// Each click starts from the rows in telephone order, which is as good as random.
+void headerClick(benchmark::State &state, int column)
+{
+    FilledList &list = filledList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.view.orderModel().sort(ColTel, Qt::AscendingOrder);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        list.view.sortByHeader(column);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = list.view.orderModel().rowCount();
+}
+
+void sortKeys(benchmark::State &state)
+{
+    const FilledList &list = filledList();
+    // The keys in the same telephone order the clicks start from.
+    std::vector<std::pair<QString, QByteArray>> byTel;
+    const OrderListModel &model = list.view.orderModel();
+    for (int r = 0; r < model.rowCount(); ++r)
+        byTel.emplace_back(model.orderRow(r).texts.at(ColTel), list.nameKeys[static_cast<std::size_t>(r)]);
+    std::stable_sort(byTel.begin(), byTel.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<QByteArray> source;
+    for (auto &p : byTel)
+        source.push_back(p.second);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QByteArray> keys = source;
+        state.ResumeTiming();
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
+// ----- memory ---------------------------------------------------------------------------
+
+// Small blocks from the heap, large ones mapped on their own: both.
+std::size_t heapInUse()
+{
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the list's rows hold once the rows read from the database are gone, against the
+// UTF-16 bytes of the texts the list shows.
+void listMemory(benchmark::State &state)
+{
+    data::Database &db = benchConnection(Engine::Sqlite);
+    appConfig().picfilepath = QStringLiteral("null");
+    double held = 0;
+    double texts = 0;
+    for (auto _ : state) {
+        auto model = std::make_unique<OrderListModel>(images());
+        {
+            data::RecordList records;
+            OrderResultSet orders(db);
+            records = orders.fetchFolder(benchDatabase(Engine::Sqlite).fillFolder);
+            OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
+            // In stretches short enough to be made on this thread: the heap figures below
+            // cover this thread's arena only, and the rows are the same either way.
+            std::vector<OrderRow> rows;
+            rows.reserve(static_cast<std::size_t>(records.size()));
+            constexpr qsizetype kStretch = 10000;
+            for (qsizetype from = 0; from < records.size(); from += kStretch) {
+                for (OrderRow &row : builder.build(records.mid(from, kStretch)))
+                    rows.push_back(std::move(row));
+            }
+            model->setRows(std::move(rows));
+        }
+        const std::size_t withRows = heapInUse();
+        texts = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const OrderRow &row = model->orderRow(r);
+            for (std::size_t c = 0; c < kOrderColumnCount; ++c)
+                texts += static_cast<double>(row.texts.view(c).size()) * 2;
+        }
+        model.reset();
+        const std::size_t without = heapInUse();
+        held = static_cast<double>(withRows) - static_cast<double>(without);
+    }
+    state.counters["list_bytes"] = held;
+    state.counters["text_bytes"] = texts;
+}
+
+} // namespace
+
+std::vector<RatioRow> registerListBenchmarks(const std::vector<Engine> &engines)
+{
+    std::vector<RatioRow> rows;
+    for (const Engine e : engines) {
+        const std::string label = engineLabel(e).toStdString();
+        benchmark::RegisterBenchmark(name(e, "Fill_FolderList").c_str(),
+                                     [e](benchmark::State &s) { fill(s, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(name(e, "Limit_BareRead").c_str(),
+                                     [e](benchmark::State &s) { bareFill(s, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(name(e, "Fill_FolderListPhotos").c_str(),
+                                     [e](benchmark::State &s) { fill(s, e, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(name(e, "Limit_BareReadPlusStat").c_str(),
+                                     [e](benchmark::State &s) { bareFill(s, e, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
+        rows.push_back({"fill a folder list, 100,000 orders, photo column off",
+                        label,
+                        {name(e, "Fill_FolderList"), ""},
+                        {name(e, "Limit_BareRead"), ""},
+                        1.5});
+        rows.push_back({"the same with the photo column on",
+                        label,
+                        {name(e, "Fill_FolderListPhotos"), ""},
+                        {name(e, "Limit_BareReadPlusStat"), ""},
+                        1.3});
+    }
+    benchmark::RegisterBenchmark("list/Sort_HeaderClickBabyName", [](benchmark::State &s) {
+        headerClick(s, ColBabyName);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/Limit_SortPrecomputedKeys", sortKeys)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/Memory", listMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+    rows.push_back({"sort a list by a text column (child's name), 100,000 rows",
+                    "-",
+                    {"list/Sort_HeaderClickBabyName", ""},
+                    {"list/Limit_SortPrecomputedKeys", ""},
+                    2});
+    rows.push_back(
+        {"list memory, 100,000 rows", "-", {"list/Memory", "list_bytes"}, {"list/Memory", "text_bytes"}, 2, "MB"});
+    return rows;
+}
+
+} // namespace sd::bench

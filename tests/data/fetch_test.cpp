@@ -1,0 +1,151 @@
+// The rows select() reads straight from the driver's result must be what the driver itself
+// hands out through QSqlQuery, converted by the dialect: same types, same values, on the
+// first row (which comes through the driver) and on every later one.
+
+#include "enginefixture.h"
+#include "testorders.h"
+
+#include "data/databaseerror.h"
+#include "data/dialect.h"
+#include "data/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+using namespace sd;
+using namespace sd::data;
+
+namespace {
+
+class FetchTest : public test::EngineTest {
+protected:
+    // The rows of `sql` as QSqlQuery gives them on a connection of its own, each value
+    // converted as the data layer converts the columns `table` knows.
+    RecordList throughQSqlQuery(const QString &sql, const Table *table)
+    {
+        const QString name = QStringLiteral("fetch-reference");
+        RecordList rows;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(
+                engine() == Engine::PostgreSql ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+            raw.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            raw.setDatabaseName(settings().databaseName);
+            raw.setHostName(settings().host);
+            raw.setPort(settings().port);
+            raw.setUserName(settings().userName);
+            raw.setPassword(settings().password);
+            EXPECT_TRUE(raw.open()) << raw.lastError().text().toStdString();
+            QSqlQuery q(raw);
+            q.setForwardOnly(true);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            const Dialect dialect(engine());
+            QStringList names;
+            for (int i = 0; i < q.record().count(); ++i)
+                names.append(q.record().fieldName(i));
+            const auto columns = std::make_shared<const Columns>(names, table);
+            while (q.next()) {
+                QList<QVariant> values;
+                for (int i = 0; i < names.size(); ++i) {
+                    const QVariant v = q.value(i);
+                    const Column *c = table ? table->column(names.at(i)) : nullptr;
+                    values.append(c ? dialect.fromSql(c->type, v) : (v.isNull() ? QVariant() : v));
+                }
+                rows.append(Record(columns, values));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return rows;
+    }
+
+    void expectSameRows(const QString &sql, const Table *table)
+    {
+        const RecordList expected = throughQSqlQuery(sql, table);
+        const RecordList got = db().select(sql, {}, table);
+        ASSERT_EQ(got.size(), expected.size());
+        ASSERT_FALSE(got.isEmpty());
+        for (qsizetype r = 0; r < got.size(); ++r) {
+            ASSERT_EQ(got[r].columns().names(), expected[r].columns().names());
+            for (int c = 0; c < got[r].columns().size(); ++c) {
+                const QVariant &a = got[r].values().at(c);
+                const QVariant &b = expected[r].values().at(c);
+                const std::string where =
+                    "row " + std::to_string(r) + ", " + got[r].columns().names().at(c).toStdString();
+                EXPECT_EQ(a.metaType(), b.metaType()) << where << ": " << a.typeName() << " / " << b.typeName();
+                EXPECT_EQ(a, b) << where << ": " << a.toString().toStdString() << " / " << b.toString().toStdString();
+            }
+        }
+    }
+};
+
+TEST_P(FetchTest, EveryRowAsTheDriverGivesIt)
+{
+    const QDateTime noon(QDate(2024, 2, 29), QTime(12, 30, 15));
+    // Rows alike and unlike, NULLs among them, and enough repeats and uniques for the
+    // values shared between rows to be both looked up and given up.
+    for (int i = 0; i < 300; ++i) {
+        QVariantMap order{{QStringLiteral("folder_dwid"), 31 + i % 3},
+                          {QStringLiteral("status"), i % 2 ? 30 : 60},
+                          {QStringLiteral("baby_name"), i % 7 ? QStringLiteral("小明") : QStringLiteral("Ann \\ 100%")},
+                          {QStringLiteral("baby_sex"), i % 2 ? QStringLiteral("男孩") : QStringLiteral("女孩")},
+                          {QStringLiteral("tel"), QStringLiteral("1380000%1").arg(i, 4, 10, QLatin1Char('0'))},
+                          {QStringLiteral("jiage"), test::money(i % 5 ? "1234.56" : "-0.05")},
+                          {QStringLiteral("birthday"), QDateTime(QDate(2020, 1, 1 + i % 20), QTime(0, 0))},
+                          {QStringLiteral("paishe_date"), noon.addSecs(i * 3607)}};
+        if (i % 4 == 0)
+            order.insert(QStringLiteral("remark"), QStringLiteral("带\t制表符\n和换行"));
+        if (i % 3 == 0)
+            order.insert(QStringLiteral("zhizuo_dwid"), i);
+        test::insertOrder(db(), order);
+    }
+    expectSameRows(QStringLiteral("SELECT * FROM t_orders ORDER BY dwid"), &ordersTable());
+    // Columns no table knows: the driver's own types.
+    expectSameRows(QStringLiteral("SELECT dwid, dwid * 2 AS twice, 'x' AS lit, 1.5 AS f, NULL AS empty_one, "
+                                  "count(*) OVER () AS n, baby_name AS name_as_is, paishe_date AS date_as_is "
+                                  "FROM t_orders ORDER BY dwid"),
+                   nullptr);
+    expectSameRows(
+        QStringLiteral("SELECT dwid, dwid * 2 AS twice, paishe_date AS date_as_is FROM t_orders ORDER BY dwid"),
+        &ordersTable());
+}
+
+TEST_P(FetchTest, AStatementWithRowsAndTheLayerAfterIt)
+{
+    // RETURNING reads its rows like a query; the connection stays usable afterwards.
+    const RecordList inserted = db().select(
+        QStringLiteral(
+            "INSERT INTO t_folder (parent_dwid, folder_name, type, status, symbol) VALUES (3, 'a', 10, 10, 0), "
+            "(3, 'b', 10, 10, 0) RETURNING dwid, folder_name"),
+        {}, &folderTable());
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_EQ(inserted[1].text(u"folder_name"), QStringLiteral("b"));
+    EXPECT_TRUE(db().select(QStringLiteral("SELECT * FROM t_orders WHERE dwid < 0"), {}, &ordersTable()).isEmpty());
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_folder WHERE folder_name IN ('a', 'b')"))
+                  .front()
+                  .integer(u"n"),
+              2);
+}
+
+TEST_P(FetchTest, AFailureWhileRowsComeIsADatabaseError)
+{
+    for (int i = 0; i < 3; ++i)
+        test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("x")}});
+    // Fails on a later row, not when the statement starts: 1/0 on SQLite is NULL, so
+    // the failure is a cast on PostgreSQL and an overflow check on SQLite.
+    const QString sql =
+        engine() == Engine::PostgreSql
+            ? QStringLiteral("SELECT dwid, CAST(CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                             "THEN 'no number' ELSE '1' END AS integer) AS n FROM t_orders ORDER BY dwid")
+            : QStringLiteral("SELECT dwid, CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                             "THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n FROM t_orders ORDER BY dwid");
+    EXPECT_THROW(db().select(sql), DatabaseError);
+    EXPECT_TRUE(db().isOpen());
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 3);
+}
+
+} // namespace
+
+SD_INSTANTIATE_ENGINES(FetchTest);
