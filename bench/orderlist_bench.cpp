@@ -222,10 +222,12 @@ struct SortedView {
     }
 };
 
+// Left for the process's end: its widgets must not outlive the application object in a
+// static destructor.
 SortedView &sortedView()
 {
-    static SortedView v;
-    return v;
+    static SortedView *v = new SortedView;
+    return *v;
 }
 
 // Each click starts from the rows in telephone order, which is as good as random.

@@ -6,6 +6,7 @@
 // run makes the databases into the build folder (bench/data); later runs reuse them.
 
 #include "benches.h"
+#include "support/benchdata.h"
 
 #include "core/localtimezone.h"
 
@@ -47,12 +48,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     sd::bench::RatioReporter reporter(rows);
+    int status = 0;
     try {
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "studiodesk_bench: %s\n", e.what());
-        return 2;
+        status = 2;
     }
     benchmark::Shutdown();
-    return 0;
+    sd::bench::closeBenchData();
+    return status;
 }

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
   fonts-noto-cjk
-  sqlite3
+  sqlite3 libsqlite3-dev
   clang libclang-rt-14-dev llvm-14
   desktop-file-utils
 )

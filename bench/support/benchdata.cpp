@@ -422,10 +422,32 @@ const BenchDatabase &benchDatabase(Engine engine)
     return it->second;
 }
 
-data::Database &benchConnection(Engine engine)
+namespace {
+
+std::map<Engine, std::unique_ptr<data::Database>> &openConnections()
 {
     static std::map<Engine, std::unique_ptr<data::Database>> open;
-    auto &db = open[engine];
+    return open;
+}
+
+} // namespace
+
+void closeBenchData()
+{
+    openConnections().clear();
+    for (const Engine e : {Engine::Sqlite, Engine::PostgreSql}) {
+        const QString name = QStringLiteral("bench-raw-%1").arg(engineLabel(e));
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    PersistentPgCluster::stopAll();
+}
+
+data::Database &benchConnection(Engine engine)
+{
+    auto &db = openConnections()[engine];
     if (!db) {
         db = std::make_unique<data::Database>(QStringLiteral("bench-%1").arg(engineLabel(engine)));
         db->open(benchDatabase(engine).settings);

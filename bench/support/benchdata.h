@@ -51,6 +51,10 @@ data::Database &benchConnection(data::Engine engine);
 // and nothing of the data layer: what the limits are read with.
 QSqlDatabase rawConnection(data::Engine engine);
 
+// Closes every connection above and stops the PostgreSQL server: at the end of main, while
+// the application object still exists.
+void closeBenchData();
+
 // The engine's bare read: runs `sql` forward-only, fetches every value of every row as
 // the driver hands it out and converts nothing. `perRow` sees each row after its values
 // were fetched. Gives the number of rows.

@@ -61,10 +61,24 @@ int freePort()
 
 } // namespace
 
+namespace {
+
+std::map<QString, std::unique_ptr<PersistentPgCluster>> &clusters()
+{
+    static std::map<QString, std::unique_ptr<PersistentPgCluster>> all;
+    return all;
+}
+
+} // namespace
+
+void PersistentPgCluster::stopAll()
+{
+    clusters().clear();
+}
+
 PersistentPgCluster &PersistentPgCluster::instance(const QString &folder)
 {
-    static std::map<QString, std::unique_ptr<PersistentPgCluster>> clusters;
-    auto &slot = clusters[folder];
+    auto &slot = clusters()[folder];
     if (!slot)
         slot.reset(new PersistentPgCluster(folder));
     return *slot;

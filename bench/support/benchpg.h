@@ -15,6 +15,8 @@ class PersistentPgCluster final {
 public:
     // `folder` holds data/, the socket and the log; made on the first call.
     static PersistentPgCluster &instance(const QString &folder);
+    // Stops every server started; before the application object goes.
+    static void stopAll();
 
     PersistentPgCluster(const PersistentPgCluster &) = delete;
     PersistentPgCluster &operator=(const PersistentPgCluster &) = delete;

@@ -131,6 +131,10 @@ struct OrderRowBuilder::Layout {
 };
 
 struct OrderRowBuilder::Scratch {
+    Scratch(const QLocale &l, const QDateTime &n) : locale(l), now(n) {}
+    // Copies of the builder's own, so that no two threads read one object.
+    QLocale locale;
+    QDateTime now;
     std::unique_ptr<Layout> layout;
     // Short dates by Julian day and short times by minute of the day: a list of many
     // orders repeats few of them, and QLocale formats slowly.
@@ -336,7 +340,7 @@ QString valueText(const QVariant &value, const QLocale &locale)
 
 OrderRowBuilder::OrderRowBuilder(StaffNames staff, QDateTime serverNow, DirectoryProbe probe)
     : m_staff(std::move(staff)), m_serverNow(std::move(serverNow)), m_probe(std::move(probe)),
-      m_scratch(std::make_unique<Scratch>())
+      m_scratch(std::make_unique<Scratch>(m_locale, m_serverNow))
 {
 }
 
@@ -354,7 +358,7 @@ const OrderRowBuilder::Layout &OrderRowBuilder::layoutFor(Scratch &scratch, cons
     }
     // Every row of one result shares its Columns, so the names are looked up once per
     // result instead of twenty times per row.
-    if (scratch.layout && scratch.layout->columns == order.sharedColumns()) {
+    if (scratch.layout && scratch.layout->columns.get() == &order.columns()) {
         return *scratch.layout;
     }
     auto layout = std::make_unique<Layout>();
@@ -381,7 +385,7 @@ void OrderRowBuilder::setDateCell(Scratch &scratch, RowTexts::Cell &cell, QStrin
         const QDate day = dt->date();
         auto it = scratch.dayTexts.find(day.toJulianDay());
         if (it == scratch.dayTexts.end()) {
-            it = scratch.dayTexts.insert(day.toJulianDay(), m_locale.toString(day, QLocale::ShortFormat));
+            it = scratch.dayTexts.insert(day.toJulianDay(), scratch.locale.toString(day, QLocale::ShortFormat));
         }
         cell.head = *it;
         const QTime time = dt->time();
@@ -389,7 +393,8 @@ void OrderRowBuilder::setDateCell(Scratch &scratch, RowTexts::Cell &cell, QStrin
             const int minuteOfDay = time.hour() * 60 + time.minute();
             QString &minute = scratch.minuteTexts.at(static_cast<std::size_t>(minuteOfDay));
             if (minute.isEmpty()) {
-                minute = QLatin1Char(' ') + m_locale.toString(QTime(time.hour(), time.minute()), QLocale::ShortFormat);
+                minute =
+                    QLatin1Char(' ') + scratch.locale.toString(QTime(time.hour(), time.minute()), QLocale::ShortFormat);
             }
             cell.tail = minute;
         }
@@ -413,7 +418,7 @@ void OrderRowBuilder::make(Scratch &scratch, OrderRow &row, const data::Record &
     stages::StageDates dates; // StageDays reads only the two latest-entry dates
     dates.zhizuo2 = toDate(field(FZhizuoDate2));
     dates.xiangce2 = toDate(field(FXiangceDate2));
-    row.stageDays = stages::StageDays(toInt(field(FStatus)), dates, m_serverNow);
+    row.stageDays = stages::StageDays(toInt(field(FStatus)), dates, scratch.now);
     row.icon = stages::PaymentIcon(toMoney(field(FJiage)), toMoney(field(FHouqi)), toMoney(field(FIncomeJiage)));
 
     cell(ColDwid).head = decimal(row.dwid, scratch.dwid);
@@ -482,7 +487,7 @@ std::vector<OrderRow> OrderRowBuilder::build(const data::RecordList &orders)
     std::vector<std::exception_ptr> errors(threads);
     const qsizetype stretch = (orders.size() + threads - 1) / threads;
     for (unsigned t = 1; t < threads; ++t) {
-        scratches.push_back(std::make_unique<Scratch>());
+        scratches.push_back(std::make_unique<Scratch>(m_locale, m_serverNow));
         Scratch &scratch = *scratches.back();
         const qsizetype from = std::min(orders.size(), stretch * t);
         const qsizetype to = std::min(orders.size(), from + stretch);
