@@ -11,6 +11,7 @@
 #include "report/render.h"
 #include "report/templates.h"
 #include "report/value.h"
+#include "support/turnoversource.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -43,40 +44,16 @@ double peakMegabytes()
 // Orders made one at a time, as a forward-only query hands them out.
 class SyntheticOrders final : public DataSource {
 public:
-    QStringList columns() const override
-    {
-        return {QStringLiteral("dwid"),  QStringLiteral("baby_name"), QStringLiteral("paishe_date"),
-                QStringLiteral("jiage"), QStringLiteral("houqi"),     QStringLiteral("income_jiage")};
-    }
-    bool next(QVariantList &row) override
-    {
-        if (m_next >= kRows)
-            return false;
-        const int i = m_next++;
-        const std::int64_t jiage = 50000 + (i * 7919) % 300000; // fen
-        const std::int64_t houqi = (i * 104729) % 80000;
-        row = {i + 1,
-               QStringLiteral("宝宝%1").arg(i + 1),
-               QDateTime(QDate(2010, 1, 1).addDays(i / 60), QTime(10, 0)),
-               QVariant::fromValue(*Decimal::fromUnits(jiage, 2)),
-               QVariant::fromValue(*Decimal::fromUnits(houqi, 2)),
-               QVariant::fromValue(*Decimal::fromUnits(jiage, 2))};
-        return true;
-    }
+    QStringList columns() const override { return m_rows.columns(); }
+    bool next(QVariantList &row) override { return m_rows.next(row); }
 
 private:
-    int m_next = 0;
+    sd::bench::SyntheticTurnover m_rows{kRows};
 };
 
 Template turnoverTemplate()
 {
-    static const Template t = [] {
-        auto loaded = loadTemplate(QStringLiteral("income"), QDir(QStringLiteral("/nonexistent")));
-        Template out = *loaded;
-        out.setText(QStringLiteral("lbDate"), QStringLiteral("时间:2010-1-1到2010-12-31 23:59:59"));
-        return out;
-    }();
-    return t;
+    return sd::bench::turnoverTemplate();
 }
 
 void Limit_ReadSourceRows(benchmark::State &state)

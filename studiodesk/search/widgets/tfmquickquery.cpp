@@ -1,6 +1,7 @@
 #include "search/widgets/tfmquickquery.h"
 
 #include "core/widgets/reorder.h"
+#include "core/widgets/reportlist.h"
 #include "data/databaseerror.h"
 
 #include <QCoreApplication>
@@ -47,24 +48,8 @@ TfmQuickQuery::TfmQuickQuery(data::Database &db, const QString &searchText, int 
     MyListView = new QTreeWidget(this);
     MyListView->setObjectName(QStringLiteral("MyListView"));
     MyListView->setGeometry(0, 0, kClientWidth, kListHeight);
-    MyListView->setRootIsDecorated(false);
-    MyListView->setItemsExpandable(false);
-    MyListView->setUniformRowHeights(true);
-    MyListView->setAllColumnsShowFocus(true);
-    MyListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MyListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    MyListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MyListView->setColumnCount(kQuickHitColumnCount);
-    QStringList captions;
-    for (int c = 0; c < kQuickHitColumnCount; ++c)
-        captions << quickHitColumnCaption(c);
-    MyListView->setHeaderLabels(captions);
-    QHeaderView *header = MyListView->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
-    for (int c = 0; c < kQuickHitColumnCount; ++c)
-        header->resizeSection(c, quickHitColumnWidth(c));
+    setUpReportList(*MyListView, kQuickHitColumnCount, quickHitColumnCaption, quickHitColumnWidth,
+                    QAbstractItemView::SingleSelection);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -88,7 +73,7 @@ TfmQuickQuery::TfmQuickQuery(data::Database &db, const QString &searchText, int 
     btCancel->setGeometry(cancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
     btOk->setGeometry(cancelLeft - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
 
-    connect(header, &QHeaderView::sectionClicked, this, &TfmQuickQuery::MyListViewColumnClick);
+    connect(MyListView->header(), &QHeaderView::sectionClicked, this, &TfmQuickQuery::MyListViewColumnClick);
     connect(MyListView, &QTreeWidget::itemSelectionChanged, this, &TfmQuickQuery::MyListViewSelectItem);
     connect(MyListView, &QTreeWidget::itemDoubleClicked, this, &TfmQuickQuery::MyListViewDblClick);
     connect(btOk, &QPushButton::clicked, this, &TfmQuickQuery::btOkClick);

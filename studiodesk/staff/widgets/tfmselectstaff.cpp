@@ -2,6 +2,7 @@
 
 #include "core/widgets/artwork.h"
 #include "core/widgets/reorder.h"
+#include "core/widgets/reportlist.h"
 #include "data/statements.h"
 
 #include <QHeaderView>
@@ -34,24 +35,8 @@ TfmSelectStaff::TfmSelectStaff(data::Database &db, int &staffDwid, QWidget *owne
     lvStaff = new QTreeWidget(this);
     lvStaff->setObjectName(QStringLiteral("lvStaff"));
     lvStaff->setGeometry(0, 0, kClientWidth, kListHeight);
-    lvStaff->setRootIsDecorated(false);
-    lvStaff->setItemsExpandable(false);
-    lvStaff->setUniformRowHeights(true);
-    lvStaff->setAllColumnsShowFocus(true);
-    lvStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvStaff->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvStaff->setColumnCount(kStaffColumnCount);
-    QStringList captions;
-    for (int c = 0; c < kStaffColumnCount; ++c)
-        captions << staffColumnCaption(c);
-    lvStaff->setHeaderLabels(captions);
-    QHeaderView *header = lvStaff->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
-    for (int c = 0; c < kStaffColumnCount; ++c)
-        header->resizeSection(c, staffColumnWidth(c));
+    setUpReportList(*lvStaff, kStaffColumnCount, staffColumnCaption, staffColumnWidth,
+                    QAbstractItemView::ExtendedSelection);
 
     btOk = new QPushButton(QStringLiteral("确定"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
@@ -64,7 +49,7 @@ TfmSelectStaff::TfmSelectStaff(data::Database &db, int &staffDwid, QWidget *owne
     btCancel->setGeometry(cancelLeft, buttonTop, kButtonWidth, kButtonHeight);
     btOk->setGeometry(cancelLeft - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
 
-    connect(header, &QHeaderView::sectionClicked, this, &TfmSelectStaff::lvStaffColumnClick);
+    connect(lvStaff->header(), &QHeaderView::sectionClicked, this, &TfmSelectStaff::lvStaffColumnClick);
     connect(lvStaff, &QTreeWidget::itemSelectionChanged, this, &TfmSelectStaff::lvStaffSelectItem);
     connect(btOk, &QPushButton::clicked, this, &TfmSelectStaff::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
