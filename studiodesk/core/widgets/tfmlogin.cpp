@@ -3,6 +3,7 @@
 #include "core/appconfig.h"
 #include "core/prompter.h"
 #include "core/widgets/artwork.h"
+#include "core/widgets/named.h"
 #include "data/statements.h"
 
 #include <QCloseEvent>
@@ -16,17 +17,6 @@
 #include <QVBoxLayout>
 
 namespace sd {
-
-namespace {
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
 
 TfmLogin::TfmLogin(data::Database &db, QWidget *owner) : QDialog(owner)
 {

@@ -1,6 +1,7 @@
 #include "folders/widgets/tfmfolderpropert.h"
 
 #include "core/widgets/artwork.h"
+#include "core/widgets/named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int kFolderPicture = kFixedFolderImage;
 constexpr int kPictureSide = 32;
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // The length of the remark as it is stored, each line break being CR LF.
 qsizetype storedLength(const QString &plain)

@@ -4,6 +4,7 @@
 #include "core/desktop.h"
 #include "core/printers.h"
 #include "core/prompter.h"
+#include "core/widgets/named.h"
 #include "settings/systemsettings.h"
 
 #include <QCheckBox>
@@ -21,13 +22,6 @@
 namespace sd {
 
 namespace {
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 QLineEdit *edit(const QString &name, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "core/prompter.h"
 #include "core/terminate.h"
+#include "core/widgets/named.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -39,13 +40,6 @@ QLineEdit *credentialEdit(const QString &name, bool masked, QWidget *parent)
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
     edit->setFont(font);
     return edit;
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
 }
 
 } // namespace

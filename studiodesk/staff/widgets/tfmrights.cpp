@@ -1,6 +1,7 @@
 #include "staff/widgets/tfmrights.h"
 
 #include "core/widgets/artwork.h"
+#include "core/widgets/named.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -14,13 +15,6 @@
 namespace sd::staff {
 
 namespace {
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 QFrame *separator(const QString &name, QWidget *parent)
 {
