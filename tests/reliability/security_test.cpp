@@ -26,6 +26,11 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 using namespace sd;
 using namespace sd::data;
 using sd::test::reliability::valueText;
@@ -47,6 +52,26 @@ Snapshot snapshot(Database &db)
         }
     }
     return all;
+}
+
+// The rows that differ, as text: a whole snapshot is too much to print.
+std::string differences(const Snapshot &actual, const Snapshot &expected)
+{
+    QStringList out;
+    for (const QString &table : expected.keys() + actual.keys()) {
+        const QMap<int, QStringList> a = actual.value(table);
+        const QMap<int, QStringList> e = expected.value(table);
+        for (int dwid : a.keys() + e.keys()) {
+            if (a.value(dwid) != e.value(dwid) && out.size() < 6) {
+                out.append(QStringLiteral("%1 %2: [%3], expected [%4]")
+                               .arg(table)
+                               .arg(dwid)
+                               .arg(a.value(dwid).join(QLatin1Char('|')), e.value(dwid).join(QLatin1Char('|'))));
+            }
+        }
+    }
+    out.removeDuplicates();
+    return out.join(QLatin1Char('\n')).toStdString();
 }
 
 const QStringList &hostileTexts()
@@ -90,7 +115,8 @@ TEST_P(HostileTexts, EveryTextColumnStoresThemAsTheyAreAndNothingElseChanges)
                 EXPECT_EQ(stored.text(column.name), value);
                 const int at = int(&column - table->columns.data());
                 expected[table->name][rows.front().value(u"dwid").toInt()][at] = value;
-                ASSERT_EQ(snapshot(db()), expected);
+                const Snapshot now = snapshot(db());
+                ASSERT_TRUE(now == expected) << differences(now, expected);
             }
         }
     }
@@ -115,7 +141,8 @@ TEST_P(HostileTexts, AQuickQueryValueFindsOnlyTheOrdersThatHoldIt)
             EXPECT_FALSE(found.contains(bystander));
             for (int dwid : std::as_const(found))
                 EXPECT_TRUE(sp_order_select_id(db(), dwid)->text(column).contains(hostile)) << dwid;
-            EXPECT_EQ(snapshot(db()), before);
+            const Snapshot now = snapshot(db());
+            EXPECT_TRUE(now == before) << differences(now, before);
         }
     }
     // A NUL ends nothing early: such a value finds nothing, on both engines.
@@ -144,7 +171,8 @@ TEST_P(HostileTexts, TheFindDialogsSexFindsOnlyTheOrdersThatHoldIt)
         const QList<int> found = search::findOrders(db(), {search::AgeGroup::Days100, gbk::cut(hostile, 50)});
         EXPECT_EQ(found, QList<int>{holders.value(hostile)});
     }
-    EXPECT_EQ(snapshot(db()), before);
+    const Snapshot now = snapshot(db());
+    EXPECT_TRUE(now == before) << differences(now, before);
 }
 
 // A plain password is nowhere in the database: not in t_staff, not in any other column.

@@ -214,6 +214,8 @@ private:
                     row.set(u"paishe_date", QDateTime(*answer, QTime(0, 0)));
             }
             r.changes = changesOf(row);
+            // A move reports a failed post only as false, without its error; the other kinds
+            // keep the error's text, which the test reads for anything but a refusal.
             if (!moved)
                 throw DatabaseError(DatabaseError::Kind::Conflict, QStringLiteral("the move was refused"));
         });
