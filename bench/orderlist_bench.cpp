@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include "support/pairreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -372,65 +374,6 @@ void Limit_ScrollPageOfPlainTexts(benchmark::State &state)
 
 // ----- the figures beside their limits --------------------------------------------------
 
-class PairReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_occurred)
-                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime() * toMs(r.time_unit);
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char *, const char *> pairs[] = {
-            {"Fill_BuildRowsAndFillModel", "Limit_CopyRecords"},
-            {"Fill_BuildRowsOnly", "Limit_ReadShownValues"},
-            {"Fill_IntoShownView", "Limit_CopyRecords"},
-            {"Sort_HeaderClickStageDays", "Limit_SortPlainInts"},
-            {"Sort_HeaderClickBabyName", "Limit_SortPlainKeys"},
-            {"Sort_FirstClickAfterFillBabyName", "Limit_SortPlainKeys"},
-            {"Sort_HeaderClickAddress", "Limit_SortPlainKeys"},
-            {"Scroll_PageOfOrderList", "Limit_ScrollPageOfPlainTexts"},
-        };
-        std::printf("\n%-34s %10s   %-30s %10s %7s\n", "figure (100,000 orders)", "ms", "limit", "ms", "ratio");
-        for (const auto &[figure, limit] : pairs) {
-            const auto f = find(figure);
-            const auto l = find(limit);
-            if (!f || !l)
-                continue;
-            std::printf("%-34s %10.2f   %-30s %10.2f %6.1fx\n", figure, *f, limit, *l, *f / *l);
-        }
-    }
-
-private:
-    static double toMs(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return 1e-6;
-        case benchmark::kMicrosecond:
-            return 1e-3;
-        case benchmark::kMillisecond:
-            return 1.0;
-        case benchmark::kSecond:
-            return 1e3;
-        }
-        return 1.0;
-    }
-    std::optional<double> find(const std::string &prefix) const
-    {
-        for (const auto &[name, ms] : m_ms) {
-            if (name.rfind(prefix, 0) == 0)
-                return ms;
-        }
-        return std::nullopt;
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 BENCHMARK(Fill_BuildRowsAndFillModel)->Unit(benchmark::kMillisecond);
@@ -458,7 +401,17 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    PairReporter reporter;
+    sd::bench::PairReporter reporter("figure (100,000 orders)",
+                                     {
+                                         {"Fill_BuildRowsAndFillModel", "Limit_CopyRecords"},
+                                         {"Fill_BuildRowsOnly", "Limit_ReadShownValues"},
+                                         {"Fill_IntoShownView", "Limit_CopyRecords"},
+                                         {"Sort_HeaderClickStageDays", "Limit_SortPlainInts"},
+                                         {"Sort_HeaderClickBabyName", "Limit_SortPlainKeys"},
+                                         {"Sort_FirstClickAfterFillBabyName", "Limit_SortPlainKeys"},
+                                         {"Sort_HeaderClickAddress", "Limit_SortPlainKeys"},
+                                         {"Scroll_PageOfOrderList", "Limit_ScrollPageOfPlainTexts"},
+                                     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

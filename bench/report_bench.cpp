@@ -11,6 +11,7 @@
 #include "report/render.h"
 #include "report/templates.h"
 #include "report/value.h"
+#include "support/pairreporter.h"
 #include "support/turnoversource.h"
 
 #include <QDir>
@@ -113,45 +114,6 @@ void Export_TurnoverPdf(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-class PairReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_occurred)
-                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3; // the runs are in microseconds
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char *, const char *> pairs[] = {
-            {"Build_Turnover", "Limit_ReadSourceRows"},
-            {"Export_TurnoverPdf", "Limit_PdfOfPlainPages"},
-        };
-        std::printf("\n%-26s %10s   %-24s %10s %7s\n", "figure (20,000 orders)", "ms", "limit", "ms", "ratio");
-        for (const auto &[figure, limit] : pairs) {
-            const auto f = find(figure);
-            const auto l = find(limit);
-            if (f && l)
-                std::printf("%-26s %10.1f   %-24s %10.1f %6.1fx\n", figure, *f, limit, *l, *f / *l);
-        }
-        std::printf("peak memory of the run: %.1f MB\n", peakMegabytes());
-    }
-
-private:
-    std::optional<double> find(const std::string &prefix) const
-    {
-        for (const auto &[name, ms] : m_ms) {
-            if (name.rfind(prefix, 0) == 0)
-                return ms;
-        }
-        return std::nullopt;
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 // The limits first: the peak memory each figure shows then includes only what came before.
@@ -169,7 +131,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    PairReporter reporter;
+    sd::bench::PairReporter reporter("figure (20,000 orders)",
+                                     {
+                                         {"Build_Turnover", "Limit_ReadSourceRows"},
+                                         {"Export_TurnoverPdf", "Limit_PdfOfPlainPages"},
+                                     },
+                                     [] { std::printf("peak memory of the run: %.1f MB\n", peakMegabytes()); });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
