@@ -12,7 +12,7 @@ packages=(
   fonts-noto-cjk
   sqlite3 libsqlite3-dev
   clang libclang-rt-14-dev llvm-14
-  desktop-file-utils
+  desktop-file-utils file
 )
 
 missing=()

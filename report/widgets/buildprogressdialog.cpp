@@ -15,11 +15,13 @@ int clamped(std::int64_t n)
     return static_cast<int>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<int>::max()));
 }
 
+int g_defaultShowAfterMs = 400;
+
 } // namespace
 
 BuildProgressDialog::BuildProgressDialog(QWidget *parent, const QString &label, int showAfterMs)
     : m_dialog(std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, 0, parent)),
-      m_showAfterMs(showAfterMs)
+      m_showAfterMs(showAfterMs < 0 ? g_defaultShowAfterMs : showAfterMs)
 {
     m_dialog->setObjectName(QStringLiteral("BuildProgressDialog"));
     m_dialog->setWindowTitle(QStringLiteral("生成报表"));
@@ -33,6 +35,16 @@ BuildProgressDialog::BuildProgressDialog(QWidget *parent, const QString &label, 
 }
 
 BuildProgressDialog::~BuildProgressDialog() = default;
+
+int BuildProgressDialog::defaultShowAfterMs()
+{
+    return g_defaultShowAfterMs;
+}
+
+void BuildProgressDialog::setDefaultShowAfterMs(int ms)
+{
+    g_defaultShowAfterMs = std::max(ms, 0);
+}
 
 BuildProgress BuildProgressDialog::callback()
 {

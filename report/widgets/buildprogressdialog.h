@@ -22,8 +22,10 @@ namespace sd::report {
 //     auto document = buildReport(t, &rows, options, &error); // cancelledError() when stopped
 class BuildProgressDialog final {
 public:
+    // showAfterMs < 0: the delay set with setDefaultShowAfterMs (400 ms unless a test
+    // changes it, so that a slow machine cannot put this dialog before the one it waits for).
     explicit BuildProgressDialog(QWidget *parent, const QString &label = QStringLiteral("正在生成报表,请稍候......"),
-                                 int showAfterMs = 400);
+                                 int showAfterMs = -1);
     ~BuildProgressDialog();
     BuildProgressDialog(const BuildProgressDialog &) = delete;
     BuildProgressDialog &operator=(const BuildProgressDialog &) = delete;
@@ -34,6 +36,9 @@ public:
     bool step(std::int64_t rowsRead, std::int64_t rowsExpected);
 
     QProgressDialog &dialog() const { return *m_dialog; }
+
+    static int defaultShowAfterMs();
+    static void setDefaultShowAfterMs(int ms);
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;

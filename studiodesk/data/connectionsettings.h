@@ -24,6 +24,9 @@ struct ConnectionSettings {
     QString userName;
     QString password;
     QString databaseName;
+    // SQLite: how long a statement waits for a lock another program holds before it
+    // fails with "database is locked".
+    int busyTimeoutMs = 5000;
 };
 
 } // namespace sd::data

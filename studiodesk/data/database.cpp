@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "databaseerror.h"
+#include "sqlitebusy.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -11,6 +12,7 @@
 #include <QSqlResult>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -447,9 +449,12 @@ void Database::openSqlite(QSqlDatabase &db)
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    const int busyMs = std::max(m_settings.busyTimeoutMs, 0);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
     if (!db.open())
         throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": ") + describe(db.lastError()));
+    m_busyWait = std::make_unique<SqliteBusyWait>(std::chrono::milliseconds(busyMs));
+    m_busyWait->install(db);
     QSqlQuery q(db);
     // The first read proves the file is a database; WAL lets two programs share it.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||

@@ -10,9 +10,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 class QSqlError;
 
 namespace sd::data {
+
+class SqliteBusyWait;
 
 // The one connection the client shares among all its windows. Every statement goes
 // through here with bound parameters; every failure comes out as DatabaseError.
@@ -73,6 +77,7 @@ private:
     QString m_connectionName;
     ConnectionSettings m_settings;
     Dialect m_dialect{Engine::Sqlite};
+    std::unique_ptr<SqliteBusyWait> m_busyWait;
 };
 
 } // namespace sd::data

@@ -5,12 +5,14 @@
 #include "core/widgets/tfmmain.h"
 #include "data/procedures.h"
 #include "enginefixture.h"
+#include "report/widgets/buildprogressdialog.h"
 #include "scriptedprompter.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QTreeWidgetItem>
 
+#include <limits>
 #include <memory>
 
 namespace sd::test {
@@ -25,6 +27,9 @@ protected:
         appState() = AppState{1, kAllRights, db().serverNow()};
         appConfig() = AppConfig::defaults();
         appConfig().IS_TURBO = 1;
+        // A report's progress window would come before the one a test waits for whenever the
+        // machine is slow; it has a suite of its own.
+        report::BuildProgressDialog::setDefaultShowAfterMs(std::numeric_limits<int>::max());
     }
     void TearDown() override
     {

@@ -81,6 +81,7 @@ struct PostRecord {
     QString message;  // the error text of a refusal or failure
     int parent = 0;   // folders: where it was added
     QString name;     // folders: its name
+    double ms = 0;    // how long the attempt took, waits for the other workers included
 };
 
 // The tag a worker gives its connection before each attempt; the audit trigger stores it
@@ -98,7 +99,8 @@ inline QByteArray toLine(const PostRecord &r)
     const QJsonObject o{{QStringLiteral("post"), r.post},     {QStringLiteral("kind"), r.kind},
                         {QStringLiteral("dwid"), r.dwid},     {QStringLiteral("outcome"), outcomeName(r.outcome)},
                         {QStringLiteral("changes"), changes}, {QStringLiteral("message"), r.message},
-                        {QStringLiteral("parent"), r.parent}, {QStringLiteral("name"), r.name}};
+                        {QStringLiteral("parent"), r.parent}, {QStringLiteral("name"), r.name},
+                        {QStringLiteral("ms"), r.ms}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -120,6 +122,7 @@ inline PostRecord fromLine(const QByteArray &line)
     r.message = o.value(QStringLiteral("message")).toString();
     r.parent = o.value(QStringLiteral("parent")).toInt();
     r.name = o.value(QStringLiteral("name")).toString();
+    r.ms = o.value(QStringLiteral("ms")).toDouble();
     return r;
 }
 

@@ -25,6 +25,7 @@
 #include "orders/orderresultset.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTime>
 
@@ -158,6 +159,8 @@ private:
     // elsewhere meanwhile, Failed for anything else (with the message the user would see).
     void attempt(PostRecord &r, const std::function<void()> &post)
     {
+        QElapsedTimer clock;
+        clock.start();
         try {
             post();
             r.outcome = r.changes.isEmpty() ? Outcome::Unchanged : Outcome::Posted;
@@ -165,6 +168,7 @@ private:
             r.outcome = e.kind() == DatabaseError::Kind::Conflict ? Outcome::Refused : Outcome::Failed;
             r.message = e.message();
         }
+        r.ms = double(clock.nsecsElapsed()) / 1e6;
         write(r);
     }
 
@@ -305,6 +309,8 @@ private:
         PostRecord r = begin("folder", 0);
         r.parent = target.dwid;
         r.name = QStringLiteral("w%1-f%2").arg(m_worker).arg(r.post);
+        QElapsedTimer clock;
+        clock.start();
         try {
             r.dwid = folders::appendNewFolder(m_db, target, r.name).dwid;
             r.outcome = Outcome::Posted;
@@ -312,6 +318,7 @@ private:
             r.outcome = Outcome::Failed;
             r.message = e.message();
         }
+        r.ms = double(clock.nsecsElapsed()) / 1e6;
         write(r);
     }
 

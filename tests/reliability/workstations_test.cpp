@@ -9,6 +9,7 @@
 //   - no error other than a refusal reached a worker (on SQLite: no "database is locked").
 #include "data/statements.h"
 #include "enginefixture.h"
+#include "load.h"
 #include "oplog.h"
 #include "print/periodrange.h"
 #include "print/reportbuild.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -42,7 +44,7 @@ struct Load {
 Load loadFor(Engine engine)
 {
     // Eight workstations on the server; two programs sharing one SQLite file.
-    return engine == Engine::PostgreSql ? Load{8, 2000} : Load{2, 2000};
+    return engine == Engine::PostgreSql ? Load{8, test::scaledLoad(2000)} : Load{2, test::scaledLoad(2000)};
 }
 
 // "1234,5": the turnover totals' format, written out here rather than borrowed.
@@ -229,6 +231,15 @@ TEST_P(Workstations, EveryColumnHoldsTheLastPostThatSucceeded)
     std::printf("%d workers x %d posts on %s; %lld row writes audited; %s\n", load.workers, load.posts,
                 qPrintable(engineName(engine())), static_cast<long long>(audit.size()),
                 qPrintable(figures.join(QStringLiteral(", "))));
+    // How long a post took with the others writing: the wait for the lock included.
+    std::vector<double> times;
+    for (const QList<PostRecord> &log : logs) {
+        for (const PostRecord &r : log)
+            times.push_back(r.ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("post time: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms\n", times[times.size() / 2],
+                times[times.size() * 99 / 100], times.back());
 
     // The turnover report over all time, against a recount of the replayed rows.
     const print::Period period = print::periodOf({QDate(2000, 1, 1), QDate(2099, 12, 31)});
