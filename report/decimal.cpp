@@ -1,7 +1,10 @@
 #include "report/decimal.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace sd::report {
 
@@ -67,9 +70,9 @@ std::optional<Decimal> Decimal::parse(QStringView raw)
         negative = text[i] == QLatin1Char('-');
         ++i;
     }
-    std::int64_t units = 0;
-    int digits = 0;   // significant digits taken into `units`
-    int decimals = 0; // of those, how many after the point
+    // The significant digits, from the first non-zero one; the value is digits × 10^-scale.
+    QVarLengthArray<char, 48> digits;
+    long scale = 0;
     bool anyDigit = false;
     bool point = false;
     for (; i < text.size(); ++i) {
@@ -81,44 +84,68 @@ std::optional<Decimal> Decimal::parse(QStringView raw)
         if (!isAsciiDigit(c))
             break;
         anyDigit = true;
-        const int d = c.unicode() - '0';
-        if (units == 0 && d == 0) {
-            if (point)
-                ++decimals;
-            continue;
-        }
-        if (digits == 18)
-            return std::nullopt;
-        units = units * 10 + d;
-        ++digits;
         if (point)
-            ++decimals;
+            ++scale;
+        if (digits.isEmpty() && c == QLatin1Char('0'))
+            continue;
+        digits.append(static_cast<char>(c.unicode()));
     }
     if (!anyDigit)
         return std::nullopt;
-    long exponent = 0;
     if (i < text.size()) {
         if (text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E'))
             return std::nullopt;
         bool ok = false;
-        exponent = text.mid(i + 1).toLong(&ok);
+        const long exponent = text.mid(i + 1).toLong(&ok);
         if (!ok || exponent > 400 || exponent < -400)
             return std::nullopt;
+        scale -= exponent;
     }
-    if (negative)
-        units = -units;
-    long scale = decimals - exponent;
+    // Zeros at the end of the fraction say nothing about the value.
+    while (!digits.isEmpty() && digits.back() == '0' && scale > 0) {
+        digits.removeLast();
+        --scale;
+    }
+    if (digits.isEmpty())
+        return Decimal(0, 0);
+    for (; scale < 0; ++scale) {
+        if (digits.size() > 19)
+            return std::nullopt;
+        digits.append('0');
+    }
+    // Decimals beyond what 18 places (or 64 bits) hold are rounded off, half away from zero.
+    const auto dropRounded = [&digits, &scale](qsizetype n) {
+        const bool up = digits[digits.size() - n] >= '5';
+        digits.resize(digits.size() - n);
+        scale -= static_cast<long>(n);
+        qsizetype k = digits.size();
+        while (up && k > 0 && digits[k - 1] == '9')
+            digits[--k] = '0';
+        if (up && k > 0)
+            ++digits[k - 1];
+        else if (up)
+            digits.insert(digits.begin(), '1');
+    };
+    if (scale > kMaxScale)
+        dropRounded(scale - kMaxScale);
+    const auto fits = [&digits, negative] {
+        static constexpr char kMax[] = "9223372036854775807";
+        static constexpr char kMin[] = "9223372036854775808";
+        if (digits.size() != 19)
+            return digits.size() < 19;
+        return std::string_view(digits.data(), 19) <= std::string_view(negative ? kMin : kMax, 19);
+    };
+    while (!fits() && scale > 0)
+        dropRounded(1);
+    if (!fits())
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    for (const char d : digits)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(d - '0');
+    const std::int64_t units =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     if (units == 0)
         return Decimal(0, 0);
-    while (scale < 0) {
-        if (__builtin_mul_overflow(units, std::int64_t{10}, &units))
-            return std::nullopt;
-        ++scale;
-    }
-    if (scale > kMaxScale) {
-        units = divideRounded(units, static_cast<int>(scale - kMaxScale));
-        scale = kMaxScale;
-    }
     return Decimal(units, static_cast<int>(scale));
 }
 

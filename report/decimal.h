@@ -21,8 +21,9 @@ public:
     static constexpr Decimal fromInteger(std::int64_t value) { return Decimal(value, 0); }
     // `units` of 10^-scale: fromUnits(100050, 2) is 1000.50. nullopt for a scale outside 0..18.
     static std::optional<Decimal> fromUnits(std::int64_t units, int scale);
-    // "123", "-0.50", "+1.5", "2.5e3", blanks around; nullopt for anything else or for more
-    // significant digits than 64 bits hold. Digits beyond 18 decimals are rounded off.
+    // "123", "-0.50", "+1.5", "2.5e3", blanks around; nullopt for anything else. Zeros at the
+    // end of a fraction count for nothing; decimals beyond 18 places, or beyond what 64 bits
+    // hold beside the whole part, are rounded off; a whole part beyond 64 bits is nullopt.
     static std::optional<Decimal> parse(QStringView text);
 
     constexpr std::int64_t units() const { return m_units; }

@@ -36,6 +36,20 @@ TEST(Decimal, ParsesDecimalTexts)
         {"1e", nullptr},
         {"12 34", nullptr},
         {"12345678901234567890", nullptr}, // beyond 64 bits: the caller goes to floating point
+        // Zeros closing a fraction count for nothing; a whole part up to 64 bits is exact.
+        {"1.0000000000000000000", "1"},
+        {"154953865.7700000000", "154953865.77"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"9223372036854775808", nullptr},
+        {"1000000000000000000000e-3", "1000000000000000000"},
+        // Decimals beyond what fits are rounded off, half away from zero.
+        {"0.1234567890123456789", "0.123456789012345679"},
+        {"-0.9999999999999999999", "-1"},
+        {"123456789.123456789123", "123456789.1234567891"},
+        {"9223372036854775807.5", nullptr},
+        {"0.0000000000000000001", "0"},
+        {"0.0000000000000000005", "0.000000000000000001"},
     };
     for (const auto &c : cases) {
         const auto d = Decimal::parse(QString::fromLatin1(c.text));
