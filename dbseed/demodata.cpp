@@ -1,6 +1,8 @@
 #include "dbseed/demodata.h"
 
 #include "data/money.h"
+#include "data/wallclock.h"
+#include "orders/orderchoices.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -161,21 +163,39 @@ constexpr std::array<QLatin1String, 6> kMailDomains = {
     QLatin1String("sohu.com"), QLatin1String("yahoo.com.cn"), QLatin1String("hotmail.com"),
 };
 
-enum class PackageKind { General, HundredDays, FirstBirthday };
-struct Package {
-    QStringView name;
-    PackageKind kind;
-    std::array<int, 3> prices; // yuan
-};
-constexpr std::array kPackages = {
-    Package{u"特惠系列", PackageKind::General, {599, 699, 799}},
-    Package{u"百天纪念", PackageKind::HundredDays, {899, 1099, 1299}},
-    Package{u"周岁套餐", PackageKind::FirstBirthday, {1299, 1599, 1888}},
-    Package{u"儿童写真", PackageKind::General, {999, 1199, 1399}},
-    Package{u"亲子全家福", PackageKind::General, {1599, 1999, 2399}},
-    Package{u"豪华套系", PackageKind::General, {2599, 2999, 3999}},
-    Package{u"至尊套系", PackageKind::General, {3299, 3599, 3999}},
-};
+// The packages are the editor's own list, so that every demo order opens with its
+// package on offer. The list runs from the cheapest series up; each step up costs about
+// 500 yuan more, at one of three album sizes.
+std::array<int, 3> seriesPrices(qsizetype step)
+{
+    const int base = 599 + 500 * static_cast<int>(step);
+    return {base, base + 200, base + 400};
+}
+
+// What the shoot is for, whatever the series: it decides the child's age on the day.
+enum class Occasion { Portrait, HundredDays, FirstBirthday };
+
+Occasion occasion(Random &random)
+{
+    switch (random.between(0, 6)) {
+    case 0:
+        return Occasion::HundredDays;
+    case 1:
+        return Occasion::FirstBirthday;
+    default:
+        return Occasion::Portrait;
+    }
+}
+
+// The editor's lists name the boy first and delivery by courier first.
+QString sexEntry(bool boy)
+{
+    return orders::babySexEntries().at(boy ? 0 : 1);
+}
+QString deliveryEntry(bool delivered)
+{
+    return orders::deliveryEntries().at(delivered ? 0 : 1);
+}
 
 constexpr std::array<QStringView, 11> kRemarks = {
     u"老客户介绍",
@@ -407,15 +427,15 @@ public:
     QDateTime at(int daysAgo, QTime time, bool mayBeFuture = false)
     {
         const QDate day = m_now.date().addDays(-daysAgo);
-        QDateTime stamp(day, time);
+        QDateTime stamp = sd::data::wallClock(day, time);
         if (m_previous.isValid() && stamp < m_previous) {
             // Only on the previous event's day: keep the day, move behind it.
-            const QDateTime lastSecond(day, QTime(23, 59, 59));
+            const QDateTime lastSecond = sd::data::wallClock(day, QTime(23, 59, 59));
             stamp = std::max(m_previous, std::min(m_previous.addSecs(m_random.between(60, 3600)), lastSecond));
         }
         if (!mayBeFuture && stamp > m_now) {
             // Later today than the clock: a little while ago instead, but still today.
-            QDateTime earliest(m_now.date(), QTime(0, 0));
+            QDateTime earliest = sd::data::wallClock(m_now.date());
             if (m_previous.isValid())
                 earliest = std::max(earliest, m_previous);
             stamp = std::max(earliest, m_now.addSecs(-m_random.between(0, 3600)));
@@ -515,7 +535,7 @@ void OrderMaker::customer(QVariantMap &order, bool delivered)
     const bool hasAddress = m_random.chance(90);
     if (hasAddress)
         order.insert(QStringLiteral("address"), address);
-    order.insert(QStringLiteral("EMS_method"), delivered ? QStringLiteral("快递送货") : QStringLiteral("自己取件"));
+    order.insert(QStringLiteral("EMS_method"), deliveryEntry(delivered));
     if (delivered) {
         QString to = hasAddress && m_random.chance(65) ? address : officeAddress(m_random);
         if (m_random.chance(30))
@@ -618,11 +638,13 @@ QVariantMap OrderMaker::make(const DemoFolder &folder)
     const Timeline timeline = makeTimeline(m_random, folder.status, delivered);
     stageDates(order, timeline, folder.status);
 
-    const Package &package = m_random.pick(kPackages);
-    const sd::Money price = yuan(m_random.pick(package.prices));
+    const QStringList &packages = orders::packageEntries();
+    const qsizetype series = m_random.index(packages.size());
+    const sd::Money price = yuan(m_random.pick(seriesPrices(series)));
+    const Occasion shoot = occasion(m_random);
     const sd::Money afterSale =
         stage >= Stage::Design && m_random.chance(45) ? yuan(m_random.between(20, 150) * 10) : sd::Money();
-    order.insert(QStringLiteral("price"), package.name.toString());
+    order.insert(QStringLiteral("price"), packages.at(series));
     order.insert(QStringLiteral("jiage"), money(price));
     order.insert(QStringLiteral("houqi"), money(afterSale));
     order.insert(QStringLiteral("income_jiage"), money(payment(m_random, stage, price + afterSale)));
@@ -640,26 +662,26 @@ QVariantMap OrderMaker::make(const DemoFolder &folder)
         babyName = m_family->han + (boy ? m_random.pick(kBoyNames) : m_random.pick(kGirlNames));
     }
     order.insert(QStringLiteral("baby_name"), babyName);
-    order.insert(QStringLiteral("baby_sex"), sex == Sex::Boy ? QStringLiteral("男孩") : QStringLiteral("女孩"));
+    order.insert(QStringLiteral("baby_sex"), sexEntry(sex == Sex::Boy));
 
-    // The child's age fits the package on the day of the shoot, and stays within
+    // The child's age fits the occasion on the day of the shoot, and stays within
     // three months and eight years today.
     if (m_random.chance(95)) {
         const int reference = timeline.paishe.value_or(timeline.submit);
         int age = 0;
-        switch (package.kind) {
-        case PackageKind::HundredDays:
+        switch (shoot) {
+        case Occasion::HundredDays:
             age = m_random.between(95, 115);
             break;
-        case PackageKind::FirstBirthday:
+        case Occasion::FirstBirthday:
             age = m_random.between(350, 390);
             break;
-        case PackageKind::General:
+        case Occasion::Portrait:
             age = m_random.between(120, 7 * 365);
             break;
         }
         const int bornDaysAgo = std::clamp(reference + age, 92, 8 * 365 - 2);
-        order.insert(QStringLiteral("birthday"), QDateTime(m_now.date().addDays(-bornDaysAgo), QTime(0, 0)));
+        order.insert(QStringLiteral("birthday"), sd::data::wallClock(m_now.date().addDays(-bornDaysAgo)));
     }
 
     staff(order, stage, timeline.paishe.has_value(), price);
@@ -718,9 +740,7 @@ QList<QVariantMap> generateDemoOrders(int count, quint32 seed, const DemoContext
     if (count <= 0 || context.folders.isEmpty())
         return {};
 
-    const QDateTime clock = context.now.isValid() ? context.now : QDateTime::currentDateTime();
-    const QTime t = clock.time();
-    const QDateTime now(clock.date(), QTime(t.hour(), t.minute(), t.second()));
+    const QDateTime now = sd::data::wallClock(context.now.isValid() ? context.now : sd::data::wallClockNow());
 
     std::map<int, QList<DemoFolder>> foldersByStatus;
     QList<int> statuses;

@@ -22,7 +22,7 @@ struct DemoContext {
     QList<int> designerIds;    // staff numbers, see demoStaff()
     QList<int> cameramanIds;
     QList<int> salesIds;
-    QDateTime now; // the clock the demo is relative to (local, naive)
+    QDateTime now; // the clock the demo is relative to, as data/wallclock.h reads it
 };
 
 struct DemoStaff {
@@ -37,10 +37,10 @@ struct DemoStaff {
 QList<DemoStaff> demoStaff();
 
 // Each order maps t_orders column names to values: text as QString, integers as int,
-// money as sd::Money, dates as local QDateTime to the second. A NULL column is absent.
-// The same seed and context give the same orders. Orders come sorted by submit_date,
-// so that the numbers the database hands out follow the order of entry. With no
-// folders there is nowhere to file an order and the result is empty.
+// money as sd::Money, dates as wall-clock readings to the second (data/wallclock.h). A
+// NULL column is absent. The same seed and context give the same orders. Orders come
+// sorted by submit_date, so that the numbers the database hands out follow the order of
+// entry. With no folders there is nowhere to file an order and the result is empty.
 QList<QVariantMap> generateDemoOrders(int count, quint32 seed, const DemoContext &context);
 
 } // namespace sd::dbseed

@@ -45,6 +45,33 @@ QString newConnectionName()
     return QStringLiteral("dbseed-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
+// A file's path with its folder resolved through links, whether the file exists or not.
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') + info.fileName();
+}
+
+// Writing the backup over the SQLite database's own file or one of its companions would
+// replace the database (or its WAL) under every program that has it open.
+bool isOwnFile(const ConnectionSettings &target, const QString &path)
+{
+    if (target.engine != Engine::Sqlite)
+        return false;
+    const QFileInfo file(path);
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString own = target.databaseName + suffix;
+        if (resolvedPath(path) == resolvedPath(own))
+            return true;
+        // The file itself a link to one of them.
+        if (file.exists() && QFileInfo::exists(own) && file.canonicalFilePath() == QFileInfo(own).canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
 // How the messages name a target database.
 QString targetName(const ConnectionSettings &target)
 {
@@ -105,6 +132,10 @@ bool Seeder::backup(const SeedOptions &options)
 {
     if (options.backupPath.trimmed().isEmpty())
         return fail(QStringLiteral("没有指定备份文件"));
+    if (isOwnFile(options.target, options.backupPath)) {
+        return fail(QStringLiteral("备份文件 %1 是数据库自己的文件, 不能把备份写在这里。请另选一个文件名。")
+                        .arg(QFileInfo(options.backupPath).absoluteFilePath()));
+    }
     if (QFileInfo::exists(options.backupPath) && !options.overwrite) {
         return fail(QStringLiteral("备份文件 %1 已经存在, 没有覆盖它。要覆盖请加 --force。")
                         .arg(QFileInfo(options.backupPath).absoluteFilePath()));

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# The two programs only: the tests are test.sh's to build.
+BUILD_TARGETS="studiodesk dbseed" "$root/scripts/build.sh"
 
 demo=${DEMO_DIR:-$root/demo}
 mkdir -p "$demo"

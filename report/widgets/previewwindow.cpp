@@ -1,12 +1,12 @@
 #include "report/widgets/previewwindow.h"
 
+#include "common/widgets/filedialog.h"
 #include "report/docfile.h"
 #include "report/render.h"
 #include "report/widgets/pageview.h"
 #include "report/widgets/printing.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,10 +58,10 @@ PreviewHooks defaultPreviewHooks()
 {
     PreviewHooks h;
     h.openFileName = [](QWidget *parent, const QString &caption, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return chooseOpenFile(parent, caption, filter);
     };
     h.saveFileName = [](QWidget *parent, const QString &caption, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+        return chooseSaveFile(parent, caption, filter);
     };
     h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);

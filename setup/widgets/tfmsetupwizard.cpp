@@ -3,12 +3,13 @@
 #include "tfmexitsetup.h"
 #include "wizardart.h"
 
+#include "common/widgets/filedialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,8 +72,7 @@ TfmSetupWizard::TfmSetupWizard(InstallFolders folders, ProgramRunner runner)
 
     confirmExit = [](QWidget *owner) { return TfmExitSetup(owner).exec() == QDialog::Accepted; };
     browseFolder = [](QWidget *owner, const QString &current) {
-        return QFileDialog::getExistingDirectory(owner, QStringLiteral("安装路径："), current,
-                                                 QFileDialog::ShowDirsOnly);
+        return chooseFolder(owner, QStringLiteral("安装路径："), current);
     };
     openDocument = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 

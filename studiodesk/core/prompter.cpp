@@ -7,7 +7,7 @@ namespace {
 class SilentPrompter final : public Prompter {
 public:
     void message(const QString &, const QString &, MessageIcon) override {}
-    bool question(const QString &, const QString &) override { return false; }
+    bool question(const QString &, const QString &, MessageIcon) override { return false; }
     std::optional<QString> textInput(const QString &, const QString &, const QString &, bool) override
     {
         return std::nullopt;

@@ -6,6 +6,8 @@
 
 namespace sd {
 
+// The icon a message or a question is shown with: what kind of news it is. Error is the
+// critical (stop) icon.
 enum class MessageIcon { Information, Warning, Error, Question };
 
 // Every question the client puts to the user goes through here, so that a test can
@@ -15,7 +17,12 @@ public:
     virtual ~Prompter() = default;
     virtual void message(const QString &text, const QString &caption, MessageIcon icon) = 0;
     // Yes and No; true for Yes.
-    virtual bool question(const QString &text, const QString &caption) = 0;
+    virtual bool question(const QString &text, const QString &caption, MessageIcon icon) = 0;
+    // With the question icon, which nearly every question shows.
+    bool question(const QString &text, const QString &caption)
+    {
+        return question(text, caption, MessageIcon::Question);
+    }
     // nullopt when cancelled.
     virtual std::optional<QString> textInput(const QString &caption, const QString &label, const QString &initial = {},
                                              bool masked = false) = 0;

@@ -350,9 +350,13 @@ QVariant postgresValue(const Dialect &dialect, const ResultColumn &column, const
             const auto m = Money::parse(QString::fromLatin1(value, length));
             return m ? QVariant::fromValue(*m) : QVariant();
         }
-        // "yyyy-MM-dd HH:mm:ss", the only form a timestamp(0) of these years takes.
-        if (column.type == ColumnType::Date && oid == kTimestampOid && length == 19)
-            return pool.value(i, value, length, [&] { return parsedDate(value, length); });
+        // "yyyy-MM-dd HH:mm:ss", the only form a timestamp(0) of these years takes, read as
+        // the reading it is: the driver's QDateTime would be local time, void in a gap.
+        if (column.type == ColumnType::Date && oid == kTimestampOid) {
+            if (length == 19)
+                return pool.value(i, value, length, [&] { return parsedDate(value, length); });
+            return parsedDate(value, length);
+        }
     } else if (oid == kVarcharOid || oid == kTextOid) {
         return pool.text(i, value, length);
     }
@@ -620,7 +624,10 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 QDateTime Database::serverNow()
 {
-    const RecordList rows = select(QStringLiteral("SELECT ") + m_dialect.now() + QStringLiteral(" AS now1"));
+    // As text: untyped, the driver would make the timestamp a local time of this
+    // workstation's zone, which need not have the server's reading at all.
+    const RecordList rows =
+        select(QStringLiteral("SELECT CAST(") + m_dialect.now() + QStringLiteral(" AS text) AS now1"));
     if (rows.isEmpty())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库没有返回时间"));
     const QVariant v = m_dialect.fromSql(ColumnType::Date, rows.front().value(u"now1"));

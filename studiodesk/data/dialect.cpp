@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "money.h"
+#include "wallclock.h"
 
 #include <QDateTime>
 
@@ -9,13 +10,6 @@ namespace sd::data {
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-// Local wall-clock time with no time zone attached in the database: keep the fields,
-// drop anything below a second.
-QDateTime naive(const QDate &d, const QTime &t)
-{
-    return QDateTime(d, QTime(t.hour(), t.minute(), t.second()), Qt::LocalTime);
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ QDateTime parseSqlDate(const QString &text)
         if (read.isValid())
             tm = read;
     }
-    return naive(d, tm);
+    return wallClock(d, tm);
 }
 
 QString Dialect::now() const
@@ -152,8 +146,18 @@ QVariant Dialect::toSql(ColumnType type, const QVariant &value) const
             return m.toString();
         return QVariant::fromValue<qlonglong>(m.fen());
     }
-    case ColumnType::Date:
-        return formatSqlDate(value.toDateTime());
+    case ColumnType::Date: {
+        // A day alone is its midnight, and a text is read as the stored form: QVariant would
+        // make either a local time, the start of a day 01:00 where midnight falls into a gap.
+        const int id = value.metaType().id();
+        const QDateTime dt = id == QMetaType::QDate     ? wallClock(value.toDate())
+                             : id == QMetaType::QString ? parseSqlDate(value.toString())
+                                                        : value.toDateTime();
+        // A date that reads as nothing is no date, not an empty text.
+        if (!dt.isValid())
+            return QVariant(QMetaType::fromType<QString>());
+        return formatSqlDate(dt);
+    }
     }
     return value;
 }
@@ -177,8 +181,8 @@ QVariant Dialect::fromSql(ColumnType type, const QVariant &raw) const
     }
     case ColumnType::Date: {
         if (raw.metaType().id() == QMetaType::QDateTime) {
-            const QDateTime dt = raw.toDateTime();
-            return naive(dt.date(), dt.time());
+            const QDateTime dt = wallClock(raw.toDateTime());
+            return dt.isValid() ? QVariant(dt) : QVariant();
         }
         const QDateTime dt = parseSqlDate(raw.toString());
         return dt.isValid() ? QVariant(dt) : QVariant();

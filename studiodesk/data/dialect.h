@@ -32,8 +32,9 @@ public:
     // DDL of one column, with its type, key and default.
     QString columnDefinition(const Column &column) const;
 
-    // In memory a value is int, QString, sd::Money or QDateTime (local, whole seconds);
-    // a null QVariant is NULL. These convert to and from what the driver speaks.
+    // In memory a value is int, QString, sd::Money or QDateTime (a wall-clock reading to
+    // the second, see wallclock.h); a null QVariant is NULL. These convert to and from what
+    // the driver speaks.
     QVariant toSql(ColumnType type, const QVariant &value) const;
     QVariant fromSql(ColumnType type, const QVariant &raw) const;
 
@@ -41,7 +42,8 @@ private:
     Engine m_engine;
 };
 
-// The text form both engines read and write dates in.
+// The text form both engines read and write dates in: "yyyy-MM-dd HH:mm:ss", the reading
+// as it shows. Parsing gives a wall-clock reading (wallclock.h), invalid for no date.
 QString formatSqlDate(const QDateTime &value);
 QDateTime parseSqlDate(const QString &text);
 

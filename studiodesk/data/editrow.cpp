@@ -2,6 +2,8 @@
 
 #include "databaseerror.h"
 
+#include <QDateTime>
+
 namespace sd::data {
 
 namespace {
@@ -12,6 +14,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool bNull = !b.isValid() || b.isNull();
     if (aNull || bNull)
         return aNull == bNull;
+    // Dates are the readings they are stored as, whatever time spec a caller gave them.
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x.date() == y.date() && x.time() == y.time();
+    }
     return a == b;
 }
 

@@ -30,7 +30,8 @@ private:
     const Table *m_table;
 };
 
-// One row as read. Values are int, QString, Money or QDateTime; NULL is a null QVariant.
+// One row as read. Values are int, QString, Money or QDateTime (a wall-clock reading, see
+// wallclock.h); NULL is a null QVariant.
 // The typed readers give what the client shows for NULL: empty text, 0, no date.
 class Record final {
 public:

@@ -1,15 +1,12 @@
 #include "stages.h"
 
-#include <QtGlobal>
+#include "wallclock.h"
 
-#include <algorithm>
-#include <limits>
+#include <QtGlobal>
 
 namespace sd::stages {
 
 namespace {
-
-constexpr qint64 kMsecsPerDay = qint64{24} * 60 * 60 * 1000;
 
 bool isSet(const std::optional<QDateTime> &date)
 {
@@ -121,10 +118,9 @@ int StageDays(int status, const StageDates &dates, const QDateTime &serverNow)
     if (base == nullptr || !isSet(*base) || !serverNow.isValid()) {
         return 0;
     }
-    // Integer division truncates toward zero, which is the rounding wanted for spans
-    // in either direction.
-    const qint64 days = (*base)->msecsTo(serverNow) / kMsecsPerDay;
-    return static_cast<int>(std::clamp<qint64>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    // By the readings: a day of the stage is a calendar day, also the one a clock change
+    // makes 23 or 25 hours long.
+    return data::wholeDaysBetween(**base, serverNow);
 }
 
 bool measuresToFinishDate(int status, const StageDates &dates)

@@ -70,10 +70,10 @@ struct StageEntry {
 // Moving into a folder of the order's own code is no entry and stamps nothing.
 StageEntry enterStatus(int oldStatus, int newStatus, StageDates &dates, const QDateTime &now);
 
-// Whole days the order has been in its stage: the elapsed time from the stage's base date
-// to serverNow, truncated toward zero (a base 1.5 days ahead of now gives -1). 0 when the
-// code has no base date (shooting, finished, codes not acted on) or the base is NULL.
-// Design counts from zhizuo2, album and courier from xiangce2.
+// Whole days the order has been in its stage: the wall-clock span from the stage's base
+// date to serverNow (wallclock.h), truncated toward zero (a base 1.5 days ahead of now
+// gives -1). 0 when the code has no base date (shooting, finished, codes not acted on) or
+// the base is NULL. Design counts from zhizuo2, album and courier from xiangce2.
 int StageDays(int status, const StageDates &dates, const QDateTime &serverNow);
 
 // Editing, paying or moving a final order needs the "modify final" right.

@@ -35,7 +35,8 @@ inline constexpr qsizetype kDesignerNameBytes = 20;
 inline constexpr char kPhotoFolderYes[] = "Yes";
 
 QString orderColumnCaption(int column);
-// Initial widths in pixels.
+// The width in pixels a column starts with, and the least the order number's column is
+// given: that column grows to its widest number, which it never cuts short.
 int orderColumnWidth(int column);
 
 // The order number and the day count sort as integers, every other column as text.

@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "data/schema.h"
+#include "data/wallclock.h"
 
 #include <cmath>
 #include <limits>
@@ -27,7 +28,7 @@ QDateTime onDay(const std::optional<QDateTime> &before, QDate day)
 {
     if (before && before->isValid() && before->date() == day)
         return *before;
-    return QDateTime(day, QTime(0, 0));
+    return data::wallClock(day);
 }
 
 // Reads the fields one after another and stops at the first one at fault.
@@ -97,25 +98,6 @@ private:
 };
 
 } // namespace
-
-const QStringList &babySexEntries()
-{
-    static const QStringList entries{QStringLiteral("男孩"), QStringLiteral("女孩")};
-    return entries;
-}
-
-const QStringList &packageEntries()
-{
-    static const QStringList entries{QStringLiteral("特惠系列"), QStringLiteral("简约系列"), QStringLiteral("时尚系列"),
-                                     QStringLiteral("金质系列"), QStringLiteral("豪华系列")};
-    return entries;
-}
-
-const QStringList &deliveryEntries()
-{
-    static const QStringList entries{QStringLiteral("快递送货"), QStringLiteral("自己取件")};
-    return entries;
-}
 
 std::optional<Money> amountOf(const QString &text)
 {

@@ -15,11 +15,6 @@
 // over into the record.
 namespace sd::orders {
 
-// The entries of the three fixed drop-downs, in their order.
-const QStringList &babySexEntries();  // "性别"
-const QStringList &packageEntries();  // "预定价位"
-const QStringList &deliveryEntries(); // "取件方式"
-
 // The largest amount a money column holds (numeric(18,2)), in fen, either sign.
 inline constexpr std::int64_t kMaxAmountFen = 999'999'999'999'999'999;
 

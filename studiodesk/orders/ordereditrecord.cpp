@@ -1,6 +1,7 @@
 #include "orders/ordereditrecord.h"
 
 #include "data/schema.h"
+#include "data/wallclock.h"
 
 #include <QVariant>
 
@@ -91,7 +92,7 @@ const QStringList &editedOrderColumns()
 OrderEditRecord newOrderRecord(QDate today)
 {
     OrderEditRecord record;
-    record.birthday = QDateTime(today, QTime(0, 0));
+    record.birthday = data::wallClock(today);
     return record;
 }
 

@@ -5,8 +5,7 @@
 #include "data/editrow.h"
 #include "data/schema.h"
 #include "data/stages.h"
-
-#include <QTime>
+#include "data/wallclock.h"
 
 namespace sd::orders {
 
@@ -63,7 +62,7 @@ bool MoveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folde
         }
         if (entry.askShootingDate && askShootingDate) {
             if (const std::optional<QDate> day = askShootingDate(); day && day->isValid())
-                row.set(u"paishe_date", QDateTime(*day, QTime(0, 0)));
+                row.set(u"paishe_date", data::wallClock(*day));
         }
     }
 

@@ -114,9 +114,10 @@ PhotoFolderOutcome OpenPhotoFolder(const SelectedOrder &selected, AppConfig &con
     }
 
     if (!folder->nameOnly.isEmpty() && isDirectory(folder->nameOnly)) {
+        // Shown as news rather than as a doubt: the folder found is almost always the one.
         if (!prompter().question(QStringLiteral("目录'%1'不存在,但是找到一个符合的目录'%2',这是您要找的目录吗?")
                                      .arg(shown(folder->path), shown(folder->nameOnly)),
-                                 QStringLiteral("需要确认")))
+                                 QStringLiteral("需要确认"), MessageIcon::Information))
             return PhotoFolderOutcome::Stopped;
         if (QDir().rename(folder->nameOnly, folder->path)) {
             desktop().openFolder(folder->path);

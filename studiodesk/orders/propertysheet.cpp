@@ -5,27 +5,17 @@
 #include "data/procedures.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "data/wallclock.h"
 #include "orders/orderrow.h"
 #include "orders/recordvalues.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace sd::orders {
 
 namespace {
 
-constexpr qint64 kMsecsPerDay = qint64{24} * 60 * 60 * 1000;
-
 bool isSet(const std::optional<QDateTime> &date)
 {
     return date.has_value() && date->isValid();
-}
-
-// The date and time of day as written, placed on one uniform scale.
-qint64 wallMsecs(const QDateTime &dt)
-{
-    return QDateTime(dt.date(), dt.time(), Qt::UTC).toMSecsSinceEpoch();
 }
 
 // A text box gives its lines back joined by "\n" alone; showing stored texts the same way
@@ -105,11 +95,7 @@ QString CodeNames::name(const QVariant &code) const
 
 int wholeDays(const QDateTime &from, const QDateTime &to)
 {
-    if (!from.isValid() || !to.isValid())
-        return 0;
-    // Integer division truncates toward zero, in either direction.
-    const qint64 days = (wallMsecs(to) - wallMsecs(from)) / kMsecsPerDay;
-    return static_cast<int>(std::clamp<qint64>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return data::wholeDaysBetween(from, to);
 }
 
 QDateTime cycleReference(int status, const stages::StageDates &dates, const QDateTime &serverNow)

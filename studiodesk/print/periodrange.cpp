@@ -1,5 +1,7 @@
 #include "print/periodrange.h"
 
+#include "data/wallclock.h"
+
 #include <QLocale>
 
 namespace sd::print {
@@ -40,8 +42,9 @@ Period periodOf(const DateRange &range)
 {
     const QLocale locale;
     Period p;
-    p.from = QDateTime(range.start, QTime(0, 0, 0));
-    p.to = QDateTime(range.end, QTime(23, 59, 59));
+    // Readings of the stored clock: the local zone may skip the first hour of a day.
+    p.from = data::wallClock(range.start, QTime(0, 0, 0));
+    p.to = data::wallClock(range.end, QTime(23, 59, 59));
     p.fromText = locale.toString(range.start, QLocale::ShortFormat);
     p.toText = locale.toString(range.end, QLocale::ShortFormat) + QStringLiteral(" 23:59:59");
     return p;

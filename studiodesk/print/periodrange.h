@@ -27,7 +27,7 @@ DateRange openingRange(QDate today);
 std::optional<QString> rangeError(const DateRange &range);
 
 // The two values a report's statement runs between: the first second of the start day and
-// the last whole second of the end day.
+// the last whole second of the end day, as stored readings (data/wallclock.h).
 struct Period {
     QDateTime from;
     QDateTime to;

@@ -1,6 +1,7 @@
 // One order's road through the real main window: entered, edited, paid, moved through its
 // stages with every stamped date checked, and a finished order refused to a user without
 // the right to change it.
+#include "data/wallclock.h"
 #include "mainwindowfixture.h"
 #include "modal.h"
 #include "orders/widgets/tfmchoisedate.h"
@@ -92,7 +93,7 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     data::Record order = stored(dwid);
     EXPECT_EQ(order.integer(u"status"), 20);
     EXPECT_EQ(order.integer(u"folder_dwid"), 32);
-    EXPECT_EQ(order.date(u"paishe_date"), QDateTime(picked, QTime(0, 0)));
+    EXPECT_EQ(order.date(u"paishe_date"), data::wallClock(picked));
     EXPECT_FALSE(order.date(u"zhizuo_date"));
 
     // Design (34), album (39), finished (41): each stamps its dates with the start-up clock.
@@ -104,7 +105,7 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     }
     order = stored(dwid);
     EXPECT_EQ(order.integer(u"status"), 60);
-    EXPECT_EQ(order.date(u"paishe_date"), QDateTime(picked, QTime(0, 0))); // kept
+    EXPECT_EQ(order.date(u"paishe_date"), data::wallClock(picked)); // kept
     for (const char16_t *column : {u"zhizuo_date", u"zhizuo_date2", u"xiangce_date", u"xiangce_date2", u"finish_date"})
         EXPECT_EQ(order.date(column), now) << QString::fromUtf16(column).toStdString();
     EXPECT_FALSE(order.date(u"kuaidi_date")); // the courier stage was passed over
@@ -118,7 +119,7 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.back().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
     dropOn(39);
-    EXPECT_EQ(window().StatusPanels.at(2)->text(), QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
+    EXPECT_EQ(window().StatusPanels.at(3)->text(), QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
     EXPECT_EQ(stored(dwid).integer(u"folder_dwid"), 41);
     EXPECT_EQ(list.model()->rowCount(), 1);
 }

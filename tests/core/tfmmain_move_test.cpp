@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "data/wallclock.h"
 #include "orders/orderdrag.h"
 #include "orders/widgets/orderlists.h"
 #include "orders/widgets/tfmchoisedate.h"
@@ -92,7 +93,7 @@ protected:
             dwids.append(list.orderModel().dwidAt(p));
         return dwids;
     }
-    QString statusPanel3() { return window().StatusPanels.at(2)->text(); }
+    QString statusPanel3() { return window().StatusPanels.at(3)->text(); }
 
     // Rows of `source` dropped on folder `dwid`, as the tree reports a drop from one of
     // the window's own lists.
@@ -262,7 +263,7 @@ TEST_P(MoveCommandsTest, DropsOnRefusedPlacesOrFromElsewhereAreConfirmedAndThenI
 
 TEST_P(MoveCommandsTest, IntoShootingTheDateIsAskedForEachOrderWithoutOneLastRowFirst)
 {
-    const QDateTime old(QDate(2020, 3, 4), QTime(10, 0));
+    const QDateTime old = data::wallClock(QDate(2020, 3, 4), QTime(10, 0));
     const int first = order(10);
     const int withDate = order(10, {{QStringLiteral("paishe_date"), old}});
     const int last = order(10);
@@ -280,7 +281,7 @@ TEST_P(MoveCommandsTest, IntoShootingTheDateIsAskedForEachOrderWithoutOneLastRow
         EXPECT_EQ(script.shown, 2);
     }
     EXPECT_EQ(list.model()->rowCount(), 0);
-    EXPECT_EQ(stored(last).date(u"paishe_date"), QDateTime(picked, QTime(0, 0)));
+    EXPECT_EQ(stored(last).date(u"paishe_date"), data::wallClock(picked));
     EXPECT_EQ(stored(withDate).date(u"paishe_date"), old);
     EXPECT_FALSE(stored(first).date(u"paishe_date").has_value());
     for (int dwid : {first, withDate, last}) {

@@ -1,4 +1,5 @@
 #include "data/databaseerror.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
 #include "pgserver.h"
 
@@ -109,7 +110,9 @@ TEST_P(ConnectionTest, ServerClockIsLocalTimeToTheSecond)
     const QDateTime now = db().serverNow();
     ASSERT_TRUE(now.isValid());
     EXPECT_EQ(now.time().msec(), 0);
-    EXPECT_LT(std::abs(now.secsTo(QDateTime::currentDateTime())), 60);
+    // A reading, as stored dates are: it compares with the workstation's clock as that reads.
+    EXPECT_EQ(now.timeSpec(), Qt::UTC);
+    EXPECT_LT(std::abs(now.secsTo(wallClockNow())), 60);
 }
 
 TEST_P(ConnectionTest, StatementErrorsAreNotConnectionLosses)

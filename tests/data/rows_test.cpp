@@ -1,6 +1,7 @@
 #include "data/databaseerror.h"
 #include "data/procedures.h"
 #include "data/statements.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
 #include "testorders.h"
 
@@ -63,8 +64,8 @@ TEST_P(RowsTest, ColumnsAreFoundWithoutRegardToCase)
 
 TEST_P(RowsTest, ValuesRoundTripExactly)
 {
-    const QDateTime shoot(QDate(2026, 3, 7), QTime(10, 30, 15));
-    const QDateTime midnight(QDate(2019, 12, 31), QTime(0, 0));
+    const QDateTime shoot = wallClock(QDate(2026, 3, 7), QTime(10, 30, 15));
+    const QDateTime midnight = wallClock(QDate(2019, 12, 31));
     const QString awkward = QStringLiteral("O'Neil \"小\" ; -- \\ %_ 宝贝");
     const Record stored = insertOrder(db(), {
                                                 {QStringLiteral("link_man"), awkward},

@@ -230,10 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         DaysCase{"DayAndHalfAheadTruncatesToMinusOne", 30, farExcept(&StageDates::zhizuo2, kBase),
                  kBase.addMSecs(-kDay - kDay / 2), -1},
-        // The count is of elapsed time, so a base stored with another UTC offset still counts right.
-        DaysCase{"OtherOffsetSameInstant", 30,
-                 farExcept(&StageDates::zhizuo2, QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone(8 * 3600))),
+        // The count is of readings, as they are stored: a base that carries a UTC offset
+        // counts by what it shows, not by the instant the offset makes of it.
+        DaysCase{"OtherOffsetCountsByItsReading", 30,
+                 farExcept(&StageDates::zhizuo2, QDateTime(QDate(2024, 3, 1), QTime(12, 0), QTimeZone(8 * 3600))),
                  kBase.addDays(1), 1},
+        DaysCase{"OtherOffsetSameInstantIsNotADay", 30,
+                 farExcept(&StageDates::zhizuo2, QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone(8 * 3600))),
+                 kBase.addDays(1), 0},
         DaysCase{"ShootingHasNoBase", 20, farExcept(&StageDates::paishe, kBase), kBase.addDays(5), 0},
         DaysCase{"FinishedHasNoBase", 60, farExcept(&StageDates::finish, kBase), kBase.addDays(5), 0},
         DaysCase{"Code10", 10, farExcept(&StageDates::zhizuo2, kBase), kBase.addDays(5), 0},

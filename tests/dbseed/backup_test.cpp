@@ -352,6 +352,49 @@ TEST_P(BackupRefusals, RestoresIntoAnExistingEmptyDatabaseButNoOtherOne)
 
 SD_INSTANTIATE_ENGINES(BackupRefusals);
 
+TEST(BackupFile, IsNeverOneOfTheDatabasesOwnFilesNotEvenWithForce)
+{
+    Target target(Engine::Sqlite);
+    SeedOptions seed;
+    seed.target = target.settings();
+    seed.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
+    ASSERT_TRUE(runSeeder(seed).ok);
+    const QString db = target.settings().databaseName;
+    const QFileInfo info(db);
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QTemporaryDir links;
+    const QString folderLink = links.filePath(QStringLiteral("studio"));
+    ASSERT_TRUE(QFile::link(info.absolutePath(), folderLink));
+    const QString fileLink = links.filePath(QStringLiteral("studio.bak"));
+    ASSERT_TRUE(QFile::link(db, fileLink));
+    const QString companions[] = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-journal")};
+    QStringList spellings;
+    for (const QString &suffix : companions) {
+        spellings.append(db + suffix);
+        spellings.append(folderLink + QLatin1Char('/') + info.fileName() + suffix);
+    }
+    spellings.append(info.absolutePath() + QStringLiteral("/./gone/../") + info.fileName());
+    spellings.append(fileLink);
+
+    for (const QString &path : spellings) {
+        SCOPED_TRACE(path.toStdString());
+        SeedOptions o = backupOf(target.settings(), path);
+        o.overwrite = true;
+        const Outcome out = runSeeder(o);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.error.contains(QStringLiteral("数据库自己的文件"))) << out.error.toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        EXPECT_FALSE(QFileInfo::exists(db + suffix)) << suffix.toStdString();
+}
+
 TEST(BackupOptions, BackupAndRestoreTakeTheirFileAndRefuseWhatDoesNotFit)
 {
     QTemporaryDir dir;

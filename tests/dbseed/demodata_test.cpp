@@ -1,6 +1,7 @@
 #include "dbseed/demodata.h"
 
 #include "data/money.h"
+#include "orders/orderchoices.h"
 
 #include <QSet>
 
@@ -42,11 +43,12 @@ DemoContext studioContext(const QDateTime &now)
 }
 
 // An afternoon with milliseconds on the clock, a moment after midnight on New Year
-// (stage dates of "today" must not pass it), and the last second of a day.
+// (stage dates of "today" must not pass it), and the last second of a day; readings of the
+// stored clock, as the server's clock is read (data/wallclock.h).
 const std::array kClocks = {
-    QDateTime(QDate(2024, 3, 15), QTime(14, 25, 37, 412)),
-    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 20)),
-    QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59)),
+    QDateTime(QDate(2024, 3, 15), QTime(14, 25, 37, 412), Qt::UTC),
+    QDateTime(QDate(2025, 1, 1), QTime(0, 0, 20), Qt::UTC),
+    QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59), Qt::UTC),
 };
 
 QDateTime wholeSeconds(const QDateTime &t)
@@ -193,7 +195,7 @@ TEST(DemoOrders, EveryValueHasItsColumnsTypeAndFits)
                     case Kind::Date:
                         ASSERT_EQ(value.metaType(), QMetaType::fromType<QDateTime>());
                         EXPECT_EQ(value.toDateTime().time().msec(), 0);
-                        EXPECT_EQ(value.toDateTime().timeSpec(), Qt::LocalTime);
+                        EXPECT_EQ(value.toDateTime().timeSpec(), Qt::UTC);
                         break;
                     }
                 }
@@ -346,6 +348,30 @@ TEST(DemoOrders, TwoHundredOrdersShowEveryCase)
         EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return dateOf(a, "submit_date") < dateOf(b, "submit_date");
         }));
+    }
+}
+
+TEST(DemoOrders, TheEditorsListsOfferEveryValueAndTheDemoShowsEachEntry)
+{
+    const std::pair<const char *, const QStringList *> lists[] = {
+        {"price", &orders::packageEntries()},
+        {"baby_sex", &orders::babySexEntries()},
+        {"EMS_method", &orders::deliveryEntries()},
+    };
+    for (const QDateTime &clock : kClocks) {
+        for (quint32 seed : kSeeds) {
+            SCOPED_TRACE(QStringLiteral("seed %1, now %2").arg(seed).arg(clock.toString(Qt::ISODate)).toStdString());
+            std::map<QString, QSet<QString>> seen;
+            for (const QVariantMap &order : generateDemoOrders(300, seed, studioContext(clock))) {
+                for (const auto &[column, entries] : lists) {
+                    const QString value = order.value(QString::fromLatin1(column)).toString();
+                    EXPECT_TRUE(entries->contains(value)) << column << ": " << value.toStdString();
+                    seen[QString::fromLatin1(column)].insert(value);
+                }
+            }
+            for (const auto &[column, entries] : lists)
+                EXPECT_EQ(seen[QString::fromLatin1(column)], QSet<QString>(entries->begin(), entries->end())) << column;
+        }
     }
 }
 

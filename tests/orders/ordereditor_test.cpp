@@ -1,4 +1,5 @@
 #include "data/procedures.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
 #include "orders/ordereditor.h"
 #include "orders/ordereditrecord.h"
@@ -23,9 +24,10 @@ Money m(const char *text)
     return *Money::parse(QString::fromLatin1(text));
 }
 
+// A stored date: a reading of the wall clock.
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+    return data::wallClock(QDate(y, mo, d), QTime(h, mi));
 }
 
 // What the editor's controls show for `r` before the user touches them.

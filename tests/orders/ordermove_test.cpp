@@ -1,5 +1,6 @@
 #include "core/rights.h"
 #include "data/procedures.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
 #include "orders/ordermove.h"
 #include "ordertestutil.h"
@@ -36,8 +37,8 @@ class OrderMoveTest : public sd::test::EngineTest {
 protected:
     // A date long before the run and a start-up clock far from the engine's, so that a
     // stamp taken from anywhere else than AppState shows.
-    const QDateTime m_old{QDate(2020, 3, 4), QTime(5, 6, 7)};
-    const QDateTime m_startUp{QDate(2021, 7, 8), QTime(9, 10, 11)};
+    const QDateTime m_old = data::wallClock(QDate(2020, 3, 4), QTime(5, 6, 7));
+    const QDateTime m_startUp = data::wallClock(QDate(2021, 7, 8), QTime(9, 10, 11));
 
     int order(int status, const QVariantMap &more = {})
     {
@@ -126,7 +127,7 @@ TEST_P(OrderMoveTest, AsksTheShootingDateOnlyWhenEnteringShootingWithoutOne)
     };
     const QDate leapDay(2024, 2, 29);
     const Case cases[] = {
-        {"answered: that day at midnight", 10, false, true, leapDay, QDateTime(leapDay, QTime(0, 0))},
+        {"answered: that day at midnight", 10, false, true, leapDay, data::wallClock(leapDay)},
         {"cancelled: still moved, the date stays NULL", 10, false, true, std::nullopt, std::nullopt},
         {"a shooting date already set", 10, true, false, leapDay, m_old},
         {"already in the shooting stage", 20, false, false, leapDay, std::nullopt},

@@ -154,6 +154,7 @@ TEST_F(PhotoFolders, CreatesTheFolderWithItsEightSubFoldersOnYes)
     ASSERT_EQ(m_prompter.questions.size(), 2);
     EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("目录'%1'不存在,要系统创建文件夹吗?").arg(p));
     EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("错误,目录不存在"));
+    EXPECT_EQ(m_prompter.questions.back().icon, MessageIcon::Question);
     QStringList expected = {QStringLiteral("N_12")};
     for (const QString &sub : orders::photoSubFolders())
         expected.append(QStringLiteral("N_12/") + sub);
@@ -195,6 +196,7 @@ TEST_F(PhotoFolders, OffersToRenameAFolderNamedAfterTheChildAlone)
     EXPECT_EQ(m_prompter.questions[0].text,
               QStringLiteral("目录'%1'不存在,但是找到一个符合的目录'%2',这是您要找的目录吗?").arg(p, q));
     EXPECT_EQ(m_prompter.questions[0].caption, QStringLiteral("需要确认"));
+    EXPECT_EQ(m_prompter.questions[0].icon, MessageIcon::Information);
     EXPECT_TRUE(QFileInfo(q).isDir());
     EXPECT_TRUE(m_desktop.folders.isEmpty());
 
@@ -301,6 +303,7 @@ TEST_F(PhotoFolders, DeletesTheWholeTreeAfterAskingAndTellsAMissingFolder)
     EXPECT_EQ(remove(QStringLiteral("N")), PhotoFolderOutcome::Deleted);
     EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("确实要把这些文件删除吗?"));
     EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("确认文件删除"));
+    EXPECT_EQ(m_prompter.questions.back().icon, MessageIcon::Question);
     EXPECT_EQ(listing(m_root), QStringList{QStringLiteral("M_13")});
     EXPECT_EQ(m_prompter.messages.size(), 1);
 }

@@ -1,10 +1,14 @@
 #include "core/appconfig.h"
 #include "core/rights.h"
+#include "data/procedures.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
+#include "orders/orderchoices.h"
 #include "orders/ordereditrecord.h"
 #include "orders/widgets/tfmeditmanager.h"
 #include "ordertestutil.h"
 #include "scriptedprompter.h"
+#include "testorders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +103,7 @@ protected:
             texts.append(box->itemText(i));
         return texts;
     }
+    data::Record stored(int dwid) { return *data::sp_order_select_id(db(), dwid); }
 
     sd::test::GlobalsGuard m_globals;
     sd::test::ScriptedPrompter m_prompter;
@@ -205,7 +210,7 @@ TEST_P(TfmEditManagerTest, TypingFollowsTheAmountDueAndTheNameLabels)
     EXPECT_EQ(record.yewu_dwid, 1);
     EXPECT_EQ(record.zhizuo_dwid, 1);
     EXPECT_EQ(record.houqi, m("50.50"));
-    EXPECT_EQ(record.paishe_date, QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(record.paishe_date, data::wallClock(QDate(2025, 1, 2)));
 }
 
 TEST_P(TfmEditManagerTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
@@ -304,8 +309,151 @@ TEST_P(TfmEditManagerTest, AnOrderWithoutABirthdayKeepsNoneUnlessOneIsPicked)
         if (pick)
             d.dtBirthday->setDate(QDate(2022, 8, 8));
         d.btOk->click();
-        EXPECT_EQ(record.birthday, pick ? std::optional(QDateTime(QDate(2022, 8, 8), QTime(0, 0))) : std::nullopt);
+        EXPECT_EQ(record.birthday, pick ? std::optional(data::wallClock(QDate(2022, 8, 8))) : std::nullopt);
     }
+}
+
+// The drop-downs and the columns they show.
+struct ListField {
+    const char *column;
+    QComboBox *TfmEditManager::*box;
+    bool coded; // a number from a code table rather than the text itself
+};
+constexpr ListField kListFields[] = {
+    {"baby_sex", &TfmEditManager::cbSex, false},   {"price", &TfmEditManager::cbPrice, false},
+    {"EMS_method", &TfmEditManager::cbEMS, false}, {"xiangce_dwid", &TfmEditManager::cbXiangce, true},
+    {"source", &TfmEditManager::cbSource, true},
+};
+
+QString columnOf(const ListField &f)
+{
+    return QString::fromLatin1(f.column);
+}
+
+// An order whose lists' columns hold values the lists do not offer: a package of an
+// older price list, texts typed elsewhere, an album maker and a source deleted since.
+QVariantMap orderOffTheLists()
+{
+    return {{QStringLiteral("folder_dwid"), 32},
+            {QStringLiteral("link_man"), QStringLiteral("王芳")},
+            {QStringLiteral("price"), QStringLiteral("儿童写真")},
+            {QStringLiteral("baby_sex"), QStringLiteral("男")},
+            {QStringLiteral("EMS_method"), QStringLiteral("上门自取")},
+            {QStringLiteral("xiangce_dwid"), 17},
+            {QStringLiteral("source"), 99}};
+}
+
+TEST_P(TfmEditManagerTest, ValuesTheListsDoNotOfferAreShownAndOkWritesNothing)
+{
+    struct Case {
+        const char *what;
+        QVariantMap lists; // the list columns of the order
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"values no list offers", orderOffTheLists()},
+        {"near misses of entries",
+         {{QStringLiteral("price"), QStringLiteral("豪华系列 ")},
+          {QStringLiteral("baby_sex"), QStringLiteral("男孩 ")},
+          {QStringLiteral("EMS_method"), QStringLiteral("快递")},
+          {QStringLiteral("xiangce_dwid"), -1},
+          {QStringLiteral("source"), 0}}},
+        {"NULL",
+         {{QStringLiteral("price"), null},
+          {QStringLiteral("baby_sex"), null},
+          {QStringLiteral("EMS_method"), null},
+          {QStringLiteral("xiangce_dwid"), null},
+          {QStringLiteral("source"), null}}},
+        {"empty texts and no codes",
+         {{QStringLiteral("price"), QStringLiteral("")},
+          {QStringLiteral("baby_sex"), QStringLiteral("")},
+          {QStringLiteral("EMS_method"), QStringLiteral("")},
+          {QStringLiteral("xiangce_dwid"), 0},
+          {QStringLiteral("source"), 0}}},
+        {"entries of the lists",
+         {{QStringLiteral("price"), QStringLiteral("金质系列")},
+          {QStringLiteral("baby_sex"), QStringLiteral("女孩")},
+          {QStringLiteral("EMS_method"), QStringLiteral("快递送货")},
+          {QStringLiteral("xiangce_dwid"), 3},
+          {QStringLiteral("source"), 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantMap values = c.lists;
+        values.insert(QStringLiteral("folder_dwid"), 32);
+        const data::Record order = stored(sd::test::insertOrder(db(), values).integer(u"dwid"));
+        const OrderEditRecord read = editRecordFromOrder(order);
+        OrderEditRecord record = read;
+        TfmEditManager &d = open(record);
+
+        for (const ListField &f : kListFields) {
+            SCOPED_TRACE(f.column);
+            const QComboBox *box = d.*f.box;
+            const QString column = columnOf(f);
+            if (order.isNull(column) || order.text(column).isEmpty() || (f.coded && order.integer(column) == 0)) {
+                EXPECT_EQ(box->currentIndex(), -1);
+            } else if (f.coded) {
+                EXPECT_EQ(box->currentData().toInt(), order.integer(column));
+            } else {
+                EXPECT_EQ(box->currentText(), order.text(column));
+            }
+        }
+
+        d.btOk->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(record, read);
+        const data::EditRow row = orderEditRow(order, record);
+        EXPECT_FALSE(row.hasChanges());
+        db().post(row);
+        const data::Record after = stored(order.integer(u"dwid"));
+        for (const ListField &f : kListFields) {
+            const QString column = columnOf(f);
+            EXPECT_EQ(after.isNull(column), order.isNull(column)) << f.column;
+            EXPECT_EQ(after.value(column), order.value(column)) << f.column;
+        }
+    }
+}
+
+TEST_P(TfmEditManagerTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
+{
+    const data::Record order = stored(sd::test::insertOrder(db(), orderOffTheLists()).integer(u"dwid"));
+    const OrderEditRecord read = editRecordFromOrder(order);
+    {
+        OrderEditRecord record = read;
+        TfmEditManager &d = open(record);
+        for (const ListField &f : kListFields) {
+            QComboBox *box = d.*f.box;
+            const QString shown = box->currentText();
+            QTest::keyClick(box, Qt::Key_Home);
+            EXPECT_EQ(box->currentIndex(), 0) << f.column;
+            // The order's own value is the last entry, for this order only.
+            QTest::keyClick(box, Qt::Key_End);
+            EXPECT_EQ(box->currentText(), shown) << f.column;
+        }
+        d.btOk->click();
+        EXPECT_EQ(record, read);
+        EXPECT_FALSE(orderEditRow(order, record).hasChanges());
+    }
+
+    // Another entry confirmed is that entry, and the next opening no longer offers the old package.
+    OrderEditRecord record = read;
+    TfmEditManager &d = open(record);
+    QTest::keyClick(d.cbPrice, Qt::Key_Home);
+    QTest::keyClick(d.cbXiangce, Qt::Key_Home);
+    d.btOk->click();
+    const data::EditRow row = orderEditRow(order, record);
+    ASSERT_EQ(row.changes().size(), 2);
+    db().post(row);
+    const data::Record after = stored(order.integer(u"dwid"));
+    EXPECT_EQ(after.text(u"price"), QStringLiteral("特惠系列"));
+    EXPECT_EQ(after.integer(u"xiangce_dwid"), 1);
+    EXPECT_EQ(after.text(u"baby_sex"), QStringLiteral("男"));
+    EXPECT_EQ(after.integer(u"source"), 99);
+
+    OrderEditRecord again = editRecordFromOrder(after);
+    TfmEditManager &reopened = open(again);
+    EXPECT_EQ(entries(reopened.cbPrice), packageEntries());
+    EXPECT_EQ(reopened.cbXiangce->count(), 4);
 }
 
 SD_INSTANTIATE_ENGINES(TfmEditManagerTest);

@@ -1,5 +1,7 @@
 #include "print/periodrange.h"
 
+#include "data/wallclock.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -45,8 +47,8 @@ TEST(PeriodRange, ThePeriodRunsFromTheFirstToTheLastSecondOfItsDays)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const Period p = periodOf({{2010, 4, 1}, {2010, 4, 30}});
-    EXPECT_EQ(p.from, QDateTime(QDate(2010, 4, 1), QTime(0, 0, 0)));
-    EXPECT_EQ(p.to, QDateTime(QDate(2010, 4, 30), QTime(23, 59, 59)));
+    EXPECT_EQ(p.from, sd::data::wallClock(QDate(2010, 4, 1), QTime(0, 0, 0)));
+    EXPECT_EQ(p.to, sd::data::wallClock(QDate(2010, 4, 30), QTime(23, 59, 59)));
     const QString startText = QLocale().toString(QDate(2010, 4, 1), QLocale::ShortFormat);
     const QString endText = QLocale().toString(QDate(2010, 4, 30), QLocale::ShortFormat);
     EXPECT_EQ(periodLine(p),

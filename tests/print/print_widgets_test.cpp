@@ -1,4 +1,5 @@
 #include "data/money.h"
+#include "data/wallclock.h"
 #include "print/reportbuild.h"
 #include "print/widgets/tfmchoisevardate.h"
 #include "print/widgets/tfmprintsetup.h"
@@ -57,8 +58,8 @@ TEST(TfmChoiseVarDate, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
     dialog.dtBegin->setDate(QDate(2010, 4, 7)); // a start equal to the end is taken
     QTest::mouseClick(dialog.btOk, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(period.from, QDateTime(QDate(2010, 4, 7), QTime(0, 0)));
-    EXPECT_EQ(period.to, QDateTime(QDate(2010, 4, 7), QTime(23, 59, 59)));
+    EXPECT_EQ(period.from, data::wallClock(QDate(2010, 4, 7)));
+    EXPECT_EQ(period.to, data::wallClock(QDate(2010, 4, 7), QTime(23, 59, 59)));
     EXPECT_TRUE(period.toText.endsWith(QStringLiteral(" 23:59:59")));
 }
 

@@ -33,7 +33,7 @@ public:
     ReturningUser &operator=(const ReturningUser &) = delete;
 
     void message(const QString &text, const QString &, MessageIcon) override { messages.append(text); }
-    bool question(const QString &text, const QString &) override
+    bool question(const QString &text, const QString &, MessageIcon) override
     {
         questions.append(text);
         if (text == kReconnect)

@@ -1,5 +1,7 @@
 #include "reporttestutil.h"
 
+#include "common/widgets/filedialog.h"
+#include "modal.h"
 #include "report/docfile.h"
 #include "report/widgets/pageview.h"
 #include "report/widgets/previewwindow.h"
@@ -177,6 +179,37 @@ TEST_F(PreviewTest, SaveOpenExportPrint)
     click("btSave");
     click("btOpen");
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(PreviewTest, FileButtonsAskThroughOurFileDialog)
+{
+    setPreviewHooks({});
+    const struct {
+        const char *button;
+        QString caption;
+        QString filter;
+        sd::FileDialog::Purpose purpose;
+    } cases[] = {
+        {"btOpen", QStringLiteral("打开报表"), QStringLiteral("报表文件 (*.sdr)"), sd::FileDialog::Purpose::Open},
+        {"btSave", QStringLiteral("保存报表"), QStringLiteral("报表文件 (*.sdr)"), sd::FileDialog::Purpose::Save},
+        {"btPdf", QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"), sd::FileDialog::Purpose::Save},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        bool asked = false;
+        sd::test::onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<sd::FileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            asked = true;
+            EXPECT_EQ(dialog->windowTitle(), c.caption);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
+            EXPECT_EQ(dialog->purpose(), c.purpose);
+            dialog->reject();
+        });
+        click(c.button);
+        EXPECT_TRUE(asked);
+    }
+    EXPECT_EQ(w().document().pages.size(), 3);
 }
 
 } // namespace

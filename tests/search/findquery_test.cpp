@@ -1,6 +1,7 @@
 #include "search/findquery.h"
 
 #include "core/appconfig.h"
+#include "data/wallclock.h"
 #include "enginefixture.h"
 #include "testorders.h"
 
@@ -34,7 +35,8 @@ TEST(FindAgeGroups, ItemsAndTheirRanges)
     EXPECT_EQ(search::ageRange(AgeGroup::Year1), (search::AgeRange{220, 380}));
 }
 
-const QDateTime kBirth(QDate(2022, 3, 1), QTime(0, 0));
+// A stored reading: the spans below are of the wall clock, whatever the zone does meanwhile.
+const QDateTime kBirth = data::wallClock(QDate(2022, 3, 1));
 
 class FindQueryTest : public test::EngineTest {
 protected:

@@ -30,6 +30,7 @@ public:
         QString caption;
         QString initial; // inputs only
         bool masked = false;
+        MessageIcon icon = MessageIcon::Question; // questions only
         bool operator==(const Asked &) const = default;
     };
 
@@ -49,9 +50,11 @@ public:
         messages.append({text, caption, icon});
     }
 
-    bool question(const QString &text, const QString &caption) override
+    using Prompter::question;
+
+    bool question(const QString &text, const QString &caption, MessageIcon icon) override
     {
-        questions.append({text, caption, {}, false});
+        questions.append({text, caption, {}, false, icon});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
             return false;

@@ -1,8 +1,9 @@
 #include "qtdesktop.h"
 
+#include "common/widgets/filedialog.h"
+
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 
 namespace sd {
 
@@ -19,7 +20,7 @@ void QtDesktop::openFolder(const QString &path)
 
 std::optional<QString> QtDesktop::browseForFolder(const QString &title, const QString &startDir, QWidget *owner)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, title, startDir, QFileDialog::ShowDirsOnly);
+    const QString chosen = chooseFolder(owner, title, startDir);
     if (chosen.isEmpty())
         return std::nullopt;
     // No closing separator, except for the root itself.

@@ -5,7 +5,7 @@
 namespace sd {
 
 // The desktop of the windowed program: links and folders go to the desktop's own
-// handlers (xdg-open on Linux), the folder browser is Qt's directory dialog.
+// handlers (xdg-open on Linux), the folder browser is our FileDialog.
 class QtDesktop final : public Desktop {
 public:
     void openUrl(const QUrl &url) override;

@@ -31,10 +31,9 @@ void QtPrompter::message(const QString &text, const QString &caption, MessageIco
     box.exec();
 }
 
-bool QtPrompter::question(const QString &text, const QString &caption)
+bool QtPrompter::question(const QString &text, const QString &caption, MessageIcon icon)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
 }
 

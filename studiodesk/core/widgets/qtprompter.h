@@ -11,8 +11,10 @@ namespace sd {
 // the active window.
 class QtPrompter final : public Prompter {
 public:
+    using Prompter::question;
+
     void message(const QString &text, const QString &caption, MessageIcon icon) override;
-    bool question(const QString &text, const QString &caption) override;
+    bool question(const QString &text, const QString &caption, MessageIcon icon) override;
     std::optional<QString> textInput(const QString &caption, const QString &label, const QString &initial,
                                      bool masked) override;
 };

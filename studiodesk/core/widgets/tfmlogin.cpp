@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "core/widgets/artwork.h"
 #include "core/widgets/named.h"
+#include "core/widgets/screencentre.h"
 #include "data/statements.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,8 @@ TfmLogin::TfmLogin(data::Database &db, QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("fmLogin"));
     setWindowTitle(QStringLiteral("用户登录"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Its owner, the main window, is still hidden.
+    centreOnScreenWhenShown(*this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

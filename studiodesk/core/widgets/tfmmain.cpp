@@ -26,6 +26,20 @@ namespace {
 
 constexpr int kPanelWidths[] = {120, 200, 440, 280};
 
+// A panel of the status bar. It asks for its design width, or for its text's width when
+// the text is longer, and never gets less than its text: when the bar is shorter than
+// the panels want, the panels whose texts leave room give up that room, so that a text
+// such as the sums is never cut.
+class StatusPanel final : public QLabel {
+public:
+    StatusPanel(int designWidth, QWidget *parent) : QLabel(parent), m_designWidth(designWidth) {}
+
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_designWidth, 0)); }
+
+private:
+    int m_designWidth;
+};
+
 } // namespace
 
 TfmMain::TfmMain(data::Database &db, QWidget *parent)
@@ -102,12 +116,7 @@ void TfmMain::buildLayout()
     setCentralWidget(Splitter2);
 
     for (int width : kPanelWidths) {
-        auto *panel = new QLabel(statusBar());
-        // Panel 1 carries the sums, which can be longer than its design width.
-        if (StatusPanels.size() == 1)
-            panel->setMinimumWidth(width);
-        else
-            panel->setFixedWidth(width);
+        auto *panel = new StatusPanel(width, statusBar());
         statusBar()->addWidget(panel);
         StatusPanels.append(panel);
     }

@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QToolBar>
 
+#include <utility>
+
 namespace sd {
 
 namespace {
@@ -62,13 +64,10 @@ void TfmMain::buildPopupMenus()
     ListMenu2Price->setObjectName(QStringLiteral("ListMenu2Price"));
     ListMenu2None =
         item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, &TfmMain::ListMenu2NoneClick);
-    ListMenu2None->setIcon(artwork::image(21));
     ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this,
                             &TfmMain::ListMenu2DingJinClick);
-    ListMenu2DingJin->setIcon(artwork::image(0));
     ListMenu2All =
         item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &TfmMain::ListMenu2AllClick);
-    ListMenu2All->setIcon(artwork::image(1));
     ListMenu2->addSeparator();
     ListMenu2QQ =
         item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, &TfmMain::ListMenu2QQClick);
@@ -87,6 +86,24 @@ void TfmMain::buildPopupMenus()
     ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this,
                             &TfmMain::ListMenu2PropertClick);
     connect(ListMenu2, &QMenu::aboutToShow, this, &TfmMain::ListMenu2Popup);
+
+    // The image-list pictures of the entries that have one; the payment entries show the
+    // row icons their commands set. The main-menu items that forward to an entry take
+    // its picture from here, so each picture is given once.
+    const std::pair<QAction *, int> pictures[] = {
+        {ListMenu2Clear, 17},
+        {ListMenu2New, 0},
+        {ListMenu2Edit, 22},
+        {ListMenu2None, stages::kIconUnpaid},
+        {ListMenu2DingJin, stages::kIconNone},
+        {ListMenu2All, stages::kIconPaid},
+        {ListMenu2QQ, 19},
+        {ListMenu2MSN, 20},
+        {ListMenu2Email, 4},
+        {ListMenu2Propert, 2},
+    };
+    for (const auto &[entry, picture] : pictures)
+        entry->setIcon(artwork::image(picture));
 
     TreeMenu = new QMenu(this);
     TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
@@ -123,6 +140,14 @@ void TfmMain::bindPopupShortcuts()
 void TfmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
+    // An item that runs pop-up entry `target`, shown with the entry's picture.
+    const auto forwarding = [this](QMenu *menu, const char *name, const QString &caption, QAction *target,
+                                   const QKeySequence &shortcut = {}) {
+        QAction *action = item(
+            menu, name, caption, this, [target] { forward(target); }, shortcut);
+        action->setIcon(target->icon());
+        return action;
+    };
     QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
     MainMenuImport = file->addAction(QStringLiteral("数据导入...     (&I)")); // shown, does nothing
     MainMenuImport->setObjectName(QStringLiteral("MainMenuImport"));
@@ -133,27 +158,17 @@ void TfmMain::buildMenus()
                         QKeySequence(QStringLiteral("Alt+X")));
 
     QMenu *edit = bar->addMenu(QStringLiteral("编辑(&T)"));
-    MainMenuEditItems = item(
-        edit, "MainMenuEditItems", QStringLiteral("修改...       (&F)"), this, [this] { forward(ListMenu2Edit); },
-        QKeySequence(QStringLiteral("Ctrl+F")));
+    MainMenuEditItems = forwarding(edit, "MainMenuEditItems", QStringLiteral("修改...       (&F)"), ListMenu2Edit,
+                                   QKeySequence(QStringLiteral("Ctrl+F")));
     QMenu *pay = edit->addMenu(QStringLiteral("付费情况      (&M)"));
-    MainMenu0001 =
-        item(pay, "MainMenu0001", QStringLiteral("标记为未付   (&E)"), this, [this] { forward(ListMenu2None); });
-    MainMenu0001->setIcon(artwork::image(21));
-    MainMenu0002 =
-        item(pay, "MainMenu0002", QStringLiteral("定金100元    (&O)"), this, [this] { forward(ListMenu2DingJin); });
-    MainMenu0002->setIcon(artwork::image(0));
-    MainMenu0003 =
-        item(pay, "MainMenu0003", QStringLiteral("全部付清     (&A)"), this, [this] { forward(ListMenu2All); });
-    MainMenu0003->setIcon(artwork::image(1));
+    MainMenu0001 = forwarding(pay, "MainMenu0001", QStringLiteral("标记为未付   (&E)"), ListMenu2None);
+    MainMenu0002 = forwarding(pay, "MainMenu0002", QStringLiteral("定金100元    (&O)"), ListMenu2DingJin);
+    MainMenu0003 = forwarding(pay, "MainMenu0003", QStringLiteral("全部付清     (&A)"), ListMenu2All);
     edit->addSeparator();
-    MainMenuSelectAll = item(edit, "MainMenuSelectAll", QStringLiteral("选择全部      (&A)"), this,
-                             [this] { forward(ListMenu2SelectAll); });
-    MainMenuClear =
-        item(edit, "MainMenuClear", QStringLiteral("清除...       (&C)"), this, [this] { forward(ListMenu2Clear); });
+    MainMenuSelectAll = forwarding(edit, "MainMenuSelectAll", QStringLiteral("选择全部      (&A)"), ListMenu2SelectAll);
+    MainMenuClear = forwarding(edit, "MainMenuClear", QStringLiteral("清除...       (&C)"), ListMenu2Clear);
     edit->addSeparator();
-    MainMenuPropert = item(edit, "MainMenuPropert", QStringLiteral("属性...       (&P)"), this,
-                           [this] { forward(ListMenu2Propert); });
+    MainMenuPropert = forwarding(edit, "MainMenuPropert", QStringLiteral("属性...       (&P)"), ListMenu2Propert);
 
     QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
     MainMenuServerConfig = item(tools, "MainMenuServerConfig", QStringLiteral("服务器设定...     (&S)"), this,
@@ -167,8 +182,8 @@ void TfmMain::buildMenus()
         item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &TfmMain::MainMenuPowerClick);
 
     QMenu *print = bar->addMenu(QStringLiteral("打印(&R)"));
-    MainMenuPrintGongZuoDan = item(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this,
-                                   [this] { forward(ListMenu2GongZuoDan); });
+    MainMenuPrintGongZuoDan =
+        forwarding(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), ListMenu2GongZuoDan);
     print->addSeparator();
     MainMenuReportIncome = item(print, "MainMenuReportIncome", QStringLiteral("营业额报表...        (&Y)"), this,
                                 &TfmMain::MainMenuReportIncomeClick);

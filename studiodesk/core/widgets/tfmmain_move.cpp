@@ -49,7 +49,9 @@ void TfmMain::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
         return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
     };
 
-    // Last row first: removing a row then leaves the positions still to come where they were.
+    // Only the rows of the orders that did move leave the list (the drag itself removes
+    // none). Last row first: removing a row then leaves the positions still to come where
+    // they were.
     QList<int> positions = list->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
     for (int position : positions) {
@@ -57,7 +59,7 @@ void TfmMain::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
         if (orders::MoveOrderToFolder(TheOrderSP, dwid, target, appState(), askShootingDate))
             list->orderModel().removeRows(position, 1);
         else
-            setStatus(2, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
+            setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
     }
 }
 

@@ -265,8 +265,9 @@ void FolderTreeWidget::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    // The dragged rows stay in their list until the receiver has moved their orders, so the
-    // drag itself changes nothing.
+    // What leaves the source is the receiver's decision, order by order, not the drag's: a
+    // source that offers a copy is told of one. The order lists offer only a move and keep
+    // their rows whatever the drop reports.
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Q_EMIT dropped(qobject_cast<QWidget *>(event->source()), itemAt(event->position().toPoint()));

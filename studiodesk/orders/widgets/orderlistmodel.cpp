@@ -205,6 +205,19 @@ int OrderListModel::positionOf(int dwid) const
     return -1;
 }
 
+qsizetype OrderListModel::longestText(int column, int first, int last) const
+{
+    if (column < 0 || column >= kOrderColumnCount) {
+        return 0;
+    }
+    const auto c = static_cast<std::size_t>(column);
+    qsizetype longest = 0;
+    for (int p = std::max(first, 0); p <= std::min(last, rowCount() - 1); ++p) {
+        longest = std::max(longest, at(p).texts.view(c).size());
+    }
+    return longest;
+}
+
 void OrderListModel::appendRow(OrderRow row)
 {
     const int position = rowCount();

@@ -42,6 +42,8 @@ public:
     int dwidAt(int position) const { return orderRow(position).dwid; }
     // The position of the first row of that order, or -1.
     int positionOf(int dwid) const;
+    // The most characters `column` shows in the rows at positions `first` to `last`.
+    qsizetype longestText(int column, int first, int last) const;
 
     // One row at the end, unsorted.
     void appendRow(OrderRow row);

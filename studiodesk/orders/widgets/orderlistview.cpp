@@ -1,8 +1,14 @@
 #include "orders/widgets/orderlistview.h"
 
+#include "orders/widgets/numbercolumnfit.h"
+
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -35,6 +41,7 @@ OrderListView::OrderListView(SortState &sortState, QList<QIcon> images, QWidget 
     for (int c = 0; c < kOrderColumnCount; ++c) {
         h->resizeSection(c, orderColumnWidth(c));
     }
+    new NumberColumnFit(*this, *m_model);
     connect(h, &QHeaderView::sectionClicked, this, &OrderListView::sortByHeader);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid()) {
@@ -73,6 +80,59 @@ void OrderListView::contextMenuEvent(QContextMenuEvent *event)
 {
     Q_EMIT menuRequested(event->globalPos());
     event->accept();
+}
+
+void OrderListView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedAt = event->position().toPoint();
+    QTreeView::mousePressEvent(event);
+}
+
+void OrderListView::startDrag(Qt::DropActions supportedActions)
+{
+    QMimeData *mime = m_model->mimeData(selectionModel()->selectedRows());
+    if (!mime)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    QRect area;
+    const QPixmap picture = dragPicture(area);
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
+        drag->setHotSpot(m_pressedAt - area.topLeft());
+    }
+    // QAbstractItemView would take every selected row out of the list after a drag that
+    // ends as a move, also when the user said No or an order was refused: the result is
+    // not the list's business.
+    drag->exec(supportedActions, Qt::MoveAction);
+}
+
+QPixmap OrderListView::dragPicture(QRect &area) const
+{
+    // Only the rows in sight are looked at, so that dragging a whole long list stays quick.
+    const QRect visible = viewport()->rect();
+    QList<QRect> rows;
+    area = QRect();
+    for (QModelIndex i = indexAt(visible.topLeft()); i.isValid(); i = indexBelow(i)) {
+        const QRect cell = visualRect(i);
+        if (cell.top() > visible.bottom())
+            break;
+        if (!selectionModel()->isRowSelected(i.row(), i.parent()))
+            continue;
+        const QRect row = QRect(visible.left(), cell.top(), visible.width(), cell.height()) & visible;
+        rows.append(row);
+        area |= row;
+    }
+    if (area.isEmpty())
+        return {};
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPixmap picture(area.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (const QRect &row : rows)
+        painter.drawPixmap(row.topLeft() - area.topLeft(), viewport()->grab(row));
+    return picture;
 }
 
 } // namespace sd::orders

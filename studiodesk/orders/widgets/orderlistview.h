@@ -5,6 +5,8 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPixmap>
+#include <QPoint>
 #include <QTreeView>
 
 namespace sd::orders {
@@ -39,10 +41,19 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // Drags the selected rows' orders and leaves every row in place, whatever the drop
+    // reports: the receiver takes out the rows of the orders it really moved.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // The selected rows in sight, as painted, and where they stand in the viewport.
+    QPixmap dragPicture(QRect &area) const;
+
     SortState &m_sortState;
     OrderListModel *m_model;
+    // Where the button went down, in the viewport: the dragged picture hangs from there.
+    QPoint m_pressedAt;
 };
 
 } // namespace sd::orders

@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "data/database.h"
 #include "data/statements.h"
+#include "orders/orderchoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,22 +43,26 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
     return picker;
 }
 
-// A list the user picks from without typing.
-QComboBox *dropDown(const QString &name, const QStringList &entries, QWidget *parent)
+// A list the user picks from without typing; its entries come with the record.
+QComboBox *dropDown(const QString &name, QWidget *parent)
 {
     auto *box = named(new QComboBox(parent), name);
     box->setEditable(false);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
     return box;
 }
 
-// The code-table rows (dwid and a name) as entries carrying their numbers.
-void fillCodes(QComboBox &box, const data::RecordList &rows, QStringView nameColumn, int selected)
+void fill(QComboBox &box, const Choices &choices)
 {
-    for (const data::Record &r : rows)
-        box.addItem(r.text(nameColumn), r.integer(u"dwid"));
-    box.setCurrentIndex(box.findData(selected));
+    box.addItems(choices.entries);
+    box.setCurrentIndex(choices.selected);
+}
+
+// Entries carrying their numbers.
+void fill(QComboBox &box, const CodeChoices &choices)
+{
+    for (const CodeChoice &c : choices.entries)
+        box.addItem(c.name, c.code);
+    box.setCurrentIndex(choices.selected);
 }
 
 std::optional<int> selectedCode(const QComboBox &box)
@@ -164,7 +169,7 @@ void TfmEditManager::buildPages()
         p.row(QStringLiteral("电子邮件"), edEmail = lineEdit(QStringLiteral("edEmail"), TabSheet1));
         p.row(QStringLiteral("宝宝姓名"), edBabyName = lineEdit(QStringLiteral("edBabyName"), TabSheet1));
         p.row(QStringLiteral("宝宝生日"), dtBirthday = datePicker(QStringLiteral("dtBirthday"), TabSheet1));
-        p.row(QStringLiteral("性别"), cbSex = dropDown(QStringLiteral("cbSex"), babySexEntries(), TabSheet1));
+        p.row(QStringLiteral("性别"), cbSex = dropDown(QStringLiteral("cbSex"), TabSheet1));
         p.row(QStringLiteral("会员卡号"), edCardNum = lineEdit(QStringLiteral("edCardNum"), TabSheet1));
     }
     PageControl1->addTab(TabSheet1, QStringLiteral("基本信息"));
@@ -175,7 +180,7 @@ void TfmEditManager::buildPages()
         chkPaishe = named(new QCheckBox(QStringLiteral("预约时间"), TabSheet2), QStringLiteral("chkPaishe"));
         p.row(QString(), chkPaishe);
         p.row(QStringLiteral("预计拍摄日"), dtPaishe = datePicker(QStringLiteral("dtPaishe"), TabSheet2));
-        p.row(QStringLiteral("预定价位"), cbPrice = dropDown(QStringLiteral("cbPrice"), packageEntries(), TabSheet2));
+        p.row(QStringLiteral("预定价位"), cbPrice = dropDown(QStringLiteral("cbPrice"), TabSheet2));
         p.row(QStringLiteral("拍摄价格"), edJiage = lineEdit(QStringLiteral("edJiage"), TabSheet2));
         p.row(QStringLiteral("后期消费"), edHouqi = lineEdit(QStringLiteral("edHouqi"), TabSheet2));
         lbDue = named(new QLabel(TabSheet2), QStringLiteral("lbDue"));
@@ -208,7 +213,7 @@ void TfmEditManager::buildPages()
         p.row(QStringLiteral("制作费用"), edDesignPrice = lineEdit(QStringLiteral("edDesignPrice"), TabSheet3));
         staffRow(QStringLiteral("摄影师"), QStringLiteral("Cameraman"), edCameraman, btCameraman, lbCameramanName);
         p.row(QStringLiteral("摄影费用"), edCameramanPrice = lineEdit(QStringLiteral("edCameramanPrice"), TabSheet3));
-        p.row(QStringLiteral("相册厂商"), cbXiangce = dropDown(QStringLiteral("cbXiangce"), {}, TabSheet3));
+        p.row(QStringLiteral("相册厂商"), cbXiangce = dropDown(QStringLiteral("cbXiangce"), TabSheet3));
         p.row(QStringLiteral("相册费用"), edXiangcePrice = lineEdit(QStringLiteral("edXiangcePrice"), TabSheet3));
         staffRow(QStringLiteral("业务员"), QStringLiteral("Yewu"), edYewu, btYewu, lbYewuName);
         p.row(QStringLiteral("业务提成"), edYewuMoney = lineEdit(QStringLiteral("edYewuMoney"), TabSheet3));
@@ -218,8 +223,8 @@ void TfmEditManager::buildPages()
     TabSheet4 = named(new QWidget(PageControl1), QStringLiteral("TabSheet4"));
     {
         Page p(TabSheet4, lbDwid4, QStringLiteral("lbDwid4"));
-        p.row(QStringLiteral("信息来源"), cbSource = dropDown(QStringLiteral("cbSource"), {}, TabSheet4));
-        p.row(QStringLiteral("取件方式"), cbEMS = dropDown(QStringLiteral("cbEMS"), deliveryEntries(), TabSheet4));
+        p.row(QStringLiteral("信息来源"), cbSource = dropDown(QStringLiteral("cbSource"), TabSheet4));
+        p.row(QStringLiteral("取件方式"), cbEMS = dropDown(QStringLiteral("cbEMS"), TabSheet4));
     }
     PageControl1->addTab(TabSheet4, QStringLiteral("其他信息"));
 }
@@ -244,10 +249,10 @@ void TfmEditManager::FormShow()
 
     const QDate today = QDate::currentDate();
     dtBirthday->setDate(pickerDay(r.birthday, today));
-    // The entry of exactly the record's text, or none.
-    cbSex->setCurrentIndex(cbSex->findText(r.baby_sex, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    cbPrice->setCurrentIndex(cbPrice->findText(r.price, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    cbEMS->setCurrentIndex(cbEMS->findText(r.EMS_method, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A value the lists do not offer is offered for this order, so OK gives it back.
+    fill(*cbSex, choicesFor(babySexEntries(), r.baby_sex));
+    fill(*cbPrice, choicesFor(packageEntries(), r.price));
+    fill(*cbEMS, choicesFor(deliveryEntries(), r.EMS_method));
 
     const bool shooting = r.paishe_date && r.paishe_date->isValid();
     chkPaishe->setChecked(shooting);
@@ -265,8 +270,8 @@ void TfmEditManager::FormShow()
     edCameraman->setText(QString::number(r.cameraman_dwid));
     edYewu->setText(QString::number(r.yewu_dwid));
 
-    fillCodes(*cbXiangce, data::units(m_db), u"unit_name", r.xiangce_dwid);
-    fillCodes(*cbSource, data::sources(m_db), u"source_name", r.source);
+    fill(*cbXiangce, codeChoicesFor(data::units(m_db), u"unit_name", r.xiangce_dwid));
+    fill(*cbSource, codeChoicesFor(data::sources(m_db), u"source_name", r.source));
     amountChange();
 }
 

@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "core/terminate.h"
 #include "core/widgets/named.h"
+#include "core/widgets/screencentre.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -49,6 +50,8 @@ TfmSetup::TfmSetup(QString iniPath, QWidget *owner) : QDialog(owner), m_iniPath(
     setObjectName(QStringLiteral("fmSetup"));
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // At start-up its owner, the main window, is still hidden.
+    centreOnScreenWhenShown(*this);
 
     Label1 = label(QStringLiteral("Label1"), QStringLiteral("IP地址"), this);
     Edit1 = credentialEdit(QStringLiteral("Edit1"), false, this);
