@@ -13,6 +13,7 @@ packages=(
   sqlite3 libsqlite3-dev
   clang libclang-rt-14-dev llvm-14
   desktop-file-utils file
+  ccache
   xvfb xdotool
 )
 
