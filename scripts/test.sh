@@ -12,7 +12,9 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 900
 # build of their own); scripts/fuzz.sh runs them longer.
 BUILD_DIR=${FUZZ_BUILD_DIR:-$root/build-fuzz} bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, built with
+# clang: its instrumented builds take well under GCC's time, and the fuzz build uses it too.
 san=${SAN_BUILD_DIR:-$root/build-san}
-BUILD_DIR=$san BUILD_TYPE=Debug "$root/scripts/build.sh" -DSTUDIODESK_SANITIZE=ON
+BUILD_DIR=$san BUILD_TYPE=Debug "$root/scripts/build.sh" -DSTUDIODESK_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "$san" --output-on-failure --parallel "$(nproc)" --timeout 900

@@ -28,7 +28,7 @@ std::vector<FolderNode> LoadFolderLevel::loadLevel(int parentDwid, int depth)
     const data::RecordList rows = data::foldersByParent(m_db, parentDwid);
     const int count = int(rows.size());
     std::vector<FolderRecord> records;
-    records.reserve(rows.size());
+    records.reserve(static_cast<std::size_t>(rows.size()));
     for (int i = 0; i < count; ++i) {
         records.push_back(fromRow(rows.at(i)));
         if (m_progress) {
