@@ -115,8 +115,9 @@ std::optional<Decimal> Decimal::parse(QStringView raw)
     }
     // Decimals beyond what 18 places (or 64 bits) hold are rounded off, half away from zero.
     const auto dropRounded = [&digits, &scale](qsizetype n) {
-        const bool up = digits[digits.size() - n] >= '5';
-        digits.resize(digits.size() - n);
+        // Dropping more digits than there are leaves nothing to round up.
+        const bool up = n <= digits.size() && digits[digits.size() - n] >= '5';
+        digits.resize(std::max<qsizetype>(digits.size() - n, 0));
         scale -= static_cast<long>(n);
         qsizetype k = digits.size();
         while (up && k > 0 && digits[k - 1] == '9')
