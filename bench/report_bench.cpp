@@ -9,7 +9,6 @@
 #include "report/builder.h"
 #include "report/decimal.h"
 #include "report/render.h"
-#include "report/templates.h"
 #include "report/value.h"
 #include "support/pairreporter.h"
 #include "support/turnoversource.h"

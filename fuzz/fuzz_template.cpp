@@ -3,6 +3,7 @@
 #include "fuzzcheck.h"
 #include "report/builder.h"
 #include "report/datasource.h"
+#include "report/pictures.h"
 #include "report/template.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,17 @@ QList<QVariantList> rowsFor(qsizetype columns)
     return rows;
 }
 
+// Every picture name stands for one small picture, so that templates with pictures get as
+// far as the layout too.
+class AnyPicture final : public PictureProvider {
+public:
+    AnyPicture() : m_image(8, 4, QImage::Format_ARGB32) { m_image.fill(Qt::gray); }
+    QImage picture(const QString &, QString *) const override { return m_image; }
+
+private:
+    QImage m_image;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -40,8 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    static const AnyPicture pictures;
     QString error;
-    const std::optional<Template> report = Template::fromJson(sd::fuzz::bytes(data, size), &error);
+    const std::optional<Template> report = Template::fromJson(sd::fuzz::bytes(data, size), &error, &pictures);
     if (!report) {
         SD_FUZZ_CHECK(!error.isEmpty(), QString());
         return 0;

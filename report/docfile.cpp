@@ -129,7 +129,7 @@ private:
 
 QByteArray serializeDocument(const Document &document)
 {
-    // Pictures once each: every page of a report carries the same banner and logo.
+    // Pictures once each: the page header and footer carry the same ones on every page.
     QHash<qint64, qint64> pictureIndex;
     QList<QImage> pictures;
     for (const Page &page : document.pages) {

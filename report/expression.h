@@ -13,7 +13,7 @@
 
 namespace sd::report {
 
-// A column of a report's query named in a text: [OrdersQuery."jiage"].
+// A column of a report's query named in a text: [Q."amount"].
 struct FieldRef {
     QString dataset;
     QString column;

@@ -1,13 +1,29 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
 namespace sd::report {
 
-// The studio's pictures that the templates carry, drawn at run time: "banner" (671 x 111
-// pixels: the studio's name and web address) and "logo" (332 x 60). A null image for any
-// other name.
-QImage builtInPicture(const QString &name);
+// Where the pictures a template names come from. A template only names its pictures; what
+// a name stands for is the caller's business, handed over when the template is read.
+class PictureProvider {
+public:
+    virtual ~PictureProvider() = default;
+    // The picture `name`. A null image when there is none: `error` stays empty when no
+    // picture goes by that name, and says why when there is one that cannot be had.
+    virtual QImage picture(const QString &name, QString *error) const = 0;
+};
+
+// Pictures handed over ready-made.
+class PictureMap final : public PictureProvider {
+public:
+    void insert(const QString &name, const QImage &image);
+    QImage picture(const QString &name, QString *error) const override;
+
+private:
+    QHash<QString, QImage> m_pictures;
+};
 
 } // namespace sd::report

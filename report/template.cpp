@@ -1,9 +1,5 @@
 #include "report/template.h"
 
-#include "report/pictures.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,7 +59,7 @@ const QStringList kTextKeys = {
 // Reads the JSON form; the first fault found is the error.
 class TemplateReader final {
 public:
-    TemplateReader(Template &out, QString pictureFolder) : m_out(out), m_pictureFolder(std::move(pictureFolder)) {}
+    TemplateReader(Template &out, const PictureProvider *pictures) : m_out(out), m_pictures(pictures) {}
 
     bool read(const QByteArray &json)
     {
@@ -294,20 +290,15 @@ private:
         obj.pictureName = o.value(QLatin1String("picture")).toString();
         if (obj.pictureName.isEmpty())
             return fail(QStringLiteral("%1: \"picture\" names no picture").arg(what));
-        // A plain name only: the picture comes from the template folder or the built-in set.
+        // A plain name only: providers are free to look it up as a file name.
         if (obj.pictureName.contains(QLatin1Char('/')) || obj.pictureName.contains(QLatin1Char('\\')) ||
             obj.pictureName.startsWith(QLatin1Char('.')))
             return fail(QStringLiteral("%1: \"%2\" is no picture name").arg(what, obj.pictureName));
-        if (!m_pictureFolder.isEmpty()) {
-            const QString file = QDir(m_pictureFolder).filePath(obj.pictureName + QStringLiteral(".png"));
-            if (QFileInfo::exists(file)) {
-                obj.picture = QImage(file);
-                if (obj.picture.isNull())
-                    return fail(QStringLiteral("%1: %2 is no readable PNG picture").arg(what, file));
-                return true;
-            }
-        }
-        obj.picture = builtInPicture(obj.pictureName);
+        QString error;
+        if (m_pictures)
+            obj.picture = m_pictures->picture(obj.pictureName, &error);
+        if (!error.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(what, error));
         if (obj.picture.isNull())
             return fail(QStringLiteral("%1: unknown picture \"%2\"").arg(what, obj.pictureName));
         return true;
@@ -381,15 +372,15 @@ private:
     }
 
     Template &m_out;
-    QString m_pictureFolder;
+    const PictureProvider *m_pictures;
     QSet<QString> m_names;
     QString m_error;
 };
 
-std::optional<Template> Template::fromJson(const QByteArray &json, QString *error, const QString &pictureFolder)
+std::optional<Template> Template::fromJson(const QByteArray &json, QString *error, const PictureProvider *pictures)
 {
     Template t;
-    TemplateReader reader(t, pictureFolder);
+    TemplateReader reader(t, pictures);
     if (!reader.read(json)) {
         if (error)
             *error = reader.error();

@@ -2,6 +2,7 @@
 
 #include "report/expression.h"
 #include "report/format.h"
+#include "report/pictures.h"
 #include "report/style.h"
 
 #include <QByteArray>
@@ -51,10 +52,10 @@ struct PageSetup {
 // A report layout as loaded from its JSON form:
 //
 //   { "page": { "paper": "A4", "orientation": "portrait", "margins": [l, t, r, b] },
-//     "dataset": "OrdersQuery",
+//     "dataset": "Q",
 //     "bands": [ { "kind": "pageHeader", "y": 80, "height": 200 }, ... ],
-//     "objects": [ { "name": "lbDate", "x": 361, "y": 236, "w": 36, "h": 18, "text": "时间",
-//                    "fontSize": 11, "autoWidth": true }, ... ] }
+//     "objects": [ { "name": "lbTotal", "x": 361, "y": 236, "w": 36, "h": 18,
+//                    "text": "[SUM([Q.\"amount\"])]", "fontSize": 11, "autoWidth": true }, ... ] }
 //
 // Band kinds: pageHeader, columnHeader, data, dataFooter, pageFooter (each at most once).
 // Object keys: name, kind (text | line | picture), x, y, w, h, text, fontSize, bold, italic,
@@ -63,8 +64,10 @@ struct PageSetup {
 // Anything else is an error, so that a misspelt key does not pass unnoticed.
 class Template final {
 public:
-    // `pictureFolder`, when given, is searched for <picture>.png before the built-in pictures.
-    static std::optional<Template> fromJson(const QByteArray &json, QString *error, const QString &pictureFolder = {});
+    // The pictures the template names are taken from `pictures` as it is read; without a
+    // provider every picture is unknown.
+    static std::optional<Template> fromJson(const QByteArray &json, QString *error,
+                                            const PictureProvider *pictures = nullptr);
 
     const PageSetup &page() const { return m_page; }
     // The query the data band runs over; every [Q."f"] must name it.

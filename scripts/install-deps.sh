@@ -11,7 +11,7 @@ packages=(
   postgresql
   fonts-noto-cjk
   sqlite3 libsqlite3-dev
-  clang libclang-rt-14-dev llvm-14
+  clang libclang-rt-14-dev llvm-14 clang-format clang-tidy
   desktop-file-utils file
   ccache
   xvfb xdotool

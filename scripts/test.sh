@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test suite. The
-# PostgreSQL suites start their own throw-away server; nothing else is needed.
+# Installs what is missing, checks the formatting, builds everything and runs every test
+# suite. The PostgreSQL suites start their own throw-away server; nothing else is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Formatting first: it takes seconds, and a run should not build for long to fail on it.
+"$root/scripts/format-check.sh"
 BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900

@@ -1,4 +1,5 @@
 #include "core/connectioncheck.h"
+#include "core/errorhandler.h"
 #include "core/localtimezone.h"
 #include "core/widgets/application.h"
 #include "core/widgets/qtdesktop.h"
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
 
     sd::data::Database db;
     sd::TfmMain window(db);
-    app.setErrorHandler(sd::ErrorHandler([&db] { db.reopen(); }));
+    sd::setErrorHandler(sd::ErrorHandler([&db] { db.reopen(); }));
     try {
         window.FormCreate();
     } catch (const std::exception &error) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "print/templates.h"
 #include "report/datasource.h"
 #include "report/decimal.h"
-#include "report/templates.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,7 +43,7 @@ private:
 inline report::Template turnoverTemplate()
 {
     static const report::Template t = [] {
-        auto loaded = report::loadTemplate(QStringLiteral("income"), QDir(QStringLiteral("/nonexistent")));
+        auto loaded = print::loadTemplate(QStringLiteral("income"), QDir(QStringLiteral("/nonexistent")));
         report::Template out = *loaded;
         out.setText(QStringLiteral("lbDate"), QStringLiteral("时间:2010-1-1到2010-12-31 23:59:59"));
         return out;

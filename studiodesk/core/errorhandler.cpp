@@ -6,14 +6,31 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sd {
+
+namespace {
+
+std::optional<ErrorHandler> &installed()
+{
+    static std::optional<ErrorHandler> handler;
+    return handler;
+}
+
+QString textOf(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const data::DatabaseError *>(&error);
+    return db ? db->message() : QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
 
 void ErrorHandler::ApplicationEventsException(const std::exception &error)
 {
     const auto *db = dynamic_cast<const data::DatabaseError *>(&error);
     if (!db || !db->isConnectionLost()) {
-        prompter().message(db ? db->message() : QString::fromLocal8Bit(error.what()), QStringLiteral("error"),
-                           MessageIcon::Error);
+        prompter().message(textOf(error), QStringLiteral("error"), MessageIcon::Error);
         return;
     }
     // A failed reconnect is a lost connection again and asks the same question.
@@ -30,6 +47,19 @@ void ErrorHandler::ApplicationEventsException(const std::exception &error)
             }
         }
     }
+}
+
+void setErrorHandler(ErrorHandler handler)
+{
+    installed().emplace(std::move(handler));
+}
+
+void handleError(const std::exception &error)
+{
+    if (installed())
+        installed()->ApplicationEventsException(error);
+    else
+        prompter().message(textOf(error), QStringLiteral("error"), MessageIcon::Error);
 }
 
 } // namespace sd

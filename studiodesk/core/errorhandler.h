@@ -19,4 +19,9 @@ private:
     Reconnect m_reconnect;
 };
 
+// Installs the program's one handler; a command's error goes there (see command.h).
+void setErrorHandler(ErrorHandler handler);
+// Hands `error` to the installed handler. Until one is installed, errors are only shown.
+void handleError(const std::exception &error);
+
 } // namespace sd

@@ -1,10 +1,10 @@
 #include "print/reportbuild.h"
 
 #include "data/money.h"
+#include "print/templates.h"
 #include "print/workorder.h"
 #include "report/builder.h"
 #include "report/decimal.h"
-#include "report/templates.h"
 
 namespace sd::print {
 
@@ -54,7 +54,7 @@ bool RecordSource::next(QVariantList &row)
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error)
 {
-    std::optional<report::Template> sheet = report::loadTemplate(QStringLiteral("workorder"), templates, error);
+    std::optional<report::Template> sheet = loadTemplate(QStringLiteral("workorder"), templates, error);
     if (!sheet)
         return std::nullopt;
     for (const auto &[name, text] : workOrderTexts(order, config, today))
@@ -68,7 +68,7 @@ std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, 
                                                   const QDir &templates, QString *error,
                                                   const report::BuildProgress &progress)
 {
-    std::optional<report::Template> layout = report::loadTemplate(templateName(report), templates, error);
+    std::optional<report::Template> layout = loadTemplate(templateName(report), templates, error);
     if (!layout)
         return std::nullopt;
     layout->setText(QStringLiteral("lbDate"), periodLine(period));

@@ -1,5 +1,6 @@
 #include "common/widgets/filedialog.h"
 #include "modal.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace sd;
+using sd::test::writeFile;
 
 namespace {
 
@@ -23,12 +25,6 @@ QString canonical(const QString &path)
 QString shownFolder(const FileDialog &dialog)
 {
     return canonical(dialog.directory().absolutePath());
-}
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 TEST(LiveDatabaseFile, JudgedFromTheNamesBesideIt)
@@ -57,13 +53,13 @@ TEST(LiveDatabaseFile, JudgedFromTheNamesBesideIt)
         SCOPED_TRACE(c.asked.toStdString());
         QTemporaryDir dir;
         for (const QString &name : c.present)
-            touch(dir.filePath(name));
+            writeFile(dir.filePath(name));
         EXPECT_EQ(isLiveDatabaseFile(dir.filePath(c.asked)), c.live);
     }
     // A folder named like a database is no file of one.
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pebbledb.db")));
-    touch(dir.filePath(QStringLiteral("pebbledb.db-wal")));
+    writeFile(dir.filePath(QStringLiteral("pebbledb.db-wal")));
     EXPECT_FALSE(isLiveDatabaseFile(dir.filePath(QStringLiteral("pebbledb.db"))));
 }
 
@@ -110,7 +106,7 @@ TEST(FileDialog, RefusesTheFilesOfADatabaseInUse)
 {
     QTemporaryDir dir;
     for (const char *name : {"pebbledb.db", "pebbledb.db-wal", "pebbledb.db-shm", "old.sdr"})
-        touch(dir.filePath(QString::fromLatin1(name)));
+        writeFile(dir.filePath(QString::fromLatin1(name)));
 
     const struct {
         FileDialog::Purpose purpose;

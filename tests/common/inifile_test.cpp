@@ -1,4 +1,5 @@
 #include "common/inifile.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString path(const QString &name = QStringLiteral("Config.ini")) const { return m_dir.filePath(name); }
-
-    static void writeRaw(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
-    }
 
     static QByteArray readRaw(const QString &path)
     {
@@ -75,7 +69,7 @@ const QByteArray kSample = bytes("Orphan=before any section\r\n"
 
 TEST_F(IniFileTest, ReadsStringsByTheProfileRules)
 {
-    writeRaw(path(), kSample);
+    test::writeFile(path(), kSample);
     const IniFile ini(path());
     const QString def = QStringLiteral("<default>");
     const struct {
@@ -111,7 +105,7 @@ TEST_F(IniFileTest, ReadsStringsByTheProfileRules)
 
 TEST_F(IniFileTest, ReadsOnlyDecimalIntegers)
 {
-    writeRaw(path(), kSample);
+    test::writeFile(path(), kSample);
     const IniFile ini(path());
     const struct {
         const char *key;
@@ -143,7 +137,7 @@ TEST_F(IniFileTest, ReadsOnlyDecimalIntegers)
 
 TEST_F(IniFileTest, RewritingAKeyChangesOnlyItsValue)
 {
-    writeRaw(path(), kSample);
+    test::writeFile(path(), kSample);
     IniFile ini(path());
 
     ASSERT_TRUE(ini.writeString(QStringLiteral("general"), QStringLiteral("username"), QStringLiteral("Bob")));
@@ -177,7 +171,7 @@ TEST_F(IniFileTest, AddsKeysAfterTheLastKeyOfTheirSection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeRaw(path(), c.before);
+        test::writeFile(path(), c.before);
         IniFile ini(path());
         ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("Key"), QStringLiteral("V")));
         EXPECT_EQ(readRaw(path()), c.after);
@@ -203,7 +197,7 @@ TEST_F(IniFileTest, AppendsNewSectionsAtTheEnd)
         SCOPED_TRACE(c.name);
         QFile::remove(path());
         if (!c.before.isNull()) {
-            writeRaw(path(), c.before);
+            test::writeFile(path(), c.before);
         }
         IniFile ini(path());
         ASSERT_TRUE(ini.writeString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("V")));
@@ -231,9 +225,9 @@ TEST_F(IniFileTest, WritesAndReadsIntegers)
 
 TEST_F(IniFileTest, WritingStartsFromTheFileOnDisk)
 {
-    writeRaw(path(), bytes("[A]\nx=1\n"));
+    test::writeFile(path(), bytes("[A]\nx=1\n"));
     IniFile ini(path());
-    writeRaw(path(), bytes("[A]\nx=1\ny=changed elsewhere\n"));
+    test::writeFile(path(), bytes("[A]\nx=1\ny=changed elsewhere\n"));
 
     EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("y")));
     ASSERT_TRUE(ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
@@ -243,9 +237,9 @@ TEST_F(IniFileTest, WritingStartsFromTheFileOnDisk)
 
 TEST_F(IniFileTest, ReloadRereadsTheFile)
 {
-    writeRaw(path(), bytes("[A]\nx=1\n"));
+    test::writeFile(path(), bytes("[A]\nx=1\n"));
     IniFile ini(path());
-    writeRaw(path(), bytes("[A]\nx=2\n"));
+    test::writeFile(path(), bytes("[A]\nx=2\n"));
     EXPECT_EQ(ini.readInt(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
     ini.reload();
     EXPECT_EQ(ini.readInt(QStringLiteral("A"), QStringLiteral("x"), 0), 2);
@@ -262,7 +256,7 @@ TEST_F(IniFileTest, RefusesWhatItCannotWriteAndLeavesTheFileAlone)
     EXPECT_FALSE(QFile::exists(missingDir));
 
     const QByteArray original = bytes("[A]\r\nx=1\r\n");
-    writeRaw(path(), original);
+    test::writeFile(path(), original);
     IniFile ini(path());
     const struct {
         const char *section;
@@ -296,7 +290,7 @@ TEST_F(IniFileTest, OddFilesLoadWithoutHarm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeRaw(path(), c.content);
+        test::writeFile(path(), c.content);
         IniFile ini(path());
         EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("missing"), QStringLiteral("d")),
                   QStringLiteral("d"));
@@ -305,7 +299,7 @@ TEST_F(IniFileTest, OddFilesLoadWithoutHarm)
         EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Z"), QStringLiteral("k")), QStringLiteral("v"));
     }
 
-    writeRaw(path(), bytes("[Big]\nValue=") + bigValue + bytes("\n"));
+    test::writeFile(path(), bytes("[Big]\nValue=") + bigValue + bytes("\n"));
     EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Big"), QStringLiteral("Value")).size(), bigValue.size());
 }
 

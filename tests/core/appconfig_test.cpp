@@ -2,10 +2,8 @@
 
 #include "common/gbk.h"
 #include "common/inifile.h"
+#include "configfile.h"
 #include "core/credential.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,25 +28,7 @@ void expectSameConfig(const AppConfig &a, const AppConfig &b)
     EXPECT_EQ(a.warning_date2, b.warning_date2);
 }
 
-class AppConfigFile : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
-
-    // Config.ini is GBK on disk; the text is written as the studio's editors would.
-    IniFile write(const QString &content) const
-    {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(sd::gbk::encode(content));
-        file.close();
-        return IniFile(path());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+using AppConfigFile = sd::test::ConfigFileTest;
 
 TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
 {

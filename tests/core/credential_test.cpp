@@ -1,9 +1,9 @@
 #include "core/credential.h"
 
 #include "common/gbk.h"
+#include "testfiles.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,6 +14,7 @@ namespace {
 using sd::decodeCredential;
 using sd::encodeCredential;
 using sd::idea::Key;
+using sd::test::writeFile;
 
 const Key kKeyA = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 const Key kKeyB = {0xA5, 0x5A, 0x00, 0xFF, 0x11, 0xEE, 0x22, 0xDD, 0x33, 0xCC, 0x44, 0xBB, 0x55, 0xAA, 0x66, 0x99};
@@ -135,10 +136,7 @@ TEST_F(CredentialEnv, KeyFileIsHonouredAndTheVariableWins)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("credential.key"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("  ") + kKeyAHex + "\r\n");
-    file.close();
+    writeFile(path, QByteArray("  ") + kKeyAHex + "\r\n");
 
     qputenv("STUDIODESK_CREDENTIAL_KEY_FILE", path.toLocal8Bit());
     EXPECT_EQ(sd::credentialKey(), kKeyA);
@@ -152,10 +150,7 @@ TEST_F(CredentialEnv, MalformedSettingsFallBackToTheDefault)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString badFile = dir.filePath(QStringLiteral("bad.key"));
-    QFile file(badFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(kKeyAHex).left(31));
-    file.close();
+    writeFile(badFile, QByteArray(kKeyAHex).left(31));
 
     const struct {
         const char *variable;

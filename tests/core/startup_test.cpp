@@ -1,4 +1,5 @@
 #include "core/appconfig.h"
+#include "core/errorhandler.h"
 #include "core/rights.h"
 #include "core/terminate.h"
 #include "core/widgets/application.h"
@@ -247,8 +248,7 @@ TEST_P(MainWindowTest, ALostConnectionOffersToReconnect)
         SUCCEED() << "only a server can go away";
         return;
     }
-    auto *app = static_cast<Application *>(qApp);
-    app->setErrorHandler(ErrorHandler([this] { db().reopen(); }));
+    setErrorHandler(ErrorHandler([this] { db().reopen(); }));
     test::PgServer::instance().stop();
     m_prompter.answers.push_back(true);
     QEventLoop loop;

@@ -19,8 +19,8 @@
 #include <QStyledItemDelegate>
 
 using namespace sd;
-using sd::test::insertOrder;
 using sd::test::money;
+using sd::test::newOrder;
 
 namespace {
 
@@ -54,10 +54,8 @@ protected:
 
     int order(const char *jiage = "0", const char *income = "0")
     {
-        return insertOrder(db(), {{QStringLiteral("folder_dwid"), data::kNewOrderFolder},
-                                  {QStringLiteral("jiage"), money(jiage)},
-                                  {QStringLiteral("income_jiage"), money(income)}})
-            .integer(u"dwid");
+        return newOrder(db(),
+                        {{QStringLiteral("jiage"), money(jiage)}, {QStringLiteral("income_jiage"), money(income)}});
     }
 
     // Every order number the list shows is painted whole.

@@ -24,12 +24,7 @@ constexpr int kOtherFolder = 39;
 
 class DragMoveTest : public test::MainWindowFixture {
 protected:
-    int order(int status)
-    {
-        return test::insertOrder(
-                   db(), {{QStringLiteral("status"), status}, {QStringLiteral("folder_dwid"), data::kNewOrderFolder}})
-            .integer(u"dwid");
-    }
+    int order(int status) { return test::newOrder(db(), {{QStringLiteral("status"), status}}); }
     static QList<int> dwidsOf(const orders::OrderListView &list)
     {
         QList<int> dwids;

@@ -6,8 +6,8 @@
 #include <QTest>
 
 using namespace sd;
-using sd::test::insertOrder;
 using sd::test::money;
+using sd::test::newOrder;
 
 namespace {
 
@@ -15,12 +15,10 @@ class ListCommandsTest : public test::MainWindowFixture {
 protected:
     int order(int status, const char *jiage, const char *houqi, const char *income)
     {
-        return insertOrder(db(), {{QStringLiteral("status"), status},
-                                  {QStringLiteral("folder_dwid"), data::kNewOrderFolder},
-                                  {QStringLiteral("jiage"), money(jiage)},
-                                  {QStringLiteral("houqi"), money(houqi)},
-                                  {QStringLiteral("income_jiage"), money(income)}})
-            .integer(u"dwid");
+        return newOrder(db(), {{QStringLiteral("status"), status},
+                               {QStringLiteral("jiage"), money(jiage)},
+                               {QStringLiteral("houqi"), money(houqi)},
+                               {QStringLiteral("income_jiage"), money(income)}});
     }
     int iconOf(orders::OrderListView &list, int dwid)
     {

@@ -21,7 +21,7 @@
 #include <optional>
 
 using namespace sd;
-using sd::test::insertOrder;
+using sd::test::newOrder;
 
 namespace {
 
@@ -79,12 +79,10 @@ private:
 
 class MoveCommandsTest : public test::MainWindowFixture {
 protected:
-    int order(int status, const QVariantMap &more = {})
+    int order(int status, QVariantMap more = {})
     {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("status"), status);
-        values.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
-        return insertOrder(db(), values).integer(u"dwid");
+        more.insert(QStringLiteral("status"), status);
+        return newOrder(db(), more);
     }
     static QList<int> dwidsOf(const orders::OrderListView &list)
     {

@@ -15,7 +15,7 @@
 #include <QUrlQuery>
 
 using namespace sd;
-using sd::test::insertOrder;
+using sd::test::newOrder;
 
 namespace {
 
@@ -28,13 +28,11 @@ protected:
         appConfig().picfilepath = m_photos.path();
     }
 
-    int order(const QString &babyName, const QVariantMap &more = {})
+    int order(const QString &babyName, QVariantMap more = {})
     {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("baby_name"), babyName);
-        values.insert(QStringLiteral("status"), 20);
-        values.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
-        return insertOrder(db(), values).integer(u"dwid");
+        more.insert(QStringLiteral("baby_name"), babyName);
+        more.insert(QStringLiteral("status"), 20);
+        return newOrder(db(), more);
     }
     QString folderOf(const QString &babyName, int dwid) const
     {

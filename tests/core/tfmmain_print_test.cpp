@@ -20,8 +20,8 @@
 #include <QTimer>
 
 using namespace sd;
-using sd::test::insertOrder;
 using sd::test::money;
+using sd::test::newOrder;
 using sd::test::onNextModal;
 
 namespace {
@@ -63,12 +63,7 @@ protected:
         print::printerFactory() = m_realFactory;
         MainWindowFixture::TearDown();
     }
-    int order(const QVariantMap &values)
-    {
-        QVariantMap v = values;
-        v.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
-        return insertOrder(db(), v).integer(u"dwid");
-    }
+    int order(const QVariantMap &values) { return newOrder(db(), values); }
 
     QTemporaryDir m_out;
     QStringList m_asked;

@@ -72,7 +72,7 @@ protected:
     }
 
     // Acts on the properties dialog once the command has opened it.
-    void onDialog(std::function<void(folders::TfmFolderPropert &)> act)
+    void onDialog(const std::function<void(folders::TfmFolderPropert &)> &act)
     {
         QTimer::singleShot(0, window().MyTreeView, [act] {
             QWidget *modal = QApplication::activeModalWidget();

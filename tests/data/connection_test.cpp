@@ -2,9 +2,9 @@
 #include "data/wallclock.h"
 #include "enginefixture.h"
 #include "pgserver.h"
+#include "testfiles.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace sd::data;
@@ -40,10 +40,7 @@ TEST(SqliteConnection, MissingOrForeignFilesFailWithoutBeingCreated)
     EXPECT_EQ(openError(s), DatabaseError::Kind::ConnectFailed);
 
     s.databaseName = dir.filePath(QStringLiteral("not a database.db"));
-    QFile junk(s.databaseName);
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    sd::test::writeFile(s.databaseName, QByteArray(4096, 'x'));
     EXPECT_EQ(openError(s), DatabaseError::Kind::ConnectFailed);
 }
 

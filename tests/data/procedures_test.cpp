@@ -5,7 +5,10 @@
 
 using namespace sd;
 using namespace sd::data;
+using sd::test::dwids;
 using sd::test::insertOrder;
+using sd::test::newOrder;
+using sd::test::stagedOrder;
 
 namespace {
 
@@ -21,25 +24,9 @@ protected:
     // clear of the boundary) before the server clock.
     int order(int status, double days, const QString &name = {})
     {
-        const QDateTime at = m_now.addSecs(qint64(-days * 86400) - 3600);
-        QVariantMap v{{QStringLiteral("status"), status},
-                      {QStringLiteral("folder_dwid"), kNewOrderFolder},
-                      {QStringLiteral("baby_name"), name}};
-        if (status >= 30 && status < 40)
-            v.insert(QStringLiteral("zhizuo_date2"), at);
-        if (status >= 40 && status < 60)
-            v.insert(QStringLiteral("xiangce_date2"), at);
-        if (status >= 60)
-            v.insert(QStringLiteral("finish_date"), at);
-        return insertOrder(db(), v).integer(u"dwid");
-    }
-
-    static QList<int> ids(const RecordList &rows)
-    {
-        QList<int> out;
-        for (const Record &r : rows)
-            out.append(r.integer(u"dwid"));
-        return out;
+        QVariantMap v = stagedOrder(status, m_now.addSecs(qint64(-days * 86400) - 3600));
+        v.insert(QStringLiteral("baby_name"), name);
+        return newOrder(db(), v);
     }
 
     QDateTime m_now;
@@ -60,12 +47,12 @@ TEST_P(ProceduresTest, FixedNodesSelectByStageAndAge)
     const int finishedRecent = order(60, 3);
     const int finishedOld = order(60, 45);
 
-    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Orders, 1)),
+    EXPECT_EQ(dwids(sp_order_select_node(db(), FixedNode::Orders, 1)),
               (QList<int>{fresh, shooting, designOld, designOlder, designNew, albumOld, courierOld, albumNew}));
-    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Orders, 2)), QList<int>{finishedRecent});
+    EXPECT_EQ(dwids(sp_order_select_node(db(), FixedNode::Orders, 2)), QList<int>{finishedRecent});
     // Oldest first.
-    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Overdue, 1)), (QList<int>{designOlder, designOld}));
-    EXPECT_EQ(ids(sp_order_select_node(db(), FixedNode::Overdue, 2)), (QList<int>{courierOld, albumOld}));
+    EXPECT_EQ(dwids(sp_order_select_node(db(), FixedNode::Overdue, 1)), (QList<int>{designOlder, designOld}));
+    EXPECT_EQ(dwids(sp_order_select_node(db(), FixedNode::Overdue, 2)), (QList<int>{courierOld, albumOld}));
     EXPECT_TRUE(sp_order_select_node(db(), FixedNode::Overdue, 3).isEmpty());
     Q_UNUSED(finishedOld)
 }
@@ -139,7 +126,7 @@ TEST_P(ProceduresTest, QuickQueryMatchesNumberNameAndNamedColumns)
         {"baby_name", QStringLiteral("' OR '1'='1"), {}},
     };
     for (const auto &t : cases) {
-        EXPECT_EQ(ids(sp_query_quick(db(), QString::fromUtf8(t.p1), t.p2)), t.expected)
+        EXPECT_EQ(dwids(sp_query_quick(db(), QString::fromUtf8(t.p1), t.p2)), t.expected)
             << t.p1 << " = " << t.p2.toStdString();
     }
 }

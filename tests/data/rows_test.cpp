@@ -7,33 +7,19 @@
 
 using namespace sd;
 using namespace sd::data;
+using sd::test::dwids;
 using sd::test::insertOrder;
 
 namespace {
 
 class RowsTest : public sd::test::EngineTest {};
 
-QList<int> dwids(const RecordList &rows)
-{
-    QList<int> out;
-    for (const Record &r : rows)
-        out.append(r.integer(u"dwid"));
-    return out;
-}
-
 } // namespace
 
 TEST_P(RowsTest, ARowOfNullsReadsAsEmptyTextZeroAndNoDate)
 {
     const int id = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("小明")}}).integer(u"dwid");
-    QStringList sets;
-    for (const Column &c : ordersTable().columns) {
-        if (c.type != ColumnType::Identity)
-            sets.append(c.name + QStringLiteral(" = NULL"));
-    }
-    db().execute(QStringLiteral("UPDATE t_orders SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE dwid = ?"),
-                 {id});
+    sd::test::nullEveryColumn(db(), id);
 
     const auto order = sp_order_select_id(db(), id);
     ASSERT_TRUE(order);

@@ -9,6 +9,7 @@
 #include "dbseed/templateloader.h"
 #include "enginefixture.h"
 #include "pgserver.h"
+#include "testfiles.h"
 #include "testorders.h"
 #include "testpaths.h"
 
@@ -24,6 +25,7 @@
 using namespace sd;
 using namespace sd::data;
 using namespace sd::dbseed;
+using sd::test::writeFile;
 
 namespace {
 
@@ -113,13 +115,6 @@ SeedOptions restoreInto(const ConnectionSettings &target, const QString &file)
     o.target = target;
     o.backupPath = file;
     return o;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
 }
 
 int insertedDwid(Database &db, const Table &table, const QString &column, const QVariant &value)

@@ -8,6 +8,7 @@
 #include "dbseed/seeder.h"
 #include "enginefixture.h"
 #include "pgserver.h"
+#include "testfiles.h"
 #include "testpaths.h"
 
 #include <QFile>
@@ -115,10 +116,7 @@ TEST_P(SeederTest, ADamagedTemplateIsRefusedAndLeavesNoDatabase)
     };
     m_options.templatePath = broken;
     for (const auto &c : cases) {
-        QFile f(broken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.content);
-        f.close();
+        test::writeFile(broken, c.content);
         EXPECT_FALSE(run()) << c.content;
         EXPECT_TRUE(m_error.contains(QString::fromUtf8(c.mentions))) << m_error.toStdString();
         if (GetParam() == Engine::Sqlite) {

@@ -6,7 +6,10 @@
 
 using namespace sd;
 using namespace sd::orders;
+using sd::test::dwids;
 using sd::test::insertOrder;
+using sd::test::newOrder;
+using sd::test::stagedOrder;
 
 namespace {
 
@@ -21,23 +24,9 @@ protected:
     // An order in `folder` whose stage began `days` days (and an hour) ago.
     int order(int status, int days, int folder = data::kNewOrderFolder)
     {
-        const QDateTime at = m_now.addDays(-days).addSecs(-3600);
-        QVariantMap v{{QStringLiteral("status"), status}, {QStringLiteral("folder_dwid"), folder}};
-        if (status >= 30 && status < 40)
-            v.insert(QStringLiteral("zhizuo_date2"), at);
-        if (status >= 40 && status < 60)
-            v.insert(QStringLiteral("xiangce_date2"), at);
-        if (status >= 60)
-            v.insert(QStringLiteral("finish_date"), at);
-        return insertOrder(db(), v).integer(u"dwid");
-    }
-
-    static QList<int> ids(const data::RecordList &rows)
-    {
-        QList<int> out;
-        for (const data::Record &r : rows)
-            out.append(r.integer(u"dwid"));
-        return out;
+        QVariantMap v = stagedOrder(status, m_now.addDays(-days).addSecs(-3600));
+        v.insert(QStringLiteral("folder_dwid"), folder);
+        return newOrder(db(), v);
     }
 
     QDateTime m_now;
@@ -56,7 +45,7 @@ TEST_P(FolderFillTest, AFixedNodeListsModeOneThenModeTwo)
     const FolderFill fill = fillFolderList(orders, FolderRef{kFixedNodeType, 4, QStringLiteral("超期")});
     EXPECT_TRUE(fill.listed);
     EXPECT_EQ(fill.remark, QStringLiteral("超期"));
-    EXPECT_EQ(ids(fill.rows), (QList<int>{design12, design9, album20}));
+    EXPECT_EQ(dwids(fill.rows), (QList<int>{design12, design9, album20}));
     EXPECT_EQ(fill.count, 3);
     EXPECT_EQ(fill.countText, QStringLiteral("总共记录数3条"));
     EXPECT_EQ(orders.folder(), 4);
@@ -72,7 +61,7 @@ TEST_P(FolderFillTest, AFolderListsItsOrdersWhateverItsType)
     for (const int type : {kFolderType, kFolderType30}) {
         const FolderFill fill = fillFolderList(orders, FolderRef{type, data::kNewOrderFolder, QStringLiteral("新")});
         EXPECT_TRUE(fill.listed) << type;
-        EXPECT_EQ(ids(fill.rows), (QList<int>{a, b})) << type;
+        EXPECT_EQ(dwids(fill.rows), (QList<int>{a, b})) << type;
         EXPECT_EQ(fill.countText, QStringLiteral("总共记录数2条"));
     }
     EXPECT_EQ(orders.folder(), data::kNewOrderFolder);

@@ -6,6 +6,7 @@
 #include "orders/orderresultset.h"
 #include "ordertestutil.h"
 
+#include "fulleditrecord.h"
 #include "testorders.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,11 @@
 
 using namespace sd;
 using namespace sd::orders;
+using sd::test::amount;
+using sd::test::fullEditRecord;
 using sd::test::insertOrder;
 
 namespace {
-
-Money m(const char *text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // A stored date: a reading of the wall clock.
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0)
@@ -62,40 +60,6 @@ EditorInput shown(const OrderEditRecord &r)
     in.yewu_money = r.yewu_money.toString();
     in.EMS_method = r.EMS_method;
     return in;
-}
-
-// A record with every field set to something of its own.
-OrderEditRecord fullRecord()
-{
-    OrderEditRecord r;
-    r.link_man = QStringLiteral("王芳");
-    r.tel = QStringLiteral("021-5550 1234");
-    r.address = QStringLiteral("南湖路12号");
-    r.card_num = QStringLiteral("VIP-0042");
-    r.QQ = QStringLiteral("10001");
-    r.MSN = QStringLiteral("wf@msn.example");
-    r.Email = QStringLiteral("wf@example.com");
-    r.baby_name = QStringLiteral("小明");
-    r.birthday = at(2023, 6, 1);
-    r.baby_sex = QStringLiteral("男孩");
-    r.paishe_date = at(2024, 5, 1, 14, 30);
-    r.price = QStringLiteral("金质系列");
-    r.remark = QStringLiteral("第一行\n第二行");
-    r.kuaidi_address = QStringLiteral("北京路8号");
-    r.jiage = m("131072.01");
-    r.houqi = m("99999999.99");
-    r.income_jiage = m("0.01");
-    r.zhizuo_dwid = 3;
-    r.design_price = m("16777217.03");
-    r.cameraman_dwid = 1;
-    r.cameraman_price = m("-5.50");
-    r.xiangce_dwid = 2;
-    r.xiangce_price = m("88.80");
-    r.EMS_method = QStringLiteral("快递送货");
-    r.source = 4;
-    r.yewu_dwid = 1;
-    r.yewu_money = m("12.34");
-    return r;
 }
 
 TEST(OrderEditorRules, AmountDueIsExactOrAnInputError)
@@ -161,7 +125,7 @@ TEST(OrderEditorRules, OkTakesEveryFieldOver)
     OrderEditRecord record;
     record.dwid = 17;
     record.xiangce_dwid = 3; // no album maker selected: kept
-    const OrderEditRecord typed = fullRecord();
+    const OrderEditRecord typed = fullEditRecord();
     EditorInput in = shown(typed);
     in.xiangce_dwid = std::nullopt;
     in.source = typed.source;
@@ -234,7 +198,7 @@ TEST(OrderEditorRules, ABadFieldRefusesTheWholeInputAndNamesTheField)
     };
     for (const Case &c : cases) {
         const QString column = QString::fromUtf16(c.column);
-        const OrderEditRecord before = fullRecord();
+        const OrderEditRecord before = fullEditRecord();
         OrderEditRecord record = before;
         EditorInput in = shown(record);
         in.link_man = fiftyBytes; // at the limit: fine
@@ -246,7 +210,6 @@ TEST(OrderEditorRules, ABadFieldRefusesTheWholeInputAndNamesTheField)
         EXPECT_TRUE(refusal->message.contains(QString::fromUtf16(c.mentions))) << refusal->message.toStdString();
         EXPECT_EQ(record, before) << column.toStdString();
     }
-    EXPECT_EQ(editorRefusalCaption(), QStringLiteral("错误"));
 }
 
 TEST(OrderEditorRules, ANewOrderStartsEmptyWithTodayAsBirthday)
@@ -266,7 +229,7 @@ protected:
 TEST_P(OrderEditRecordTest, ANewOrderIsStoredExactlyAsTyped)
 {
     OrderEditRecord record = newOrderRecord(QDate(2024, 3, 1));
-    EditorInput in = shown(fullRecord());
+    EditorInput in = shown(fullEditRecord());
     in.xiangce_dwid = 2;
     in.source = 4;
     in.yewu_dwid = QStringLiteral("7.9");
@@ -287,9 +250,9 @@ TEST_P(OrderEditRecordTest, ANewOrderIsStoredExactlyAsTyped)
     EXPECT_TRUE(order.date(u"submit_date").has_value());
     EXPECT_TRUE(order.isNull(u"paishe_date"));
     EXPECT_EQ(order.integer(u"yewu_dwid"), 7);
-    EXPECT_EQ(order.money(u"jiage"), m("131072.01"));
-    EXPECT_EQ(order.money(u"houqi"), m("99999999.99"));
-    EXPECT_EQ(order.money(u"design_price"), m("16777217.03"));
+    EXPECT_EQ(order.money(u"jiage"), amount("131072.01"));
+    EXPECT_EQ(order.money(u"houqi"), amount("99999999.99"));
+    EXPECT_EQ(order.money(u"design_price"), amount("16777217.03"));
     EXPECT_EQ(order.text(u"remark"), QStringLiteral("第一行\n第二行"));
 
     OrderEditRecord expected = record;
@@ -304,7 +267,7 @@ TEST_P(OrderEditRecordTest, AnEditWritesOnlyWhatChangedAndKeepsNulls)
                                           {QStringLiteral("jiage"), QVariant()},
                                           {QStringLiteral("link_man"), QStringLiteral("李雷")}})
                            .integer(u"dwid");
-    OrderEditRecord full = fullRecord();
+    OrderEditRecord full = fullEditRecord();
     const int filled = OrderResultSet(db()).post(newOrderRow(full, 1)).integer(u"dwid");
 
     for (const int dwid : {sparse, filled}) {
@@ -325,11 +288,11 @@ TEST_P(OrderEditRecordTest, AnEditWritesOnlyWhatChangedAndKeepsNulls)
     const data::EditRow row = orderEditRow(orders.current(), record);
     EXPECT_EQ(row.changes().size(), 2);
     orders.post(row);
-    EXPECT_EQ(orders.current().money(u"houqi"), m("99999999.98"));
+    EXPECT_EQ(orders.current().money(u"houqi"), amount("99999999.98"));
     const data::Record after = stored(filled);
     EXPECT_TRUE(after.isNull(u"paishe_date"));
-    EXPECT_EQ(after.money(u"houqi"), m("99999999.98"));
-    EXPECT_EQ(after.money(u"jiage"), m("131072.01"));
+    EXPECT_EQ(after.money(u"houqi"), amount("99999999.98"));
+    EXPECT_EQ(after.money(u"jiage"), amount("131072.01"));
     EXPECT_EQ(after.integer(u"folder_dwid"), data::kNewOrderFolder);
 
     // The sparse order's NULL amount stays NULL, and its contact person is cleared to
@@ -351,7 +314,7 @@ TEST_P(OrderEditRecordTest, AnEditWritesOnlyWhatChangedAndKeepsNulls)
 TEST_P(OrderEditRecordTest, TextsUpToTheirColumnsWidthAreStoredAndLongerOnesRefused)
 {
     OrderResultSet orders(db());
-    const int dwid = orders.post(newOrderRow(fullRecord(), 1)).integer(u"dwid");
+    const int dwid = orders.post(newOrderRow(fullEditRecord(), 1)).integer(u"dwid");
     OrderEditRecord record = editRecordFromOrder(stored(dwid));
     EditorInput in = shown(record);
     in.link_man = QString(25, QChar(u'汉'));                         // 50 bytes

@@ -14,7 +14,6 @@
 
 using namespace sd;
 using namespace sd::orders;
-using sd::test::insertOrder;
 
 namespace {
 
@@ -46,12 +45,9 @@ protected:
     // An order in folder 31 with `days` days in the design stage, or a new order.
     int order(int days = -1, const QString &name = {})
     {
-        QVariantMap v{{QStringLiteral("folder_dwid"), data::kNewOrderFolder}, {QStringLiteral("baby_name"), name}};
-        if (days >= 0) {
-            v.insert(QStringLiteral("status"), 30);
-            v.insert(QStringLiteral("zhizuo_date2"), m_now.addDays(-days).addSecs(-3600));
-        }
-        return insertOrder(db(), v).integer(u"dwid");
+        QVariantMap v = days >= 0 ? test::stagedOrder(30, m_now.addDays(-days).addSecs(-3600)) : QVariantMap();
+        v.insert(QStringLiteral("baby_name"), name);
+        return test::newOrder(db(), v);
     }
 
     FolderFill fillUpper()

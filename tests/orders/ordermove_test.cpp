@@ -14,7 +14,7 @@
 
 using namespace sd;
 using namespace sd::orders;
-using sd::test::insertOrder;
+using sd::test::newOrder;
 
 namespace {
 
@@ -40,12 +40,10 @@ protected:
     const QDateTime m_old = data::wallClock(QDate(2020, 3, 4), QTime(5, 6, 7));
     const QDateTime m_startUp = data::wallClock(QDate(2021, 7, 8), QTime(9, 10, 11));
 
-    int order(int status, const QVariantMap &more = {})
+    int order(int status, QVariantMap more = {})
     {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("status"), status);
-        values.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
-        return insertOrder(db(), values).integer(u"dwid");
+        more.insert(QStringLiteral("status"), status);
+        return newOrder(db(), more);
     }
     data::Record stored(int dwid) { return *data::sp_order_select_id(db(), dwid); }
     AppState user(std::uint32_t rights = 0) const { return AppState{7, rights, m_startUp}; }

@@ -10,8 +10,8 @@
 using namespace sd;
 using namespace sd::orders;
 using sd::stages::PaymentCommand;
-using sd::test::insertOrder;
 using sd::test::money;
+using sd::test::newOrder;
 using Outcome = PaymentStep::Outcome;
 
 namespace {
@@ -20,12 +20,10 @@ class OrderPaymentsTest : public sd::test::EngineTest {
 protected:
     int order(int status, const QVariant &jiage, const QVariant &houqi, const QVariant &income = {})
     {
-        return insertOrder(db(), {{QStringLiteral("status"), status},
-                                  {QStringLiteral("folder_dwid"), data::kNewOrderFolder},
-                                  {QStringLiteral("jiage"), jiage},
-                                  {QStringLiteral("houqi"), houqi},
-                                  {QStringLiteral("income_jiage"), income}})
-            .integer(u"dwid");
+        return newOrder(db(), {{QStringLiteral("status"), status},
+                               {QStringLiteral("jiage"), jiage},
+                               {QStringLiteral("houqi"), houqi},
+                               {QStringLiteral("income_jiage"), income}});
     }
     std::optional<Money> incomeOf(int dwid)
     {

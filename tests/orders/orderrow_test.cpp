@@ -104,14 +104,7 @@ TEST_P(OrderRowTest, EveryColumnShowsItsValue)
 TEST_P(OrderRowTest, NullColumnsShowEmptyText)
 {
     const int id = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("小明")}}).integer(u"dwid");
-    QStringList sets;
-    for (const data::Column &c : data::ordersTable().columns) {
-        if (c.type != data::ColumnType::Identity)
-            sets.append(c.name + QStringLiteral(" = NULL"));
-    }
-    db().execute(QStringLiteral("UPDATE t_orders SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE dwid = ?"),
-                 {id});
+    sd::test::nullEveryColumn(db(), id);
 
     const OrderRow row = rowOf(id);
     QStringList expected(kOrderColumnCount, QString());

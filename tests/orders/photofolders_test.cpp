@@ -4,6 +4,7 @@
 #include "fakedesktop.h"
 #include "ordertestutil.h"
 #include "scriptedprompter.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +18,12 @@
 using namespace sd;
 using orders::PhotoFolderOutcome;
 using test::ScriptedPrompter;
+using test::writeFile;
 
 namespace {
 
 const QString kRootUnsetText =
     QStringLiteral("没有指定照片所在目录,\n请打开config.ini文件,在[local]->picfilepath=里面设定目录");
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write("jpeg");
-}
 
 bool exists(const QString &path)
 {
@@ -186,7 +181,7 @@ TEST_F(PhotoFolders, NeverMakesAMissingRootOrOffersTheRootForRenaming)
 TEST_F(PhotoFolders, OffersToRenameAFolderNamedAfterTheChildAlone)
 {
     ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N/毛片")));
-    touch(m_root + QStringLiteral("N/毛片/1.jpg"));
+    writeFile(m_root + QStringLiteral("N/毛片/1.jpg"), "jpeg");
     const QString p = m_root + QStringLiteral("N_12");
     const QString q = m_root + QStringLiteral("N");
 
@@ -211,7 +206,7 @@ TEST_F(PhotoFolders, OffersToRenameAFolderNamedAfterTheChildAlone)
 TEST_F(PhotoFolders, AFailedRenameIsToldAndOpensTheFolderAsItIs)
 {
     ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("N")));
-    touch(m_root + QStringLiteral("N_12")); // a file in the way of the new name
+    writeFile(m_root + QStringLiteral("N_12"), "jpeg"); // a file in the way of the new name
     m_prompter.answers = {true};
     EXPECT_EQ(open(QStringLiteral("N")), PhotoFolderOutcome::Opened);
     EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{{QStringLiteral("目录改名出错,请手工修改"),
@@ -224,7 +219,7 @@ TEST_F(PhotoFolders, NamesThatLeaveTheRootAreRefusedWithNothingTouched)
 {
     // What "../x" would reach: a folder beside the root, with photographs in it.
     ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("x_12")));
-    touch(outside(QStringLiteral("x_12/1.jpg")));
+    writeFile(outside(QStringLiteral("x_12/1.jpg")), "jpeg");
     ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("x")));
     const QStringList before = listing(m_tmp.path());
     const ScriptedPrompter::Message refusal{QStringLiteral("宝宝姓名'../x'不能用作目录名,请先在订单中修改宝宝姓名"),
@@ -290,9 +285,9 @@ TEST_F(PhotoFolders, DeletesTheWholeTreeAfterAskingAndTellsAMissingFolder)
 
     const QString p = m_root + QStringLiteral("N_12");
     ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N_12/选片/封面")));
-    touch(p + QStringLiteral("/选片/封面/cover.jpg"));
-    touch(p + QStringLiteral("/.hidden"));
-    touch(p + QStringLiteral("/raw.nef"));
+    writeFile(p + QStringLiteral("/选片/封面/cover.jpg"), "jpeg");
+    writeFile(p + QStringLiteral("/.hidden"), "jpeg");
+    writeFile(p + QStringLiteral("/raw.nef"), "jpeg");
     ASSERT_TRUE(QDir(m_root).mkdir(QStringLiteral("M_13"))); // another order's folder
 
     m_prompter.answers = {false};
@@ -313,7 +308,7 @@ TEST_F(PhotoFolders, DeletionStopsQuietlyAtTheFirstEntryThatCannotGo)
     const QString p = m_root + QStringLiteral("N_12");
     ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("N_12/b")));
     for (const char *name : {"a.jpg", "b/1.jpg", "c.jpg", "d.jpg"})
-        touch(p + QLatin1Char('/') + QLatin1String(name));
+        writeFile(p + QLatin1Char('/') + QLatin1String(name), "jpeg");
     // Stands for a read-only file, which Windows refuses to delete (and root would not).
     const QString stuck = p + QStringLiteral("/c.jpg");
     QFile::setPermissions(stuck, QFile::ReadOwner);
@@ -332,7 +327,7 @@ TEST_F(PhotoFolders, LinksAreRemovedAsLinksAndTheirTargetsSurvive)
 {
     const QString target = outside(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkdir(target));
-    touch(target + QStringLiteral("/keep.jpg"));
+    writeFile(target + QStringLiteral("/keep.jpg"), "jpeg");
     const QString p = m_root + QStringLiteral("N_12");
     ASSERT_TRUE(QDir().mkdir(p));
     ASSERT_TRUE(QFile::link(target, p + QStringLiteral("/to-dir")));
@@ -355,7 +350,7 @@ TEST_F(PhotoFolders, LinksInTheRootLeadTheCommandsNowhereOutsideIt)
 {
     const QString elsewhere = outside(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkdir(elsewhere));
-    touch(elsewhere + QStringLiteral("/keep.jpg"));
+    writeFile(elsewhere + QStringLiteral("/keep.jpg"), "jpeg");
     struct Case {
         const char *what;
         QString link;   // in the root
@@ -392,7 +387,7 @@ TEST_F(PhotoFolders, LinksInTheRootLeadTheCommandsNowhereOutsideIt)
 
 TEST_F(PhotoFolders, DeletingWhatIsNoFolderFails)
 {
-    touch(m_root + QStringLiteral("file"));
+    writeFile(m_root + QStringLiteral("file"), "jpeg");
     EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("missing")));
     EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("file")));
     EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("file")));

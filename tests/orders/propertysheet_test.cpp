@@ -42,19 +42,6 @@ protected:
         db().post(row);
     }
 
-    // Every column of the order NULL, the key aside.
-    void clearAll(int dwid)
-    {
-        QStringList sets;
-        for (const data::Column &c : data::ordersTable().columns) {
-            if (c.type != data::ColumnType::Identity)
-                sets.append(c.name + QStringLiteral(" = NULL"));
-        }
-        db().execute(QStringLiteral("UPDATE t_orders SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE dwid = ?"),
-                     {dwid});
-    }
-
     data::Record stored(int dwid) { return *data::sp_order_select_id(db(), dwid); }
 
     int orderCount() { return db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"); }
@@ -188,7 +175,7 @@ TEST_P(PropertySheetTest, ShowsEveryValueWithLookedUpNamesCut)
 TEST_P(PropertySheetTest, NullColumnsShowEmptyTextAndZeroAmounts)
 {
     const int dwid = insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("小明")}}).integer(u"dwid");
-    clearAll(dwid);
+    test::nullEveryColumn(db(), dwid);
     const PropertySheet sheet(db(), dwid, kNow);
     for (int f = 0; f < kSheetFieldCount; ++f) {
         const auto field = static_cast<SheetField>(f);

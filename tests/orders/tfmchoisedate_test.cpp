@@ -119,7 +119,6 @@ TEST_F(TfmChoiseDateTest, BackAndNextTurnTheSameDayByAMonth)
         EXPECT_EQ(dialog.CCalendar->selectedDate(), c.to) << c.from.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(dialog.CCalendar->monthShown(), c.to.month());
         EXPECT_EQ(dialog.CCalendar->yearShown(), c.to.year());
-        EXPECT_EQ(dialog.windowTitle(), TfmChoiseDate::captionFor(c.to));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/procedures.h"
 #include "data/wallclock.h"
 #include "enginefixture.h"
+#include "fulleditrecord.h"
 #include "orders/orderchoices.h"
 #include "orders/ordereditrecord.h"
 #include "orders/widgets/tfmeditmanager.h"
@@ -27,39 +28,16 @@
 
 using namespace sd;
 using namespace sd::orders;
+using sd::test::amount;
 
 namespace {
 
-Money m(const char *text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
-
-// An order as the edit command would hand it over.
+// An order as the edit command would hand it over, its salesperson since gone from the staff.
 OrderEditRecord existingOrder()
 {
-    OrderEditRecord r;
+    OrderEditRecord r = sd::test::fullEditRecord();
     r.dwid = 815;
-    r.link_man = QStringLiteral("王芳");
-    r.baby_name = QStringLiteral("小明");
-    r.birthday = QDateTime(QDate(2023, 6, 1), QTime(0, 0));
-    r.baby_sex = QStringLiteral("女孩");
-    r.paishe_date = QDateTime(QDate(2024, 5, 1), QTime(14, 30));
-    r.price = QStringLiteral("豪华系列");
-    r.remark = QStringLiteral("要户外\n要全家福");
-    r.jiage = m("131072.01");
-    r.houqi = m("20");
-    r.income_jiage = m("100");
-    r.zhizuo_dwid = 1;
-    r.design_price = m("16777217.03");
-    r.cameraman_dwid = 3;
-    r.cameraman_price = m("300");
-    r.xiangce_dwid = 2;
-    r.xiangce_price = m("99999999.99");
-    r.EMS_method = QStringLiteral("自己取件");
-    r.source = 4;
-    r.yewu_dwid = 9; // no such staff member
-    r.yewu_money = m("12.34");
+    r.yewu_dwid = 9;
     return r;
 }
 
@@ -172,7 +150,7 @@ TEST_P(TfmEditManagerTest, AnOrderIsShownAndComesBackUnchangedOnOk)
     EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
     EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
     EXPECT_EQ(d.lbYewuName->text(), QString());
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("130992.01元"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("100131071.99元"));
 
     d.btOk->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -209,7 +187,7 @@ TEST_P(TfmEditManagerTest, TypingFollowsTheAmountDueAndTheNameLabels)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(record.yewu_dwid, 1);
     EXPECT_EQ(record.zhizuo_dwid, 1);
-    EXPECT_EQ(record.houqi, m("50.50"));
+    EXPECT_EQ(record.houqi, amount("50.50"));
     EXPECT_EQ(record.paishe_date, data::wallClock(QDate(2025, 1, 2)));
 }
 
@@ -236,7 +214,7 @@ TEST_P(TfmEditManagerTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
     retype(d.edJiage, QStringLiteral("12.50"));
     d.btOk->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(record.jiage, m("12.50"));
+    EXPECT_EQ(record.jiage, amount("12.50"));
     EXPECT_EQ(record.link_man, QStringLiteral("李雷"));
     EXPECT_EQ(record.paishe_date, std::nullopt);
 }

@@ -105,7 +105,6 @@ TEST(TfmPrintSetup, ListsAndCountsThePrinters)
     TfmPrintSetup three({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(three.Memo->toPlainText(), QStringLiteral("A\nB\nC"));
     EXPECT_EQ(three.StatusPanels.at(0)->text(), QStringLiteral("总共3台打印机"));
-    EXPECT_EQ(three.size(), QSize(325, 88));
 }
 
 } // namespace

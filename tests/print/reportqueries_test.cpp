@@ -7,8 +7,9 @@
 
 using namespace sd;
 using namespace sd::print;
-using sd::test::insertOrder;
+using sd::test::dwids;
 using sd::test::money;
+using sd::test::newOrder;
 
 namespace {
 
@@ -25,19 +26,7 @@ protected:
             db().post(s);
         }
     }
-    int order(const QVariantMap &values)
-    {
-        QVariantMap v = values;
-        v.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
-        return insertOrder(db(), v).integer(u"dwid");
-    }
-    QList<int> dwids(const data::RecordList &rows)
-    {
-        QList<int> out;
-        for (const data::Record &r : rows)
-            out.append(r.integer(u"dwid"));
-        return out;
-    }
+    int order(const QVariantMap &values) { return newOrder(db(), values); }
     const Period april = periodOf({{2010, 4, 1}, {2010, 4, 30}});
     static QDateTime at(int month, int day, int hour = 10) { return {QDate(2010, month, day), QTime(hour, 0)}; }
 };

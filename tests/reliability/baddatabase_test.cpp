@@ -43,16 +43,6 @@ struct Damage {
     QString named;
 };
 
-QString allNull(const Table &table)
-{
-    QStringList sets;
-    for (const Column &c : table.columns) {
-        if (c.type != ColumnType::Identity && c.type != ColumnType::Key)
-            sets.append(c.name + QStringLiteral(" = NULL"));
-    }
-    return QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QStringLiteral(", ")));
-}
-
 // The table made again without the column (SQLite cannot drop a column an index uses).
 QStringList dropColumn(const char *table, const char *column)
 {
@@ -89,8 +79,9 @@ const std::vector<Damage> &damages()
         {"t_staff without name", dropColumn("t_staff", "name"), QStringLiteral("name")},
         {"t_staff without passwd", dropColumn("t_staff", "passwd"), QStringLiteral("passwd")},
         {"NULL in every column",
-         {allNull(ordersTable()), allNull(folderTable()), allNull(staffTable()), allNull(unitTable()),
-          allNull(sourceTable()), allNull(statusTable())},
+         {test::everyColumnNull(ordersTable()), test::everyColumnNull(folderTable()),
+          test::everyColumnNull(staffTable()), test::everyColumnNull(unitTable()), test::everyColumnNull(sourceTable()),
+          test::everyColumnNull(statusTable())},
          QString()},
     };
     return list;

@@ -2,6 +2,7 @@
 // the next command asks to reconnect, Yes reconnects once the server is back, the commands
 // after it work, and no order is ever left half written, also when the server goes away in
 // the middle of a command that posts one order after another.
+#include "core/errorhandler.h"
 #include "core/widgets/application.h"
 #include "mainwindowfixture.h"
 #include "oplog.h"
@@ -86,7 +87,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        static_cast<Application *>(qApp)->setErrorHandler(ErrorHandler([this] { db().reopen(); }));
+        setErrorHandler(ErrorHandler([this] { db().reopen(); }));
         for (int i = 0; i < 3; ++i) {
             m_orders.append(test::insertOrder(db(), {{QStringLiteral("status"), 10},
                                                      {QStringLiteral("folder_dwid"), data::kNewOrderFolder},
@@ -103,8 +104,8 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    // Runs a command as the event loop would, so that what it throws reaches the
-    // application's error handler; returns once the command has ended either way.
+    // Runs a command from the event loop, as the user's choice would; returns once the
+    // command has ended either way.
     void run(const std::function<void()> &command)
     {
         bool done = false;
@@ -156,14 +157,14 @@ TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
     focusAndSelect(list);
     QMap<int, RowTexts> before = rows();
     test::PgServer::instance().stop();
-    run([&] { window().ListMenu2AllClick(); });
+    run([&] { window().ListMenu2All->trigger(); });
     EXPECT_EQ(user.questions, (QStringList{QStringLiteral("确认要改变状态吗?"), kReconnect}));
     ASSERT_TRUE(test::PgServer::instance().isRunning());
     EXPECT_EQ(rows(), before); // the command stopped at its first fetch
 
     // The next command works.
     user.questions.clear();
-    run([&] { window().ListMenu2AllClick(); });
+    run([&] { window().ListMenu2All->trigger(); });
     EXPECT_EQ(user.questions, QStringList{QStringLiteral("确认要改变状态吗?")});
     const QMap<int, RowTexts> afterPayment = rows();
     for (int dwid : std::as_const(m_orders))

@@ -16,8 +16,8 @@ TEST(BuildProgressDialog, ShowsTheShareOfRowsAndItsCancelStopsTheBuild)
     BuildProgressDialog progress(&owner, QStringLiteral("正在生成报表"), 0);
     EXPECT_FALSE(progress.dialog().isVisible());
 
-    const Template t = builtIn(QStringLiteral("income"));
-    auto rows = incomeRows(2000);
+    const Template t = ledger();
+    auto rows = ledgerRows(2000);
     BuildOptions o = options();
     o.progressEvery = 50;
     const BuildProgress shown = progress.callback();

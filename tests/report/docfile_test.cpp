@@ -12,10 +12,10 @@ using namespace sd::report::test;
 
 namespace {
 
-Document twoPageIncome()
+Document twoPageLedger()
 {
-    const Template t = builtIn(QStringLiteral("income"));
-    auto rows = incomeRows(40);
+    const Template t = ledger();
+    auto rows = ledgerRows(40);
     return build(t, rows.get());
 }
 
@@ -41,22 +41,22 @@ void expectSameDocument(const Document &a, const Document &b)
 
 TEST(SavedReport, RoundTrip)
 {
-    const Document doc = twoPageIncome();
+    const Document doc = twoPageLedger();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("income.sdr"));
+    const QString path = dir.filePath(QStringLiteral("ledger.sdr"));
     QString error;
     ASSERT_TRUE(saveDocument(doc, path, &error)) << error.toStdString();
     const auto loaded = loadDocument(path, &error);
     ASSERT_TRUE(loaded.has_value()) << error.toStdString();
     expectSameDocument(doc, *loaded);
-    // Both pages' banners are one picture again after loading.
-    EXPECT_EQ(loaded->pages[0].item(QStringLiteral("picBanner"))->image.cacheKey(),
-              loaded->pages[1].item(QStringLiteral("picBanner"))->image.cacheKey());
+    // Both pages' marks are one picture again after loading.
+    EXPECT_EQ(loaded->pages[0].item(QStringLiteral("picMark"))->image.cacheKey(),
+              loaded->pages[1].item(QStringLiteral("picMark"))->image.cacheKey());
 }
 
 TEST(SavedReport, DamagedFilesFailCleanly)
 {
-    const QByteArray good = serializeDocument(twoPageIncome());
+    const QByteArray good = serializeDocument(twoPageLedger());
     ASSERT_TRUE(deserializeDocument(good).has_value());
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
@@ -87,9 +87,9 @@ TEST(SavedReport, DamagedFilesFailCleanly)
 TEST(Pdf, WritesEveryPage)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("income.pdf"));
+    const QString path = dir.filePath(QStringLiteral("ledger.pdf"));
     QString error;
-    ASSERT_TRUE(exportPdf(twoPageIncome(), path, &error)) << error.toStdString();
+    ASSERT_TRUE(exportPdf(twoPageLedger(), path, &error)) << error.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
@@ -99,7 +99,7 @@ TEST(Pdf, WritesEveryPage)
     ASSERT_TRUE(count.hasMatch());
     EXPECT_EQ(count.captured(1), QStringLiteral("2"));
 
-    EXPECT_FALSE(exportPdf(twoPageIncome(), dir.filePath(QStringLiteral("missing/x.pdf")), &error));
+    EXPECT_FALSE(exportPdf(twoPageLedger(), dir.filePath(QStringLiteral("missing/x.pdf")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing/x.pdf")));
 }
 

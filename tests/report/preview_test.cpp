@@ -25,8 +25,8 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const Template t = builtIn(QStringLiteral("income"));
-        auto rows = incomeRows(80); // three pages
+        const Template t = ledger();
+        auto rows = ledgerRows(80); // three pages
         m_document = build(t, rows.get());
         ASSERT_EQ(m_document.pages.size(), 3);
 
@@ -122,8 +122,8 @@ TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
     ASSERT_TRUE(view()->mark().has_value());
     EXPECT_EQ(*view()->mark(), hit.rect);
 
-    // "宝宝7" is in rows 7 and 70-79: the next search goes on from the last hit, then wraps.
-    w().edFind->setText(QStringLiteral("宝宝7"));
+    // "条目7" is in rows 7 and 70-79: the next search goes on from the last hit, then wraps.
+    w().edFind->setText(QStringLiteral("条目7"));
     click("btFind");
     const TextHit first = *w().currentHit();
     EXPECT_EQ(first.page, 1) << "the first search starts on the page shown";

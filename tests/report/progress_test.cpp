@@ -25,7 +25,7 @@ using Calls = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 TEST(BuildProgress, ReportsTheRowsAtTheStartEveryFewRowsAndAtTheEnd)
 {
-    const Template t = builtIn(QStringLiteral("income"));
+    const Template t = ledger();
     const struct {
         int rows;
         bool counted;
@@ -37,9 +37,9 @@ TEST(BuildProgress, ReportsTheRowsAtTheStartEveryFewRowsAndAtTheEnd)
         {120, false, {{0, -1}, {100, -1}, {120, -1}}},
     };
     for (const auto &c : cases) {
-        std::unique_ptr<DataSource> rows = incomeRows(c.rows);
+        std::unique_ptr<DataSource> rows = ledgerRows(c.rows);
         if (!c.counted)
-            rows = std::make_unique<UncountedSource>(incomeRows(c.rows));
+            rows = std::make_unique<UncountedSource>(ledgerRows(c.rows));
         Calls calls;
         BuildOptions o = options();
         o.progress = [&calls](std::int64_t read, std::int64_t expected) {
@@ -51,15 +51,15 @@ TEST(BuildProgress, ReportsTheRowsAtTheStartEveryFewRowsAndAtTheEnd)
         ASSERT_TRUE(withProgress) << error.toStdString();
         EXPECT_EQ(calls, c.expected) << c.rows;
         // Watching the build changes nothing in what it makes.
-        auto again = incomeRows(c.rows);
+        auto again = ledgerRows(c.rows);
         EXPECT_EQ(withProgress->pages.size(), build(t, again.get()).pages.size());
     }
 }
 
 TEST(BuildProgress, ACallbackThatSaysStopEndsTheBuildWithoutADocument)
 {
-    const Template t = builtIn(QStringLiteral("income"));
-    auto rows = incomeRows(1000);
+    const Template t = ledger();
+    auto rows = ledgerRows(1000);
     std::int64_t lastSeen = 0;
     BuildOptions o = options();
     o.progressEvery = 10;
@@ -78,7 +78,7 @@ TEST(BuildProgress, ACallbackThatSaysStopEndsTheBuildWithoutADocument)
 
     // Stopped before the first row.
     o.progress = [](std::int64_t, std::int64_t) { return false; };
-    auto fresh = incomeRows(5);
+    auto fresh = ledgerRows(5);
     EXPECT_FALSE(buildReport(t, fresh.get(), o, &error).has_value());
     EXPECT_EQ(error, cancelledError());
 }

@@ -3,10 +3,10 @@
 #include "report/builder.h"
 #include "report/datasource.h"
 #include "report/decimal.h"
-#include "report/templates.h"
+#include "report/pictures.h"
+#include "report/template.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QLocale>
 #include <QVariant>
 
@@ -36,43 +36,6 @@ inline BuildOptions options()
     return o;
 }
 
-// A template of the program, never one lying around in the working directory.
-inline Template builtIn(const QString &name)
-{
-    QString error;
-    auto t = loadTemplate(name, QDir(QStringLiteral("/nonexistent")), &error);
-    EXPECT_TRUE(t.has_value()) << error.toStdString();
-    return t ? *t : Template();
-}
-
-inline QStringList incomeColumns()
-{
-    return {QStringLiteral("dwid"),     QStringLiteral("baby_name"), QStringLiteral("paishe_date"),
-            QStringLiteral("jiage"),    QStringLiteral("houqi"),     QStringLiteral("income_jiage"),
-            QStringLiteral("chengben"), QStringLiteral("maoli")};
-}
-
-inline QVariantList incomeRow(int dwid, const char *jiage, const char *houqi, const char *income)
-{
-    return {dwid,
-            QStringLiteral("宝宝%1").arg(dwid),
-            QDateTime(QDate(2010, 4, 7), QTime(14, 30)),
-            money(jiage),
-            money(houqi),
-            money(income),
-            money("0"),
-            money("0")};
-}
-
-// `count` orders of 100 + 20 yuan, 100 received.
-inline std::unique_ptr<ListSource> incomeRows(int count)
-{
-    QList<QVariantList> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.append(incomeRow(i, "100", "20", "100"));
-    return std::make_unique<ListSource>(incomeColumns(), rows);
-}
-
 inline Document build(const Template &t, DataSource *rows)
 {
     QString error;
@@ -100,5 +63,17 @@ inline QString textOf(const Page &page, const char *name)
     EXPECT_NE(i, nullptr) << name;
     return i ? i->text : QString();
 }
+
+// The engine's own test layout (templates/ledger.json): an A4 ledger of entries with every
+// band, running totals in its data footer, page numbers in its page footer, and the pictures
+// "mark" (page header) and "seal" (page footer).
+Template ledger();
+// The pictures the ledger is read with: "mark" of 200 x 50 pixels, "seal" of 120 x 40.
+const PictureMap &ledgerPictures();
+QStringList ledgerColumns();
+// Entry `id` of `amount`, `part` of which is shared out, dated 7 April 2010.
+QVariantList ledgerRow(int id, const char *amount, const char *part);
+// `count` entries of 100 with a part of 20.
+std::unique_ptr<ListSource> ledgerRows(int count);
 
 } // namespace sd::report::test

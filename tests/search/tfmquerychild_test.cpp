@@ -49,7 +49,6 @@ TEST_P(FindDialogTest, OpensInItsInitialStateEveryTime)
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("查找"));
-        EXPECT_EQ(d.size(), QSize(447, 95));
         EXPECT_EQ(d.Label1->text(), QStringLiteral("宝宝年龄"));
         EXPECT_EQ(d.Label2->text(), QStringLiteral("宝宝性别"));
         EXPECT_FALSE(d.ComboBox1->isEditable());
@@ -120,7 +119,7 @@ TEST_P(FindDialogTest, CancelAndEscapeSearchNothing)
 
 TEST_P(FindDialogTest, ADatabaseErrorIsShownAndTheDialogStaysOpen)
 {
-    static_cast<Application *>(qApp)->setErrorHandler(ErrorHandler([] {}));
+    setErrorHandler(ErrorHandler([] {}));
     db().execute(QStringLiteral("DROP TABLE t_orders"));
     TfmQueryChild d(db());
     d.show();

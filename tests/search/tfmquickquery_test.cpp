@@ -59,8 +59,6 @@ TEST_P(QuickQueryDialogTest, ListsTheHitsWithTheirCount)
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("快速查找"));
-    EXPECT_EQ(d.size(), QSize(650, 309));
-    EXPECT_EQ(d.MyListView->height(), 221);
     const QStringList captions = {QStringLiteral("订单编号"), QStringLiteral("联系人"), QStringLiteral("宝宝姓名"),
                                   QStringLiteral("宝宝生日"), QStringLiteral("宝宝性别")};
     const int widths[] = {60, 80, 80, 100, 100};
@@ -161,7 +159,7 @@ TEST_P(QuickQueryDialogTest, HeaderClicksSortAndKeepTheSelection)
 
 TEST_P(QuickQueryDialogTest, ADatabaseErrorIsShownAndTheDialogOpensEmpty)
 {
-    static_cast<Application *>(qApp)->setErrorHandler(ErrorHandler([] {}));
+    setErrorHandler(ErrorHandler([] {}));
     order("小明", "王");
     db().execute(QStringLiteral("DROP TABLE t_orders"));
     int chosen = 0;

@@ -1,12 +1,10 @@
 #include "settings/serversettings.h"
 
-#include "common/gbk.h"
 #include "common/inifile.h"
+#include "configfile.h"
 #include "core/credential.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,26 +14,8 @@ using sd::IniFile;
 using sd::data::Engine;
 using sd::settings::ServerSettings;
 
-class ServerSettingsFile : public ::testing::Test {
+class ServerSettingsFile : public sd::test::ConfigFileTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
-
-    void write(const QString &content) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(sd::gbk::encode(content));
-    }
-
-    QString content() const
-    {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return sd::gbk::decode(file.readAll());
-    }
-
     // The key names of the file's lines, in file order.
     QStringList keys() const
     {
@@ -47,9 +27,6 @@ protected:
         }
         return out;
     }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ServerSettingsFile, AMissingFileReadsAsEmptyValuesOnSqlite)

@@ -1,11 +1,8 @@
 #include "settings/systemsettings.h"
 
-#include "common/gbk.h"
 #include "common/inifile.h"
+#include "configfile.h"
 #include "core/appconfig.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,32 +12,17 @@ using sd::AppConfig;
 using sd::IniFile;
 using sd::settings::SystemSettings;
 
-class SystemSettingsFile : public ::testing::Test {
+class SystemSettingsFile : public sd::test::ConfigFileTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
-
-    void write(const QString &content) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(sd::gbk::encode(content));
-    }
-
     // The file's lines without their line ends and empty lines.
     QStringList lines() const
     {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList all = sd::gbk::decode(file.readAll()).split(QLatin1Char('\n'));
+        QStringList all = content().split(QLatin1Char('\n'));
         for (QString &l : all)
             l = l.trimmed();
         all.removeAll(QString());
         return all;
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
@@ -93,7 +75,7 @@ TEST_F(SystemSettingsFile, BmpIsWrittenBackAsReadAtStartUp)
 
 TEST_F(SystemSettingsFile, AnUnwritableFileIsReported)
 {
-    IniFile ini(m_dir.filePath(QStringLiteral("missing/Config.ini")));
+    IniFile ini(pathOf(QStringLiteral("missing/Config.ini")));
     EXPECT_FALSE(sd::settings::writeSystemSettings(ini, AppConfig::defaults()));
 }
 

@@ -3,6 +3,7 @@
 #include "scriptedprompter.h"
 #include "setup/core/installsteps.h"
 #include "setup/core/shortcut.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -210,10 +211,7 @@ TEST(Shortcut, ProgramsStartInTheirFolderDocumentsOpenAndAnOldFileIsReplaced)
     p.close();
     p.setPermissions(p.permissions() | QFile::ExeOwner);
     const QString link = dir.filePath(QStringLiteral("Pebblet管理软件.desktop"));
-    QFile old(link);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    test::writeFile(link, "old");
 
     ASSERT_TRUE(writeShortcut(program, link, dir.path(), QStringLiteral("Pebblet行业管理软件")));
     QSettings entry(link, QSettings::IniFormat);
@@ -248,11 +246,8 @@ TEST(ProcessRunner, RunsTheProgramsFoundOnPathAndWaitsForThem)
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log"));
     const QString fake = dir.filePath(QStringLiteral("systemctl"));
-    QFile script(fake);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nsleep 0.2\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    test::writeFile(fake, QStringLiteral("#!/bin/sh\nsleep 0.2\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
+    QFile::setPermissions(fake, QFile::permissions(fake) | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit() + ':' + oldPath);
     InstallFolders folders{dir.filePath(QStringLiteral("medium")), dir.path(), dir.path(), dir.path()};

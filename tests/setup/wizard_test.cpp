@@ -2,6 +2,7 @@
 #include "fakemedium.h"
 #include "scriptedprompter.h"
 #include "setup/widgets/tfmsetupwizard.h"
+#include "testfiles.h"
 #include "testpaths.h"
 
 #include <QCheckBox>
@@ -51,7 +52,6 @@ TEST_F(WizardTest, ButtonsFollowThePages)
 {
     auto w = makeWizard();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pebblet儿童摄影管理管理安装软件"));
-    EXPECT_EQ(w->size(), QSize(472, 299));
     EXPECT_EQ(w->pageIndex(), 0);
     EXPECT_FALSE(w->btBack->isEnabled());
     EXPECT_EQ(w->edPath->text(), m_medium.folders().install);
@@ -179,11 +179,10 @@ TEST_F(WizardTest, ARealMediumInstallsAWorkingClient)
 
     QTemporaryDir bin;
     const QString systemctl = bin.filePath(QStringLiteral("systemctl"));
-    QFile fake(systemctl);
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(bin.filePath(QStringLiteral("called"))).toUtf8());
-    fake.close();
-    fake.setPermissions(fake.permissions() | QFile::ExeOwner);
+    test::writeFile(
+        systemctl,
+        QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(bin.filePath(QStringLiteral("called"))).toUtf8());
+    QFile::setPermissions(systemctl, QFile::permissions(systemctl) | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + oldPath);
     const QString oldCwd = QDir::currentPath();

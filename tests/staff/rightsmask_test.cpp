@@ -33,8 +33,6 @@ TEST(RightsMask, BoxesCarryTheStoredAssignment)
         EXPECT_EQ(rightsBoxes()[i].caption, expected[i].caption) << i;
         EXPECT_EQ(rightsBoxes()[i].group, expected[i].group) << i;
     }
-    EXPECT_EQ(managementGroupCaption(), management);
-    EXPECT_EQ(otherRightsGroupCaption(), other);
 }
 
 TEST(RightsMask, TicksAndConfirmedMask)

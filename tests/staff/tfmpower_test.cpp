@@ -283,6 +283,24 @@ TEST_P(TfmPowerTest, DeleteAsksFirst)
     EXPECT_EQ(m_prompter.questions.back().caption, QStringLiteral("警告"));
 }
 
+// Shown where the button's command runs: under the plain QApplication of this suite an error
+// that left the handler would reach the test instead of the user.
+TEST_P(TfmPowerTest, ADeleteTheDatabaseRefusesIsShownAndTheRowStays)
+{
+    auto d = open();
+    clickCell(*d, rowOf(*d, 7), staff::TableName);
+    db().execute(QStringLiteral("DROP TABLE t_staff"));
+    m_prompter.answers = {true};
+    QTest::mouseClick(d->btDelete, Qt::LeftButton);
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
+    EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("t_staff")))
+        << m_prompter.messages.front().text.toStdString();
+    EXPECT_EQ(model(*d).rowCount(), 3);
+    EXPECT_NE(rowOf(*d, 7), -1);
+    EXPECT_TRUE(d->isVisible());
+}
+
 TEST_P(TfmPowerTest, TitleClicksSortTheShownRows)
 {
     auto d = open();

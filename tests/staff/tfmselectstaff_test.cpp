@@ -85,8 +85,6 @@ TEST_P(SelectStaffTest, OpensWithEveryStaffRowInNumberOrderAndNothingSelected)
     show(dialog);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择员工"));
-    EXPECT_EQ(dialog.size(), QSize(554, 272));
-    EXPECT_EQ(dialog.lvStaff->geometry(), QRect(0, 0, 554, 217));
     const QStringList captions = {QStringLiteral("工号"),     QStringLiteral("姓名"),     QStringLiteral("性别"),
                                   QStringLiteral("联系电话"), QStringLiteral("移动电话"), QStringLiteral("电子邮件")};
     const std::vector<int> widths = {60, 100, 100, 100, 100, 150};

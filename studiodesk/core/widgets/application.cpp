@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "core/prompter.h"
+#include "core/errorhandler.h"
 
 namespace sd {
 
@@ -8,13 +8,14 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    const int type = event->type();
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        if (m_handler)
-            m_handler->ApplicationEventsException(error);
-        else
-            prompter().message(QString::fromLocal8Bit(error.what()), QStringLiteral("error"), MessageIcon::Error);
+        // Qt's event delivery is built without exception clean-ups: whatever it held on the
+        // way up is lost. An error gets here only from a handler that runCommand missed.
+        qCritical("An error escaped the handler of event %d: %s", type, error.what());
+        handleError(error);
     }
     return false;
 }

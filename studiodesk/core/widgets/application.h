@@ -1,27 +1,18 @@
 #pragma once
 
-#include "core/errorhandler.h"
-
 #include <QApplication>
-
-#include <optional>
 
 namespace sd {
 
-// The application object: every error that escapes an event handler ends up in the one
-// handler here instead of terminating the program.
+// The application object. Commands hand their errors to the error handler where they run
+// (core/command.h); notify is only the last net for an error that escaped one anyway: it
+// logs the escape and hands the error on as well, instead of terminating the program.
 class Application final : public QApplication {
     Q_OBJECT
 public:
     Application(int &argc, char **argv);
 
-    // Until this is set, errors are only shown.
-    void setErrorHandler(ErrorHandler handler) { m_handler.emplace(std::move(handler)); }
-
     bool notify(QObject *receiver, QEvent *event) override;
-
-private:
-    std::optional<ErrorHandler> m_handler;
 };
 
 } // namespace sd

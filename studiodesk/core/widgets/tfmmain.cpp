@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "core/appconfig.h"
+#include "core/command.h"
 #include "folders/foldertreeloader.h"
 #include "orders/widgets/orderlists.h"
 #include "settings/widgets/tfmsetup.h"
@@ -121,15 +122,17 @@ void TfmMain::buildLayout()
         StatusPanels.append(panel);
     }
 
+    // Choosing a folder lists its orders: a command of its own, by mouse, key or focus.
     connect(MyTreeView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current, QTreeWidgetItem *) { MyTreeViewChange(current); });
+            guarded([this](QTreeWidgetItem *current, QTreeWidgetItem *) { MyTreeViewChange(current); }));
     connect(MyTreeView, &folders::FolderTreeWidget::treeMenuRequested, this,
-            [this](const QPoint &pos) { TreeMenu->exec(pos); });
+            guarded([this](const QPoint &pos) { TreeMenu->exec(pos); }));
     for (orders::OrderListView *list : {MyListView1, MyListView2}) {
-        connect(list, &orders::OrderListView::menuRequested, this, [this](const QPoint &pos) { ListMenu2->exec(pos); });
+        connect(list, &orders::OrderListView::menuRequested, this,
+                guarded([this](const QPoint &pos) { ListMenu2->exec(pos); }));
     }
-    connect(MyListView1, &orders::OrderListView::rowDoubleClicked, this, &TfmMain::MyListView1DblClick);
-    connect(MyListView2, &orders::OrderListView::rowDoubleClicked, this, &TfmMain::MyListView2DblClick);
+    connect(MyListView1, &orders::OrderListView::rowDoubleClicked, this, guarded(this, &TfmMain::MyListView1DblClick));
+    connect(MyListView2, &orders::OrderListView::rowDoubleClicked, this, guarded(this, &TfmMain::MyListView2DblClick));
 }
 
 void TfmMain::FormCreate()

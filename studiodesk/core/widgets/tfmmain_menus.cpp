@@ -2,6 +2,7 @@
 // every command. Where a main-menu item or a tool button does what a pop-up item does,
 // it triggers that item, so each command exists once.
 #include "artwork.h"
+#include "core/command.h"
 #include "core/prompter.h"
 #include "core/rights.h"
 #include "tfmmain.h"
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QToolBar>
 
+#include <type_traits>
 #include <utility>
 
 namespace sd {
@@ -28,7 +30,10 @@ QAction *item(QMenu *menu, const char *name, const QString &caption, TfmMain *wi
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, window, handler);
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        QObject::connect(action, &QAction::triggered, window, guarded(window, handler));
+    else
+        QObject::connect(action, &QAction::triggered, window, guarded(handler));
     return action;
 }
 
@@ -126,10 +131,10 @@ void TfmMain::bindPopupShortcuts()
     auto bind = [this](QWidget *control, QAction *action, void (TfmMain::*popup)()) {
         auto *shortcut = new QShortcut(action->shortcut(), control);
         shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action, popup] {
-            (this->*popup)();
-            forward(action);
-        });
+        connect(shortcut, &QShortcut::activated, this, guarded([this, action, popup] {
+                    (this->*popup)();
+                    forward(action);
+                }));
     };
     for (QWidget *list : {static_cast<QWidget *>(MyListView1), static_cast<QWidget *>(MyListView2)})
         bind(list, ListMenu2SelectAll, &TfmMain::ListMenu2Popup);
@@ -210,7 +215,7 @@ void TfmMain::buildToolBar()
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(tip);
         if (target)
-            connect(a, &QAction::triggered, this, [target] { forward(target); });
+            connect(a, &QAction::triggered, this, guarded([target] { forward(target); }));
         return a;
     };
     SpeedButton7 = button("SpeedButton7", artwork::Tool::Edit, QStringLiteral("修改"), ListMenu2Edit);
@@ -223,7 +228,7 @@ void TfmMain::buildToolBar()
     SpeedButton6 = button("SpeedButton6", artwork::Tool::WorkOrder, QStringLiteral("摄影工作单"), ListMenu2GongZuoDan);
     ToolBar->addSeparator();
     btExit = button("btExit", artwork::Tool::Exit, QStringLiteral("退出系统"), nullptr);
-    connect(btExit, &QAction::triggered, this, &TfmMain::MainMenuExitClick);
+    connect(btExit, &QAction::triggered, this, guarded(this, &TfmMain::MainMenuExitClick));
 }
 
 void TfmMain::ListMenu2Popup()

@@ -1,5 +1,6 @@
 // Moving orders: rows dragged from an order list onto a folder of the tree.
 #include "core/appconfig.h"
+#include "core/command.h"
 #include "core/prompter.h"
 #include "orders/orderdrag.h"
 #include "orders/ordermove.h"
@@ -15,7 +16,7 @@ void TfmMain::connectMoveCommands()
 {
     MyTreeView->setDropFilter(QString::fromLatin1(orders::kOrderMimeType),
                               [this](QTreeWidgetItem *node) { return MyTreeViewDragOver(node); });
-    connect(MyTreeView, &folders::FolderTreeWidget::dropped, this, &TfmMain::MyTreeViewDragDrop);
+    connect(MyTreeView, &folders::FolderTreeWidget::dropped, this, guarded(this, &TfmMain::MyTreeViewDragDrop));
 }
 
 bool TfmMain::MyTreeViewDragOver(QTreeWidgetItem *node) const

@@ -1,5 +1,6 @@
 // Finding orders: the quick query of the tool bar and the find dialog.
 #include "core/appconfig.h"
+#include "core/command.h"
 #include "core/prompter.h"
 #include "orders/widgets/orderlists.h"
 #include "search/findquery.h"
@@ -53,7 +54,7 @@ QStringList entriesOf(const QComboBox &box)
 
 void TfmMain::connectSearchCommands()
 {
-    auto *filter = new EnterFilter([this] { cbClpzEnter(); }, cbClpz);
+    auto *filter = new EnterFilter(guarded(this, &TfmMain::cbClpzEnter), cbClpz);
     cbClpz->installEventFilter(filter);
     // Keys typed into the box reach its line edit directly.
     if (QLineEdit *edit = cbClpz->lineEdit())

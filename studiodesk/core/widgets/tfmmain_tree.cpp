@@ -1,4 +1,5 @@
 // The folder commands of the tree's pop-up menu, and renaming a folder in place.
+#include "core/command.h"
 #include "core/prompter.h"
 #include "folders/foldercommands.h"
 #include "folders/widgets/tfmfolderpropert.h"
@@ -10,7 +11,7 @@ namespace sd {
 
 void TfmMain::connectTreeCommands()
 {
-    connect(MyTreeView, &folders::FolderTreeWidget::captionEdited, this, &TfmMain::MyTreeViewEdited);
+    connect(MyTreeView, &folders::FolderTreeWidget::captionEdited, this, guarded(this, &TfmMain::MyTreeViewEdited));
 }
 
 void TfmMain::TreeMenuPopup()

@@ -1,5 +1,6 @@
 #include "orders/widgets/tfmeditmanager.h"
 
+#include "core/command.h"
 #include "core/prompter.h"
 #include "core/rights.h"
 #include "data/database.h"
@@ -133,23 +134,25 @@ TfmEditManager::TfmEditManager(data::Database &db, OrderEditRecord &record, Staf
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
 
-    // Connected before filling, so the name labels and the amount due follow the record.
-    for (auto [edit, name] :
-         {std::pair{edZhizuo, lbZhizuoName}, std::pair{edCameraman, lbCameramanName}, std::pair{edYewu, lbYewuName}}) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, name = name](const QString &t) { staffNumberChange(name, t); });
-    }
-    for (auto [button, edit] :
-         {std::pair{btZhizuo, edZhizuo}, std::pair{btCameraman, edCameraman}, std::pair{btYewu, edYewu}}) {
-        connect(button, &QPushButton::clicked, this, [this, edit = edit] { pickStaffInto(edit); });
-    }
+    // Connected before filling, so that the amount due follows the record.
     for (QLineEdit *amount : {edJiage, edHouqi, edIncome})
         connect(amount, &QLineEdit::textChanged, this, &TfmEditManager::amountChange);
+    for (auto [button, edit] :
+         {std::pair{btZhizuo, edZhizuo}, std::pair{btCameraman, edCameraman}, std::pair{btYewu, edYewu}}) {
+        connect(button, &QPushButton::clicked, this, guarded([this, edit = edit] { pickStaffInto(edit); }));
+    }
     connect(chkPaishe, &QCheckBox::toggled, this, &TfmEditManager::chkPaisheClick);
     connect(btOk, &QPushButton::clicked, this, &TfmEditManager::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     FormShow();
+    // Connected after filling: FormShow names the record's staff itself, so that a failed
+    // look-up ends the opening like any other read, while one the user's typing causes is
+    // shown and the editor stays.
+    for (auto [edit, name] : staffFields()) {
+        connect(edit, &QLineEdit::textChanged, this,
+                guarded([this, name = name](const QString &t) { staffNumberChange(name, t); }));
+    }
     connect(dtBirthday, &QDateEdit::dateChanged, this, [this] { m_birthdayTouched = true; });
 }
 
@@ -269,10 +272,17 @@ void TfmEditManager::FormShow()
     edZhizuo->setText(QString::number(r.zhizuo_dwid));
     edCameraman->setText(QString::number(r.cameraman_dwid));
     edYewu->setText(QString::number(r.yewu_dwid));
+    for (auto [edit, name] : staffFields())
+        staffNumberChange(name, edit->text());
 
     fill(*cbXiangce, codeChoicesFor(data::units(m_db), u"unit_name", r.xiangce_dwid));
     fill(*cbSource, codeChoicesFor(data::sources(m_db), u"source_name", r.source));
     amountChange();
+}
+
+std::array<std::pair<QLineEdit *, QLabel *>, 3> TfmEditManager::staffFields() const
+{
+    return {{{edZhizuo, lbZhizuoName}, {edCameraman, lbCameramanName}, {edYewu, lbYewuName}}};
 }
 
 void TfmEditManager::staffNumberChange(QLabel *name, const QString &text)

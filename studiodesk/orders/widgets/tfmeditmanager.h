@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -96,6 +98,8 @@ public:
 private:
     void buildPages();
     void FormShow();
+    // The staff number boxes, each with the label that names the member.
+    std::array<std::pair<QLineEdit *, QLabel *>, 3> staffFields() const;
     void staffNumberChange(QLabel *name, const QString &text);
     void pickStaffInto(QLineEdit *edit);
     void amountChange();

@@ -1,6 +1,7 @@
 #include "orders/widgets/tfmpropert.h"
 
 #include "core/appconfig.h"
+#include "core/command.h"
 #include "core/rights.h"
 
 #include <QGridLayout>
@@ -207,7 +208,7 @@ TfmPropert::TfmPropert(data::Database &db, int orderDwid, QWidget *owner)
     layout->addLayout(buttons);
     resize(560, 420);
 
-    connect(btOk, &QPushButton::clicked, this, &TfmPropert::btOkClick);
+    connect(btOk, &QPushButton::clicked, this, guarded(this, &TfmPropert::btOkClick));
     connect(btCancel, &QPushButton::clicked, this, &TfmPropert::btCancelClick);
 
     FormCreate();

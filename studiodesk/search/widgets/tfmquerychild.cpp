@@ -1,5 +1,7 @@
 #include "search/widgets/tfmquerychild.h"
 
+#include "core/command.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -70,7 +72,7 @@ TfmQueryChild::TfmQueryChild(data::Database &db, QWidget *owner) : QDialog(owner
     btCancel->setGeometry(cancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
     btOk->setGeometry(cancelLeft - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
 
-    connect(btOk, &QPushButton::clicked, this, &TfmQueryChild::btOkClick);
+    connect(btOk, &QPushButton::clicked, this, guarded(this, &TfmQueryChild::btOkClick));
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ComboBox1->setFocus();

@@ -1,10 +1,9 @@
 #include "search/widgets/tfmquickquery.h"
 
+#include "core/command.h"
 #include "core/widgets/reorder.h"
 #include "core/widgets/reportlist.h"
-#include "data/databaseerror.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,10 +26,6 @@ constexpr int kLabelHeight = 16;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight;
-
-// Carries a failed search to the dialog itself, so that it passes through the
-// application object, whose handler shows database errors.
-const QEvent::Type kReportError = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 } // namespace
 
@@ -82,20 +77,13 @@ TfmQuickQuery::TfmQuickQuery(data::Database &db, const QString &searchText, int 
     btOk->setEnabled(false);
     FormCreate(db, searchText);
     MyListView->setFocus();
-    if (m_error) {
-        QEvent report(kReportError);
-        QCoreApplication::sendEvent(this, &report);
-    }
 }
 
 void TfmQuickQuery::FormCreate(data::Database &db, const QString &searchText)
 {
+    // A failed search is shown at once; the dialog then opens without rows.
     QuickQueryResult result;
-    try {
-        result = runQuickQuery(db, searchText);
-    } catch (const data::DatabaseError &) {
-        m_error = std::current_exception();
-    }
+    runCommand([&] { result = runQuickQuery(db, searchText); });
     m_hits = std::move(result.hits);
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(m_hits.size()));
@@ -110,16 +98,6 @@ void TfmQuickQuery::FormCreate(data::Database &db, const QString &searchText)
     lbCount->setText(QString::number(m_hits.size()));
     if (result.selectSingleHit)
         MyListView->setCurrentItem(items.front()); // selects it, which enables btOk
-}
-
-bool TfmQuickQuery::event(QEvent *e)
-{
-    if (e->type() == kReportError) {
-        if (std::exception_ptr error = std::exchange(m_error, nullptr))
-            std::rethrow_exception(error);
-        return true;
-    }
-    return QDialog::event(e);
 }
 
 std::optional<int> TfmQuickQuery::selectedDwid() const

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -36,9 +35,6 @@ public:
     QPushButton *btOk;
     QPushButton *btCancel;
 
-protected:
-    bool event(QEvent *e) override;
-
 private:
     void FormCreate(data::Database &db, const QString &searchText);
     void MyListViewColumnClick(int column);
@@ -51,8 +47,6 @@ private:
     // The hits in display order, beside the list's items.
     std::vector<QuickHit> m_hits;
     QuickHitSort m_sort;
-    // A failed search, on its way to the application-wide handler.
-    std::exception_ptr m_error;
 };
 
 } // namespace sd::search

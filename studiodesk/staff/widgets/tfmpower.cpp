@@ -1,5 +1,6 @@
 #include "staff/widgets/tfmpower.h"
 
+#include "core/command.h"
 #include "staff/widgets/tfmrights.h"
 
 #include <QAbstractTableModel>
@@ -112,9 +113,13 @@ public:
     {
         if (!index.isValid() || role != Qt::EditRole)
             return false;
-        if (index.row() != m_table.currentRow() && !m_table.moveTo(index.row()))
-            return false;
-        return m_table.setCell(index.column(), value.toString());
+        // Called by the view as the editor closes: a grid edit, which may post the row it leaves.
+        bool taken = false;
+        runCommand([&] {
+            taken = (index.row() == m_table.currentRow() || m_table.moveTo(index.row())) &&
+                    m_table.setCell(index.column(), value.toString());
+        });
+        return taken;
     }
 
     void rowAboutToBeInserted(int row) override
@@ -241,12 +246,14 @@ protected:
             if (isEnter(key)) {
                 // Enter closes the editor with its text, as the grid does, and then
                 // carries out the grid's Enter rule; Ctrl+Enter is the "...".
-                if (key->modifiers().testFlag(Qt::ControlModifier) && m_editorColumn == TableAccess)
-                    m_power->DBGrid1EditButtonClick();
-                else {
-                    finishEditing();
-                    m_power->DBGrid1Enter();
-                }
+                runCommand([&] {
+                    if (key->modifiers().testFlag(Qt::ControlModifier) && m_editorColumn == TableAccess)
+                        m_power->DBGrid1EditButtonClick();
+                    else {
+                        finishEditing();
+                        m_power->DBGrid1Enter();
+                    }
+                });
                 return true;
             }
         }
@@ -270,10 +277,12 @@ protected:
     {
         const QModelIndex current = currentIndex();
         if (isEnter(event)) {
-            if (event->modifiers().testFlag(Qt::ControlModifier) && current.column() == TableAccess)
-                m_power->DBGrid1EditButtonClick();
-            else
-                m_power->DBGrid1Enter();
+            runCommand([&] {
+                if (event->modifiers().testFlag(Qt::ControlModifier) && current.column() == TableAccess)
+                    m_power->DBGrid1EditButtonClick();
+                else
+                    m_power->DBGrid1Enter();
+            });
             // Taken here: passed on, it would press the dialog's buttons.
             event->accept();
             return;
@@ -290,7 +299,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const QModelIndex target = indexAt(event->position().toPoint());
-        if (target.isValid() && !m_power->mayMoveTo(target)) {
+        if (target.isValid() && !moveAllowed(target)) {
             event->accept();
             return;
         }
@@ -300,7 +309,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         const QModelIndex target = QTableView::moveCursor(action, modifiers);
-        if (target.isValid() && target != currentIndex() && !m_power->mayMoveTo(target))
+        if (target.isValid() && target != currentIndex() && !moveAllowed(target))
             return currentIndex();
         return target;
     }
@@ -308,7 +317,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
         QTableView::currentChanged(current, previous);
-        m_power->gridCurrentChanged(current);
+        runCommand([&] { m_power->gridCurrentChanged(current); });
     }
 
     void resizeEvent(QResizeEvent *event) override
@@ -324,6 +333,14 @@ protected:
     }
 
 private:
+    // Leaving a row posts it; the cursor stays when that fails.
+    bool moveAllowed(const QModelIndex &target)
+    {
+        bool moved = false;
+        runCommand([&] { moved = m_power->mayMoveTo(target); });
+        return moved;
+    }
+
     TfmPower *m_power;
 };
 
@@ -347,7 +364,8 @@ TfmPower::TfmPower(data::Database &db, QWidget *owner) : QDialog(owner), m_table
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfmPower::DBGrid1TitleClick);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            guarded(this, &TfmPower::DBGrid1TitleClick));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &TfmPower::placeRightsButton);
     setColumnWidths();
 
@@ -356,7 +374,7 @@ TfmPower::TfmPower(data::Database &db, QWidget *owner) : QDialog(owner), m_table
     btRights->setText(QStringLiteral("..."));
     btRights->setFocusPolicy(Qt::NoFocus);
     btRights->hide();
-    connect(btRights, &QToolButton::clicked, this, &TfmPower::DBGrid1EditButtonClick);
+    connect(btRights, &QToolButton::clicked, this, guarded(this, &TfmPower::DBGrid1EditButtonClick));
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -372,7 +390,7 @@ TfmPower::TfmPower(data::Database &db, QWidget *owner) : QDialog(owner), m_table
         b->setDefault(false);
         b->resize(kButtonWidth, kButtonHeight);
     }
-    connect(btDelete, &QPushButton::clicked, this, &TfmPower::btDeleteClick);
+    connect(btDelete, &QPushButton::clicked, this, guarded(this, &TfmPower::btDeleteClick));
     connect(btClose, &QPushButton::clicked, this, &TfmPower::btCloseClick);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,10 +1,14 @@
-#include "reporttestutil.h"
+#include "studioreports.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace sd::print;
+using namespace sd::print::test;
 using namespace sd::report;
 using namespace sd::report::test;
+using sd::test::writeFile;
 
 namespace {
 
@@ -160,18 +164,11 @@ TEST(Templates, WorkOrderWithItsTexts)
     EXPECT_EQ(page.item(QStringLiteral("lbContract"))->lines().size(), 4);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(Templates, AFolderReplacesBuiltInTemplatesAndPictures)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile builtin(QStringLiteral(":/sd/report/templates/income.json"));
+    QFile builtin(QStringLiteral(":/sd/print/templates/income.json"));
     ASSERT_TRUE(builtin.open(QIODevice::ReadOnly));
     QByteArray json = builtin.readAll();
     json.replace(QStringLiteral("Pebblet摄影营业额报表").toUtf8(), QStringLiteral("Corvane营业额").toUtf8());
@@ -196,58 +193,35 @@ TEST(Templates, AFolderReplacesBuiltInTemplatesAndPictures)
     EXPECT_TRUE(error.contains(QStringLiteral("design.json"))) << error.toStdString();
 }
 
-TEST(Templates, BadTemplatesFailToLoad)
+TEST(Templates, EveryBuiltInTemplateLoads)
 {
-    const auto page = [](const QByteArray &rest) -> QByteArray {
-        return QByteArray(R"({"page": {"paper": "A4"}, "dataset": "Q", )") + rest + "}";
-    };
-    const auto oneBand = [&](const char *objects) -> QByteArray {
-        return page(QByteArray(R"("bands": [{"kind": "data", "y": 0, "height": 20}], "objects": [)") + objects + "]");
-    };
-    const struct {
-        const char *what;
-        QByteArray json;
-        const char *mentions;
-    } cases[] = {
-        {"not JSON", "{ nope", "JSON"},
-        {"not an object", "[1, 2]", "object"},
-        {"unknown top key", page(R"("bands": [], "objects": [], "extra": 1)"), "extra"},
-        {"unknown paper", R"({"page": {"paper": "A9"}, "bands": [], "objects": []})", "A9"},
-        {"unknown band", page(R"("bands": [{"kind": "middle", "y": 0, "height": 1}], "objects": [])"), "middle"},
-        {"band twice",
-         page(
-             R"("bands": [{"kind": "data", "y": 0, "height": 1}, {"kind": "data", "y": 5, "height": 1}], "objects": [])"),
-         "twice"},
-        {"overlapping bands",
-         page(
-             R"("bands": [{"kind": "data", "y": 0, "height": 10}, {"kind": "pageFooter", "y": 5, "height": 10}], "objects": [])"),
-         "overlap"},
-        {"object outside the bands", oneBand(R"({"x": 0, "y": 30, "w": 5, "h": 5})"), "no band"},
-        {"misspelt key", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "fontsize": 9})"), "fontsize"},
-        {"text key on a line", oneBand(R"({"kind": "line", "x": 0, "y": 0, "w": 5, "bold": true})"), "bold"},
-        {"missing position", oneBand(R"({"y": 0, "w": 5, "h": 5})"), "\"x\""},
-        {"bad expression", oneBand(R"({"name": "A", "x": 0, "y": 0, "w": 5, "h": 5, "text": "[Q.\"a\" +]"})"),
-         "A: position"},
-        {"other dataset", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "text": "[R.\"a\"]"})"), "R"},
-        {"duplicate name",
-         oneBand(R"({"name": "A", "x": 0, "y": 0, "w": 5, "h": 5}, {"name": "a", "x": 0, "y": 0, "w": 5, "h": 5})"),
-         "twice"},
-        {"unknown picture", oneBand(R"({"kind": "picture", "x": 0, "y": 0, "w": 5, "h": 5, "picture": "moon"})"),
-         "moon"},
-        {"picture path", oneBand(R"({"kind": "picture", "x": 0, "y": 0, "w": 5, "h": 5, "picture": "../x"})"),
-         "no picture name"},
-        {"unknown format", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "format": "money"})"), "money"},
-        {"bad margin", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "margin": [1]})"), "margin"},
-    };
-    for (const auto &c : cases) {
+    const QStringList names = builtInTemplateNames();
+    EXPECT_EQ(names.size(), 6);
+    for (const QString &name : names) {
         QString error;
-        EXPECT_FALSE(Template::fromJson(c.json, &error).has_value()) << c.what;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(loadTemplate(name, QDir(QStringLiteral("/nonexistent")), &error).has_value())
+            << name.toStdString() << ": " << error.toStdString();
     }
+}
+
+TEST(Templates, NamesOutsideTheSetFailToLoad)
+{
     QString error;
     EXPECT_FALSE(loadTemplate(QStringLiteral("nosuch"), QDir(), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("nosuch"))) << error.toStdString();
     EXPECT_FALSE(loadTemplate(QStringLiteral("../income"), QDir(), &error).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("no template name")));
+}
+
+TEST(Templates, AnUnreadableFolderPictureIsAnError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("logo.png")), "not a picture");
+    QString error;
+    EXPECT_FALSE(loadTemplate(QStringLiteral("income"), QDir(dir.path()), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("picLogo"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("logo.png is no readable PNG picture"))) << error.toStdString();
 }
 
 } // namespace
