@@ -14,7 +14,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool bNull = !b.isValid() || b.isNull();
     if (aNull || bNull)
         return aNull == bNull;
-    // Dates are the readings they are stored as, whatever time spec a caller gave them.
+    // Dates are the readings they are stored as, whatever Qt::TimeSpec a caller gave them.
     if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
         const QDateTime x = a.toDateTime();
         const QDateTime y = b.toDateTime();

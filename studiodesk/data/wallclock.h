@@ -14,13 +14,13 @@ namespace sd::data {
 
 // The reading `time` on `day`, to the second; invalid when either is.
 QDateTime wallClock(QDate day, QTime time = QTime(0, 0));
-// What `shown` reads (its own date and time, whatever its time spec), to the second.
+// What `shown` reads (its own date and time, whatever its Qt::TimeSpec), to the second.
 QDateTime wallClock(const QDateTime &shown);
 // The workstation's clock as it reads now.
 QDateTime wallClockNow();
 
 // The milliseconds from one reading to another by the calendar and the clock: a day is
-// always 24 hours. Any time spec counts by what it reads.
+// always 24 hours. Any Qt::TimeSpec counts by what it reads.
 qint64 wallMsecsBetween(const QDateTime &from, const QDateTime &to);
 // The whole days in that span, truncated toward zero in either direction; 0 when either
 // is invalid.

@@ -32,7 +32,7 @@
 
 #include <optional>
 
-// Readable failures: texts as they are, dates as they read and with their time spec.
+// Readable failures: texts as they are, dates as they read and with their Qt::TimeSpec.
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
