@@ -296,12 +296,3 @@ TEST_P(EditorStaffLookUpTest, TypingShowsTheErrorAndOpeningEndsWithIt)
 SD_INSTANTIATE_ENGINES(EditorStaffLookUpTest);
 
 } // namespace
-
-// The program's application object, whose notify is the last net under test.
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    return RUN_ALL_TESTS();
-}

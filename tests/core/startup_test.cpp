@@ -342,11 +342,3 @@ TEST_F(Screenshot, PreviewOfTheTurnoverReport)
     EXPECT_GT(preview.document().pages.size(), 0);
     save(preview, QSize(1060, 760), QStringLiteral("report-preview.png"));
 }
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    return RUN_ALL_TESTS();
-}

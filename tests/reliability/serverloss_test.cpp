@@ -215,11 +215,3 @@ TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
 INSTANTIATE_TEST_SUITE_P(Server, ServerLoss, ::testing::Values(data::Engine::PostgreSql), test::engineLabel);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    return RUN_ALL_TESTS();
-}
