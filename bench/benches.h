@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/ratioreporter.h"
+#include "bench/support/ratioreporter.h"
 
-#include "data/connectionsettings.h"
+#include "studiodesk/data/connectionsettings.h"
 
 #include <vector>
 

@@ -1,15 +1,15 @@
 // Filling an order list with the 100,000 orders of one folder, with the photo column off
 // and on, sorting it by a text column, and the memory it then holds.
 
-#include "benches.h"
-#include "support/benchdata.h"
+#include "bench/benches.h"
+#include "bench/support/benchdata.h"
 
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "orders/orderresultset.h"
-#include "orders/orderrow.h"
-#include "orders/photopath.h"
-#include "orders/widgets/orderlists.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/photopath.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,16 +6,16 @@
 // Run: orderlist_bench [--benchmark_filter=...]. The same fill from a real database, on
 // both engines, is studiodesk_bench's.
 
-#include "data/database.h"
-#include "data/schema.h"
 #include "dbseed/demodata.h"
-#include "orders/orderresultset.h"
-#include "orders/orderrow.h"
-#include "orders/ordersort.h"
-#include "orders/widgets/orderlists.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 
-#include "core/appconfig.h"
-#include "core/localtimezone.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/localtimezone.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,7 +25,7 @@
 #include <QScrollBar>
 #include <QSet>
 
-#include "support/pairreporter.h"
+#include "bench/support/pairreporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The tool bar's quick query on a million orders: by order number, and by part of a
 // child's name.
 
-#include "benches.h"
-#include "support/benchdata.h"
+#include "bench/benches.h"
+#include "bench/support/benchdata.h"
 
-#include "data/database.h"
-#include "search/quickquery.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/search/quickquery.h"
 
 #include <QSqlQuery>
 

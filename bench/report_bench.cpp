@@ -6,12 +6,12 @@
 //
 // Run: report_bench [--benchmark_filter=...]
 
+#include "bench/support/pairreporter.h"
+#include "bench/support/turnoversource.h"
 #include "report/builder.h"
 #include "report/decimal.h"
 #include "report/render.h"
 #include "report/value.h"
-#include "support/pairreporter.h"
-#include "support/turnoversource.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The turnover report of 20,000 orders to PDF, against drawing the same boxes with a
 // QPainter on a QPdfWriter directly.
 
-#include "benches.h"
-#include "support/turnoversource.h"
+#include "bench/benches.h"
+#include "bench/support/turnoversource.h"
 
 #include "report/builder.h"
 #include "report/render.h"

@@ -5,10 +5,10 @@
 // Run: studiodesk_bench [--engine=sqlite|postgresql] [--benchmark_filter=...]. The first
 // run makes the databases into the build folder (bench/data); later runs reuse them.
 
-#include "benches.h"
-#include "support/benchdata.h"
+#include "bench/benches.h"
+#include "bench/support/benchdata.h"
 
-#include "core/localtimezone.h"
+#include "studiodesk/core/localtimezone.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,16 +1,16 @@
 // The main window made and ready on a million orders in 2,000 folders: the folder tree
 // loaded and sorted, the overdue node added and its orders listed.
 
-#include "benches.h"
-#include "support/benchdata.h"
+#include "bench/benches.h"
+#include "bench/support/benchdata.h"
 
-#include "core/appconfig.h"
-#include "core/widgets/tfmmain.h"
-#include "data/database.h"
-#include "data/dialect.h"
-#include "data/procedures.h"
-#include "data/stages.h"
-#include "orders/widgets/orderlistview.h"
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -35,11 +35,11 @@ void windowReady(benchmark::State &state, Engine engine)
     appConfig().picfilepath = QStringLiteral("null");
     int listed = 0;
     {
-        TfmMain warm(db); // untimed, as the limit's first run
+        MainWindow warm(db); // untimed, as the limit's first run
         warm.OpenWindow();
     }
     for (auto _ : state) {
-        auto window = std::make_unique<TfmMain>(db);
+        auto window = std::make_unique<MainWindow>(db);
         window->OpenWindow();
         window->show();
         QApplication::processEvents();

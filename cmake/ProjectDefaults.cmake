@@ -3,6 +3,8 @@
 add_library(sd_defaults INTERFACE)
 target_compile_features(sd_defaults INTERFACE cxx_std_20)
 set_target_properties(sd_defaults PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
+# One include root: every quoted include names its file from the top of the tree.
+target_include_directories(sd_defaults INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(sd_defaults INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Wunused -Woverloaded-virtual -Wconversion

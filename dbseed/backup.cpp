@@ -1,10 +1,10 @@
-#include "backup.h"
+#include "dbseed/backup.h"
 
-#include "data/databaseerror.h"
-#include "data/dialect.h"
-#include "data/money.h"
-#include "data/schema.h"
-#include "schemabuilder.h"
+#include "dbseed/schemabuilder.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/schema.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

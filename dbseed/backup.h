@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/database.h"
-#include "templateloader.h"
+#include "dbseed/templateloader.h"
+#include "studiodesk/data/database.h"
 
 #include <QString>
 

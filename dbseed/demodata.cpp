@@ -1,8 +1,8 @@
 #include "dbseed/demodata.h"
 
-#include "data/money.h"
-#include "data/wallclock.h"
-#include "orders/orderchoices.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/orderchoices.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

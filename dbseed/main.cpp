@@ -1,5 +1,5 @@
-#include "options.h"
-#include "seeder.h"
+#include "dbseed/options.h"
+#include "dbseed/seeder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

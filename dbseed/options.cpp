@@ -1,7 +1,7 @@
-#include "options.h"
+#include "dbseed/options.h"
 
 #include "common/inifile.h"
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include <QCommandLineParser>
 #include <QDir>

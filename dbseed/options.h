@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seeder.h"
+#include "dbseed/seeder.h"
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "schemabuilder.h"
+#include "dbseed/schemabuilder.h"
 
-#include "data/schema.h"
+#include "studiodesk/data/schema.h"
 
 #include <algorithm>
 

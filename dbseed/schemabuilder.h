@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database.h"
+#include "studiodesk/data/database.h"
 
 #include <QHash>
 #include <QString>

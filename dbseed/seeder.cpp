@@ -1,17 +1,17 @@
-#include "seeder.h"
+#include "dbseed/seeder.h"
 
-#include "backup.h"
 #include "common/gbk.h"
 #include "common/inifile.h"
 #include "common/passwordhash.h"
-#include "core/credential.h"
-#include "data/databaseerror.h"
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/statements.h"
-#include "demodata.h"
-#include "schemabuilder.h"
-#include "templateloader.h"
+#include "dbseed/backup.h"
+#include "dbseed/demodata.h"
+#include "dbseed/schemabuilder.h"
+#include "dbseed/templateloader.h"
+#include "studiodesk/core/credential.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
 
 #include <QDir>
 #include <QFile>

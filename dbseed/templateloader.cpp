@@ -1,9 +1,9 @@
-#include "templateloader.h"
+#include "dbseed/templateloader.h"
 
 #include "common/gbk.h"
-#include "data/dialect.h"
-#include "data/editrow.h"
-#include "data/schema.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/money.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/money.h"
 
 #include <QHash>
 #include <QList>

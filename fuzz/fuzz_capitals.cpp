@@ -1,7 +1,7 @@
 // AmountToCapitals on any text: the result is made of the capital numerals and their units
 // only, and a plain number of fen always gives an amount.
-#include "fuzzcheck.h"
-#include "print/capitals.h"
+#include "fuzz/fuzzcheck.h"
+#include "studiodesk/print/capitals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // decodeCredential on whatever a Config.ini may hold, and the way back from encodeCredential.
-#include "core/credential.h"
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
+#include "studiodesk/core/credential.h"
 
 #include "common/gbk.h"
 

@@ -1,6 +1,6 @@
 // A report box's text: compiling any text either gives a program or a message that names a
 // position inside the text, and a compiled program evaluates and prints in every format.
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 #include "report/expression.h"
 #include "report/format.h"
 

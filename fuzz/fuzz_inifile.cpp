@@ -1,7 +1,7 @@
 // Config.ini as any bytes: reading keys never fails, and writing a key then reading it back
 // gives what was written while every other key keeps its value.
 #include "common/inifile.h"
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,13 +2,13 @@
 // values, their cut to the procedure's width, and the search itself on a small SQLite
 // database. Whatever is typed, the search finds only orders whose column holds the value,
 // and the database keeps every row as it was.
-#include "data/database.h"
-#include "data/dialect.h"
-#include "data/editrow.h"
-#include "data/procedures.h"
-#include "data/schema.h"
-#include "fuzzcheck.h"
-#include "search/quickquery.h"
+#include "fuzz/fuzzcheck.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/search/quickquery.h"
 
 #include "common/gbk.h"
 

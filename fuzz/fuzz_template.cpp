@@ -1,6 +1,6 @@
 // The template loader on any JSON text, and the layout of every template it accepts over a
 // few rows that carry each column its texts name.
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
 #include "report/builder.h"
 #include "report/datasource.h"
 #include "report/pictures.h"

@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 mkdir -p "$root/docs/screenshots"
 QT_QPA_PLATFORM=offscreen SD_SCREENSHOT="$root/docs/screenshots" \
-  "$root/build/tests/core/startup_test" --gtest_filter='Screenshot.*'
+  "$root/build/tests/app/startup_test" --gtest_filter='Screenshot.*'

@@ -1,6 +1,7 @@
-#include "core/widgets/qtprompter.h"
 #include "setup/core/installfolders.h"
-#include "setup/widgets/tfmsetupwizard.h"
+#include "setup/widgets/setupwizard.h"
+#include "studiodesk/ui/clientfont.h"
+#include "studiodesk/ui/qtprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,12 +9,13 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    sd::ui::useClientFont();
     QCoreApplication::setApplicationName(QStringLiteral("setup"));
     sd::QtPrompter prompter;
     sd::setPrompter(&prompter);
     // The medium is the folder the installer is started in.
-    sd::setup::TfmSetupWizard wizard({QDir::currentPath(), sd::setup::defaultInstallFolder(),
-                                      sd::setup::defaultMenuFolder(), sd::setup::defaultDesktopFolder()});
+    sd::setup::SetupWizard wizard({QDir::currentPath(), sd::setup::defaultInstallFolder(),
+                                   sd::setup::defaultMenuFolder(), sd::setup::defaultDesktopFolder()});
     wizard.show();
     return app.exec();
 }

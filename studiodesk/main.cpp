@@ -1,12 +1,12 @@
-#include "core/connectioncheck.h"
-#include "core/errorhandler.h"
-#include "core/localtimezone.h"
-#include "core/widgets/application.h"
-#include "core/widgets/qtdesktop.h"
-#include "core/widgets/qtprinters.h"
-#include "core/widgets/qtprompter.h"
-#include "core/widgets/tfmmain.h"
 #include "report/widgets/previewwindow.h"
+#include "studiodesk/app/application.h"
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/connectioncheck.h"
+#include "studiodesk/core/errorhandler.h"
+#include "studiodesk/core/localtimezone.h"
+#include "studiodesk/ui/qtdesktop.h"
+#include "studiodesk/ui/qtprinters.h"
+#include "studiodesk/ui/qtprompter.h"
 
 #include <QDir>
 
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
     sd::report::setPreviewHooks(previewHooks);
 
     sd::data::Database db;
-    sd::TfmMain window(db);
+    sd::MainWindow window(db);
     sd::setErrorHandler(sd::ErrorHandler([&db] { db.reopen(); }));
     try {
         window.FormCreate();

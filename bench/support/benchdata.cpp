@@ -1,16 +1,16 @@
-#include "benchdata.h"
+#include "bench/support/benchdata.h"
 
-#include "benchpg.h"
+#include "bench/support/benchpg.h"
 
-#include "data/database.h"
-#include "data/dialect.h"
-#include "data/schema.h"
-#include "data/statements.h"
 #include "dbseed/demodata.h"
 #include "dbseed/schemabuilder.h"
 #include "dbseed/seeder.h"
 #include "dbseed/templateloader.h"
-#include "orders/photopath.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/orders/photopath.h"
 
 #include <QDir>
 #include <QElapsedTimer>

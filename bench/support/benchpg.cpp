@@ -1,4 +1,4 @@
-#include "benchpg.h"
+#include "bench/support/benchpg.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "ratioreporter.h"
+#include "bench/support/ratioreporter.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "print/templates.h"
 #include "report/datasource.h"
 #include "report/decimal.h"
+#include "studiodesk/print/templates.h"
 
 #include <QDateTime>
 #include <QDir>

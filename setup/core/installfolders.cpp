@@ -1,4 +1,4 @@
-#include "installfolders.h"
+#include "setup/core/installfolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

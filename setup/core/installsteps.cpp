@@ -1,9 +1,9 @@
-#include "installsteps.h"
+#include "setup/core/installsteps.h"
 
-#include "shortcut.h"
+#include "setup/core/shortcut.h"
 
-#include "core/prompter.h"
-#include "core/terminate.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/core/terminate.h"
 
 #include <QDir>
 #include <QFile>

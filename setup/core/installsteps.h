@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installfolders.h"
+#include "setup/core/installfolders.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shortcut.h"
+#include "setup/core/shortcut.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "wizardart.h"
+#include "setup/widgets/wizardart.h"
 
 #include <QLinearGradient>
 #include <QPainter>

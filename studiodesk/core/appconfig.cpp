@@ -1,8 +1,8 @@
-#include "appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include "common/gbk.h"
 #include "common/inifile.h"
-#include "credential.h"
+#include "studiodesk/core/credential.h"
 
 namespace sd {
 

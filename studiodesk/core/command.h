@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/errorhandler.h"
-#include "data/databaseerror.h"
+#include "studiodesk/core/errorhandler.h"
+#include "studiodesk/data/databaseerror.h"
 
 #include <concepts>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "core/connectioncheck.h"
+#include "studiodesk/core/connectioncheck.h"
 
 #include "common/inifile.h"
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "data/databaseerror.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/databaseerror.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "credential.h"
+#include "studiodesk/core/credential.h"
 
 #include "common/gbk.h"
 

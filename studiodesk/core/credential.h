@@ -1,6 +1,6 @@
 #pragma once
 
-#include "idea.h"
+#include "studiodesk/core/idea.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "studiodesk/core/desktop.h"
 
 namespace sd {
 

@@ -1,8 +1,8 @@
-#include "errorhandler.h"
+#include "studiodesk/core/errorhandler.h"
 
-#include "data/databaseerror.h"
-#include "prompter.h"
-#include "terminate.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/core/terminate.h"
+#include "studiodesk/data/databaseerror.h"
 
 #include <QString>
 

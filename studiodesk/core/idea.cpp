@@ -1,4 +1,4 @@
-#include "idea.h"
+#include "studiodesk/core/idea.h"
 
 #include <utility>
 

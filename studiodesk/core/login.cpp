@@ -1,7 +1,7 @@
-#include "login.h"
+#include "studiodesk/core/login.h"
 
 #include "common/passwordhash.h"
-#include "core/rights.h"
+#include "studiodesk/core/rights.h"
 
 namespace sd {
 

@@ -1,4 +1,4 @@
-#include "printers.h"
+#include "studiodesk/core/printers.h"
 
 namespace sd {
 

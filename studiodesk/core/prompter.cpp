@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "studiodesk/core/prompter.h"
 
 namespace sd {
 

@@ -1,7 +1,7 @@
-#include "rights.h"
+#include "studiodesk/core/rights.h"
 
-#include "core/prompter.h"
-#include "data/stages.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/data/stages.h"
 
 namespace sd {
 

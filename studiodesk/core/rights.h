@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "terminate.h"
+#include "studiodesk/core/terminate.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "connectionsettings.h"
+#include "studiodesk/data/connectionsettings.h"
 
 namespace sd::data {
 

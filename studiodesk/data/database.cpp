@@ -1,8 +1,8 @@
-#include "database.h"
+#include "studiodesk/data/database.h"
 
 #include "common/gbk.h"
-#include "databaseerror.h"
-#include "sqlitebusy.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/sqlitebusy.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connectionsettings.h"
-#include "dialect.h"
-#include "editrow.h"
-#include "record.h"
+#include "studiodesk/data/connectionsettings.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/record.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

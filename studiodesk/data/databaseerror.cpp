@@ -1,4 +1,4 @@
-#include "databaseerror.h"
+#include "studiodesk/data/databaseerror.h"
 
 namespace sd::data {
 

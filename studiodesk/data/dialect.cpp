@@ -1,7 +1,7 @@
-#include "dialect.h"
+#include "studiodesk/data/dialect.h"
 
-#include "money.h"
-#include "wallclock.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connectionsettings.h"
-#include "schema.h"
+#include "studiodesk/data/connectionsettings.h"
+#include "studiodesk/data/schema.h"
 
 #include <QString>
 #include <QVariant>

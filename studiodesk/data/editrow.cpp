@@ -1,6 +1,6 @@
-#include "editrow.h"
+#include "studiodesk/data/editrow.h"
 
-#include "databaseerror.h"
+#include "studiodesk/data/databaseerror.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "record.h"
-#include "schema.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/schema.h"
 
 #include <QList>
 #include <QString>

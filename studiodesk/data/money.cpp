@@ -1,4 +1,4 @@
-#include "money.h"
+#include "studiodesk/data/money.h"
 
 #include <limits>
 

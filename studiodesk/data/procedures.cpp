@@ -1,7 +1,7 @@
-#include "procedures.h"
+#include "studiodesk/data/procedures.h"
 
 #include "common/gbk.h"
-#include "stages.h"
+#include "studiodesk/data/stages.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database.h"
-#include "record.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/record.h"
 
 #include <QString>
 

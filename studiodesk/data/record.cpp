@@ -1,6 +1,6 @@
-#include "record.h"
+#include "studiodesk/data/record.h"
 
-#include "databaseerror.h"
+#include "studiodesk/data/databaseerror.h"
 
 namespace sd::data {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money.h"
-#include "schema.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/schema.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "schema.h"
+#include "studiodesk/data/schema.h"
 
 namespace sd::data {
 

@@ -1,4 +1,4 @@
-#include "sqlitebusy.h"
+#include "studiodesk/data/sqlitebusy.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
-#include "stages.h"
+#include "studiodesk/data/stages.h"
 
-#include "wallclock.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "money.h"
+#include "studiodesk/data/money.h"
 
 #include <QDateTime>
 #include <QFlags>

@@ -1,4 +1,4 @@
-#include "statements.h"
+#include "studiodesk/data/statements.h"
 
 namespace sd::data {
 

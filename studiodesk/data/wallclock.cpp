@@ -1,4 +1,4 @@
-#include "wallclock.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <algorithm>
 #include <limits>

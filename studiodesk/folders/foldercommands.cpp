@@ -1,9 +1,9 @@
-#include "folders/foldercommands.h"
+#include "studiodesk/folders/foldercommands.h"
 
 #include "common/gbk.h"
-#include "data/procedures.h"
-#include "data/schema.h"
-#include "data/statements.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
 
 #include <utility>
 

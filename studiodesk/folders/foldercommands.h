@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/prompter.h"
-#include "data/database.h"
-#include "folders/folderrecord.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/folders/folderrecord.h"
 
 #include <QString>
 #include <QStringList>

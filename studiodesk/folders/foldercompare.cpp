@@ -1,4 +1,4 @@
-#include "folders/foldercompare.h"
+#include "studiodesk/folders/foldercompare.h"
 
 namespace sd::folders {
 

@@ -1,4 +1,4 @@
-#include "folders/folderrecord.h"
+#include "studiodesk/folders/folderrecord.h"
 
 namespace sd::folders {
 

@@ -1,6 +1,6 @@
-#include "folders/foldertreeloader.h"
+#include "studiodesk/folders/foldertreeloader.h"
 
-#include "data/statements.h"
+#include "studiodesk/data/statements.h"
 
 #include <utility>
 

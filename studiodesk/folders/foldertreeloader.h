@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/database.h"
-#include "folders/folderrecord.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/folders/folderrecord.h"
 
 #include <QSet>
 #include <QString>

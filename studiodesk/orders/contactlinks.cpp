@@ -1,7 +1,7 @@
-#include "orders/contactlinks.h"
+#include "studiodesk/orders/contactlinks.h"
 
-#include "core/desktop.h"
-#include "core/prompter.h"
+#include "studiodesk/core/desktop.h"
+#include "studiodesk/core/prompter.h"
 
 namespace sd::orders {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/record.h"
+#include "studiodesk/data/record.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "orders/orderchoices.h"
+#include "studiodesk/orders/orderchoices.h"
 
 namespace sd::orders {
 

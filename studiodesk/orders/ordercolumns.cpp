@@ -1,4 +1,4 @@
-#include "orders/ordercolumns.h"
+#include "studiodesk/orders/ordercolumns.h"
 
 namespace sd::orders {
 

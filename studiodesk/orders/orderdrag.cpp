@@ -1,4 +1,4 @@
-#include "orders/orderdrag.h"
+#include "studiodesk/orders/orderdrag.h"
 
 namespace sd::orders {
 

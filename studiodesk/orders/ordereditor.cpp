@@ -1,8 +1,8 @@
-#include "orders/ordereditor.h"
+#include "studiodesk/orders/ordereditor.h"
 
 #include "common/gbk.h"
-#include "data/schema.h"
-#include "data/wallclock.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/money.h"
-#include "orders/ordereditrecord.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/orders/ordereditrecord.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-// The rules of the order editor (TfmEditManager) without its window: what its controls
+// The rules of the order editor (OrderEditDialog) without its window: what its controls
 // start with, what the amount still due reads, and how OK takes the controls' texts
 // over into the record.
 namespace sd::orders {

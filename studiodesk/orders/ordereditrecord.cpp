@@ -1,7 +1,7 @@
-#include "orders/ordereditrecord.h"
+#include "studiodesk/orders/ordereditrecord.h"
 
-#include "data/schema.h"
-#include "data/wallclock.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/editrow.h"
-#include "data/money.h"
-#include "data/record.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/record.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,11 +1,11 @@
-#include "orders/ordermove.h"
+#include "studiodesk/orders/ordermove.h"
 
-#include "core/rights.h"
-#include "data/databaseerror.h"
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/stages.h"
-#include "data/wallclock.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/data/wallclock.h"
 
 namespace sd::orders {
 

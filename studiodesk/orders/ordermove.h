@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "orders/orderresultset.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/orders/orderresultset.h"
 
 #include <QDate>
 

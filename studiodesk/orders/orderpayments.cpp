@@ -1,8 +1,8 @@
-#include "orders/orderpayments.h"
+#include "studiodesk/orders/orderpayments.h"
 
-#include "core/rights.h"
-#include "data/editrow.h"
-#include "data/schema.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
 
 namespace sd::orders {
 

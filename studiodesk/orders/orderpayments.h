@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/stages.h"
-#include "orders/orderresultset.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/orders/orderresultset.h"
 
 // The three payment commands of the order lists, one order at a time.
 namespace sd::orders {

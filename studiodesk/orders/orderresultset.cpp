@@ -1,7 +1,7 @@
-#include "orders/orderresultset.h"
+#include "studiodesk/orders/orderresultset.h"
 
-#include "data/procedures.h"
-#include "orders/recordvalues.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/recordvalues.h"
 
 namespace sd::orders {
 

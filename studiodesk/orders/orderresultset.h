@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/money.h"
-#include "data/record.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/record.h"
 
 #include <QString>
 

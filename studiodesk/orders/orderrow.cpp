@@ -1,9 +1,9 @@
-#include "orders/orderrow.h"
+#include "studiodesk/orders/orderrow.h"
 
-#include "core/appconfig.h"
-#include "data/databaseerror.h"
-#include "data/statements.h"
-#include "orders/recordvalues.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/orders/recordvalues.h"
 
 #include <algorithm>
 #include <exception>

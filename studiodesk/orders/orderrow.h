@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/gbk.h"
-#include "data/database.h"
-#include "data/record.h"
-#include "data/stages.h"
-#include "orders/ordercolumns.h"
-#include "orders/photopath.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/orders/ordercolumns.h"
+#include "studiodesk/orders/photopath.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "orders/ordersort.h"
+#include "studiodesk/orders/ordersort.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/orderrow.h"
+#include "studiodesk/orders/orderrow.h"
 
 #include <Qt>
 

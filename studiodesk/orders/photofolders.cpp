@@ -1,8 +1,8 @@
-#include "orders/photofolders.h"
+#include "studiodesk/orders/photofolders.h"
 
-#include "core/desktop.h"
-#include "core/prompter.h"
-#include "core/rights.h"
+#include "studiodesk/core/desktop.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/core/rights.h"
 
 #include <QDir>
 #include <QFile>

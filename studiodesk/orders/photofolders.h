@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/record.h"
-#include "orders/photopath.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/orders/photopath.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "orders/photopath.h"
+#include "studiodesk/orders/photopath.h"
 
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include <QFileInfo>
 

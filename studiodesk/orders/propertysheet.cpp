@@ -1,13 +1,13 @@
-#include "orders/propertysheet.h"
+#include "studiodesk/orders/propertysheet.h"
 
 #include "common/gbk.h"
-#include "core/rights.h"
-#include "data/procedures.h"
-#include "data/schema.h"
-#include "data/statements.h"
-#include "data/wallclock.h"
-#include "orders/orderrow.h"
-#include "orders/recordvalues.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/recordvalues.h"
 
 namespace sd::orders {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "data/editrow.h"
-#include "data/record.h"
-#include "data/stages.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/stages.h"
 
 #include <QDateTime>
 #include <QHash>

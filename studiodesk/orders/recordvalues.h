@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/money.h"
+#include "studiodesk/data/money.h"
 
 #include <QDateTime>
 #include <QVariant>

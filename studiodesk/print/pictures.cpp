@@ -1,4 +1,4 @@
-#include "print/pictures.h"
+#include "studiodesk/print/pictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,10 +1,10 @@
-#include "print/reportbuild.h"
+#include "studiodesk/print/reportbuild.h"
 
-#include "data/money.h"
-#include "print/templates.h"
-#include "print/workorder.h"
 #include "report/builder.h"
 #include "report/decimal.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/print/templates.h"
+#include "studiodesk/print/workorder.h"
 
 namespace sd::print {
 

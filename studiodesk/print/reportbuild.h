@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "data/record.h"
-#include "print/periodrange.h"
-#include "print/reportqueries.h"
 #include "report/builder.h"
 #include "report/datasource.h"
 #include "report/document.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/print/periodrange.h"
+#include "studiodesk/print/reportqueries.h"
 
 #include <QDate>
 #include <QDir>

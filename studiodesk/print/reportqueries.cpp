@@ -1,6 +1,6 @@
-#include "print/reportqueries.h"
+#include "studiodesk/print/reportqueries.h"
 
-#include "data/schema.h"
+#include "studiodesk/data/schema.h"
 
 #include <QStringList>
 

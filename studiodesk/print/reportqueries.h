@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/rights.h"
-#include "data/database.h"
-#include "data/record.h"
-#include "print/periodrange.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/print/periodrange.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "print/templates.h"
+#include "studiodesk/print/templates.h"
 
-#include "print/pictures.h"
+#include "studiodesk/print/pictures.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "print/workorder.h"
+#include "studiodesk/print/workorder.h"
 
-#include "print/capitals.h"
+#include "studiodesk/print/capitals.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/money.h"
-#include "data/record.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/record.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "search/findquery.h"
+#include "studiodesk/search/findquery.h"
 
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include <QVariantList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/database.h"
-#include "orders/orderresultset.h"
-#include "orders/photopath.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/photopath.h"
 
 #include <QList>
 #include <QString>

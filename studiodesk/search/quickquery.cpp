@@ -1,8 +1,8 @@
-#include "search/quickquery.h"
+#include "studiodesk/search/quickquery.h"
 
 #include "common/gbk.h"
-#include "data/procedures.h"
-#include "orders/orderrow.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/orderrow.h"
 
 #include <algorithm>
 #include <numeric>

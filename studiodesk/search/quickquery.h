@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/record.h"
-#include "orders/orderresultset.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/orders/orderresultset.h"
 
 #include <QLocale>
 #include <QString>

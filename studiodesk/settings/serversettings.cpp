@@ -1,7 +1,7 @@
-#include "serversettings.h"
+#include "studiodesk/settings/serversettings.h"
 
 #include "common/inifile.h"
-#include "core/credential.h"
+#include "studiodesk/core/credential.h"
 
 namespace sd::settings {
 

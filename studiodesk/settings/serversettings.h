@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/connectionsettings.h"
+#include "studiodesk/data/connectionsettings.h"
 
 #include <QString>
 

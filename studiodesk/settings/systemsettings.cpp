@@ -1,8 +1,8 @@
-#include "settings/systemsettings.h"
+#include "studiodesk/settings/systemsettings.h"
 
 #include "common/gbk.h"
 #include "common/inifile.h"
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 namespace sd::settings {
 

@@ -1,6 +1,6 @@
-#include "rightsmask.h"
+#include "studiodesk/staff/rightsmask.h"
 
-#include "core/rights.h"
+#include "studiodesk/core/rights.h"
 
 namespace sd::staff {
 

@@ -1,4 +1,4 @@
-#include "staff/staffchooser.h"
+#include "studiodesk/staff/staffchooser.h"
 
 #include "common/gbk.h"
 

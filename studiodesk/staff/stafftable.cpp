@@ -1,11 +1,11 @@
-#include "stafftable.h"
+#include "studiodesk/staff/stafftable.h"
 
 #include "common/gbk.h"
 #include "common/passwordhash.h"
-#include "core/prompter.h"
-#include "data/databaseerror.h"
-#include "data/schema.h"
-#include "data/statements.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/editrow.h"
-#include "data/record.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/record.h"
 
 #include <QString>
 #include <QVariant>

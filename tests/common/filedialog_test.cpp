@@ -1,6 +1,6 @@
 #include "common/widgets/filedialog.h"
-#include "modal.h"
-#include "testfiles.h"
+#include "tests/support/modal.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "common/inifile.h"
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
 
 #include "common/gbk.h"
 #include "common/inifile.h"
-#include "configfile.h"
-#include "core/credential.h"
+#include "studiodesk/core/credential.h"
+#include "tests/support/configfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/credential.h"
+#include "studiodesk/core/credential.h"
 
 #include "common/gbk.h"
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "core/idea.h"
+#include "studiodesk/core/idea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/localtimezone.h"
+#include "studiodesk/core/localtimezone.h"
 
 #include <gtest/gtest.h>
 

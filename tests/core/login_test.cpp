@@ -1,12 +1,12 @@
 #include "common/passwordhash.h"
-#include "core/login.h"
-#include "core/rights.h"
-#include "core/widgets/tfmlogin.h"
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "scriptedprompter.h"
+#include "studiodesk/app/logindialog.h"
+#include "studiodesk/core/login.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +144,7 @@ private:
 
 TEST_P(LoginDialog, ShowsItsControls)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("用户登录"));
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("请输入用户名工号和密码"));
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号"));
@@ -162,7 +162,7 @@ TEST_P(LoginDialog, ShowsItsControls)
 
 TEST_P(LoginDialog, TypingANumberShowsTheName)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     QTest::keyClicks(dialog.edID, QStringLiteral("3"));
     EXPECT_EQ(dialog.lbName->text(), QStringLiteral("系统管理员"));
@@ -178,7 +178,7 @@ TEST_P(LoginDialog, TypingANumberShowsTheName)
 
 TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     QTest::keyClicks(dialog.edID, QStringLiteral("7"));
     QTest::keyClicks(dialog.edPsw, QStringLiteral("wrong"));
@@ -204,7 +204,7 @@ TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
 
 TEST_P(LoginDialog, EscapeIsCancelEvenAfterAFailedOk)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     QTest::keyClicks(dialog.edID, QStringLiteral("35"));
     QTest::mouseClick(dialog.btOk, Qt::LeftButton);
@@ -218,7 +218,7 @@ TEST_P(LoginDialog, EscapeIsCancelEvenAfterAFailedOk)
 
 TEST_P(LoginDialog, OkWithoutAKnownNumberAsksForOne)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     QTest::keyClicks(dialog.edID, QStringLiteral("12")); // a row without a name
     QTest::keyClicks(dialog.edPsw, QStringLiteral("x"));
@@ -235,7 +235,7 @@ TEST_P(LoginDialog, OkWithoutAKnownNumberAsksForOne)
 
 TEST_P(LoginDialog, ASuccessfulLoginIsRecordedAndCloses)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     EXPECT_EQ(dialog.staffDwid(), 0);
     QTest::keyClicks(dialog.edID, QStringLiteral("7"));
@@ -258,7 +258,7 @@ TEST_P(LoginDialog, ASuccessfulLoginIsRecordedAndCloses)
 
 TEST_P(LoginDialog, StaffThreeGetsEveryRight)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     QTest::keyClicks(dialog.edID, QStringLiteral("3"));
     QTest::keyClicks(dialog.edPsw, QStringLiteral("root"));
@@ -271,7 +271,7 @@ TEST_P(LoginDialog, StaffThreeGetsEveryRight)
 
 TEST_P(LoginDialog, TheCloseBoxWorksUntilAnOkFails)
 {
-    sd::TfmLogin dialog(db(), nullptr);
+    sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     EXPECT_TRUE(dialog.close());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -1,6 +1,6 @@
-#include "core/rights.h"
+#include "studiodesk/core/rights.h"
 
-#include "scriptedprompter.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

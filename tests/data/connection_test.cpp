@@ -1,8 +1,8 @@
-#include "data/databaseerror.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "pgserver.h"
-#include "testfiles.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/wallclock.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/testfiles.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

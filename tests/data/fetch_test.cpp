@@ -2,12 +2,12 @@
 // hands out through QSqlQuery, converted by the dialect: same types, same values, on the
 // first row (which comes through the driver) and on every later one.
 
-#include "enginefixture.h"
-#include "testorders.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
-#include "data/databaseerror.h"
-#include "data/dialect.h"
-#include "data/schema.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "data/money.h"
+#include "studiodesk/data/money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "data/databaseerror.h"
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "testorders.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/procedures.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 using namespace sd;
 using namespace sd::data;

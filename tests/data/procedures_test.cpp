@@ -1,7 +1,7 @@
-#include "data/procedures.h"
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "testorders.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/statements.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 using namespace sd;
 using namespace sd::data;

@@ -1,9 +1,9 @@
-#include "data/databaseerror.h"
-#include "data/procedures.h"
-#include "data/statements.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "testorders.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/data/wallclock.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 using namespace sd;
 using namespace sd::data;

@@ -1,4 +1,4 @@
-#include "data/stages.h"
+#include "studiodesk/data/stages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "dbseed/demodata.h"
 
-#include "data/money.h"
-#include "orders/orderchoices.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/orders/orderchoices.h"
 
 #include <QSet>
 

@@ -1,15 +1,15 @@
 #include "common/inifile.h"
 #include "common/passwordhash.h"
-#include "core/appconfig.h"
-#include "data/databaseerror.h"
-#include "data/procedures.h"
-#include "data/statements.h"
 #include "dbseed/options.h"
 #include "dbseed/seeder.h"
-#include "enginefixture.h"
-#include "pgserver.h"
-#include "testfiles.h"
-#include "testpaths.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/statements.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QFileInfo>

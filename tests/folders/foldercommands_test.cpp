@@ -1,11 +1,11 @@
-#include "folders/foldercommands.h"
+#include "studiodesk/folders/foldercommands.h"
 
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "folderprint.h"
-#include "testorders.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
+#include "tests/folders/folderprint.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folders/folderrecord.h"
+#include "studiodesk/folders/folderrecord.h"
 
 #include <QString>
 

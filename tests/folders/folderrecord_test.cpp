@@ -1,6 +1,6 @@
-#include "folders/folderrecord.h"
+#include "studiodesk/folders/folderrecord.h"
 
-#include "folderprint.h"
+#include "tests/folders/folderprint.h"
 
 #include <gtest/gtest.h>
 

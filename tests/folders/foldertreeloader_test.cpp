@@ -1,7 +1,7 @@
-#include "folders/foldertreeloader.h"
+#include "studiodesk/folders/foldertreeloader.h"
 
-#include "enginefixture.h"
-#include "folderprint.h"
+#include "tests/folders/folderprint.h"
+#include "tests/support/enginefixture.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "folders/widgets/foldertreewidget.h"
+#include "studiodesk/folders/widgets/foldertreewidget.h"
 
-#include "enginefixture.h"
-#include "folderprint.h"
+#include "tests/folders/folderprint.h"
+#include "tests/support/enginefixture.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,8 +1,8 @@
-#include "orders/contactlinks.h"
+#include "studiodesk/orders/contactlinks.h"
 
-#include "fakedesktop.h"
-#include "ordertestutil.h"
-#include "scriptedprompter.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <QUrlQuery>
 

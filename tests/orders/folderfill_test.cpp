@@ -1,8 +1,8 @@
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "orders/orderresultset.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 using namespace sd;
 using namespace sd::orders;

@@ -1,14 +1,14 @@
 // The rows a list holds: their texts packed in one block, the keys they sort by, and a
 // long list made on several threads exactly as a short one is made row by row.
 
-#include "ordertestutil.h"
-#include "testorders.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/testorders.h"
 
-#include "data/databaseerror.h"
+#include "studiodesk/data/databaseerror.h"
 
-#include "orders/orderrow.h"
-#include "orders/ordersort.h"
-#include "orders/widgets/orderlistmodel.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/widgets/orderlistmodel.h"
 
 #include <QPixmap>
 

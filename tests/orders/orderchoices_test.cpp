@@ -1,7 +1,7 @@
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "orders/orderchoices.h"
-#include "ordertestutil.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/orders/orderchoices.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
 #include <gtest/gtest.h>
 

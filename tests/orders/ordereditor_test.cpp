@@ -1,13 +1,13 @@
-#include "data/procedures.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "orders/ordereditor.h"
-#include "orders/ordereditrecord.h"
-#include "orders/orderresultset.h"
-#include "ordertestutil.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/ordereditor.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
-#include "fulleditrecord.h"
-#include "testorders.h"
+#include "tests/support/fulleditrecord.h"
+#include "tests/support/testorders.h"
 
 #include <gtest/gtest.h>
 

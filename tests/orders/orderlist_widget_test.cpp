@@ -1,9 +1,9 @@
-#include "enginefixture.h"
-#include "orders/orderdrag.h"
-#include "orders/widgets/orderlists.h"
-#include "ordertestutil.h"
+#include "studiodesk/orders/orderdrag.h"
+#include "studiodesk/orders/widgets/orderlists.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
-#include "core/rights.h"
-#include "data/procedures.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "orders/ordermove.h"
-#include "ordertestutil.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/ordermove.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 #include <QStringList>
 #include <QTime>

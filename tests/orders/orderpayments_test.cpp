@@ -1,9 +1,9 @@
-#include "core/rights.h"
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "orders/orderpayments.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/orderpayments.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
-#include "data/editrow.h"
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "orders/orderrow.h"
-#include "ordertestutil.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/orderrow.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "orders/ordersort.h"
-#include "orders/rowshade.h"
-#include "ordertestutil.h"
+#include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/rowshade.h"
+#include "tests/orders/ordertestutil.h"
 
 #include <gtest/gtest.h>
 

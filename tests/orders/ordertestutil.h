@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/appconfig.h"
-#include "data/record.h"
-#include "data/schema.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/schema.h"
 
 #include <QLocale>
 #include <QStringList>

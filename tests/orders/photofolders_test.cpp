@@ -1,10 +1,10 @@
-#include "orders/photofolders.h"
+#include "studiodesk/orders/photofolders.h"
 
-#include "core/rights.h"
-#include "fakedesktop.h"
-#include "ordertestutil.h"
-#include "scriptedprompter.h"
-#include "testfiles.h"
+#include "studiodesk/core/rights.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

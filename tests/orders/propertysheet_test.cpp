@@ -1,12 +1,12 @@
-#include "core/rights.h"
-#include "data/databaseerror.h"
-#include "data/editrow.h"
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "orders/propertysheet.h"
-#include "ordertestutil.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/propertysheet.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 #include <QTimeZone>
 

@@ -1,4 +1,4 @@
-#include "print/capitals.h"
+#include "studiodesk/print/capitals.h"
 
 #include <gtest/gtest.h>
 

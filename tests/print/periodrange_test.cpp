@@ -1,6 +1,6 @@
-#include "print/periodrange.h"
+#include "studiodesk/print/periodrange.h"
 
-#include "data/wallclock.h"
+#include "studiodesk/data/wallclock.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
-#include "data/money.h"
-#include "data/wallclock.h"
-#include "print/reportbuild.h"
-#include "print/widgets/tfmchoisevardate.h"
-#include "print/widgets/tfmprintsetup.h"
-#include "print/widgets/tfmselectprint.h"
-#include "scriptedprompter.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/print/reportbuild.h"
+#include "studiodesk/print/widgets/perioddialog.h"
+#include "studiodesk/print/widgets/printerlistdialog.h"
+#include "studiodesk/print/widgets/printerpickerdialog.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,10 +21,10 @@ using namespace sd::print;
 
 namespace {
 
-TEST(TfmChoiseVarDate, OpensOnThisMonthAndThePresetsSetBothPickers)
+TEST(PeriodDialog, OpensOnThisMonthAndThePresetsSetBothPickers)
 {
     Period period;
-    TfmChoiseVarDate dialog(period, nullptr, QDate(2011, 1, 15));
+    PeriodDialog dialog(period, nullptr, QDate(2011, 1, 15));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择时间段"));
     EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("本月"));
     EXPECT_EQ(dialog.dtBegin->date(), QDate(2011, 1, 1));
@@ -39,13 +39,13 @@ TEST(TfmChoiseVarDate, OpensOnThisMonthAndThePresetsSetBothPickers)
     EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("上月"));
 }
 
-TEST(TfmChoiseVarDate, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
+TEST(PeriodDialog, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     test::ScriptedPrompter prompter;
     Period period;
     period.fromText = QStringLiteral("untouched");
-    TfmChoiseVarDate dialog(period, nullptr, QDate(2010, 4, 7));
+    PeriodDialog dialog(period, nullptr, QDate(2010, 4, 7));
     dialog.show();
     dialog.dtBegin->setDate(QDate(2010, 4, 8));
     QTest::mouseClick(dialog.btOk, Qt::LeftButton);
@@ -63,27 +63,27 @@ TEST(TfmChoiseVarDate, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
     EXPECT_TRUE(period.toText.endsWith(QStringLiteral(" 23:59:59")));
 }
 
-TEST(TfmChoiseVarDate, CancelLeavesTheBuffer)
+TEST(PeriodDialog, CancelLeavesTheBuffer)
 {
     Period period;
     period.fromText = QStringLiteral("untouched");
-    TfmChoiseVarDate dialog(period, nullptr, QDate(2010, 4, 7));
+    PeriodDialog dialog(period, nullptr, QDate(2010, 4, 7));
     dialog.show();
     QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(period.fromText, QStringLiteral("untouched"));
 }
 
-TEST(TfmSelectPrint, OkNeedsAPrinterAndCopiesTheChosenName)
+TEST(PrinterPickerDialog, OkNeedsAPrinterAndCopiesTheChosenName)
 {
     QString chosen = QStringLiteral("untouched");
     {
-        TfmSelectPrint none(chosen, {});
+        PrinterPickerDialog none(chosen, {});
         EXPECT_FALSE(none.btOk->isEnabled());
         EXPECT_EQ(none.ComboBox2->count(), 0);
     }
     const QStringList printers{QStringLiteral("前台"), QStringLiteral("HP LaserJet"), QStringLiteral("PDF")};
-    TfmSelectPrint dialog(chosen, printers);
+    PrinterPickerDialog dialog(chosen, printers);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择打印机"));
     ASSERT_EQ(dialog.ComboBox2->count(), 3);
     EXPECT_EQ(dialog.ComboBox2->currentText(), QStringLiteral("前台"));
@@ -95,14 +95,14 @@ TEST(TfmSelectPrint, OkNeedsAPrinterAndCopiesTheChosenName)
     EXPECT_EQ(chosen, QStringLiteral("HP LaserJet"));
 }
 
-TEST(TfmPrintSetup, ListsAndCountsThePrinters)
+TEST(PrinterListDialog, ListsAndCountsThePrinters)
 {
-    TfmPrintSetup empty({});
+    PrinterListDialog empty({});
     EXPECT_EQ(empty.Memo->toPlainText(), QString());
     EXPECT_EQ(empty.StatusPanels.at(0)->text(), QStringLiteral("总共0台打印机"));
     EXPECT_EQ(empty.StatusPanels.at(1)->text(), QString());
 
-    TfmPrintSetup three({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    PrinterListDialog three({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(three.Memo->toPlainText(), QStringLiteral("A\nB\nC"));
     EXPECT_EQ(three.StatusPanels.at(0)->text(), QStringLiteral("总共3台打印机"));
 }

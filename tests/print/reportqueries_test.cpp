@@ -1,9 +1,9 @@
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "enginefixture.h"
-#include "print/reportqueries.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/print/reportqueries.h"
+#include "tests/support/enginefixture.h"
 
-#include "testorders.h"
+#include "tests/support/testorders.h"
 
 using namespace sd;
 using namespace sd::print;

@@ -1,4 +1,4 @@
-#include "studioreports.h"
+#include "tests/print/studioreports.h"
 
 #include <cmath>
 

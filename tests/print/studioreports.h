@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/templates.h"
-#include "reporttestutil.h"
+#include "studiodesk/print/templates.h"
+#include "tests/report/reporttestutil.h"
 
 #include <QDateTime>
 #include <QDir>

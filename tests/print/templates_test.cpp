@@ -1,5 +1,5 @@
-#include "studioreports.h"
-#include "testfiles.h"
+#include "tests/print/studioreports.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "data/schema.h"
-#include "print/workorder.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/print/workorder.h"
 
 #include <QLocale>
 #include <QMap>

@@ -3,25 +3,25 @@
 // (opening the window, listing folders, searching, the property sheet, the editor, the
 // work order, the turnover report, the login) ends either normally or with a database
 // error whose message names what is missing, and never in a crash.
-#include "core/appconfig.h"
-#include "core/login.h"
-#include "core/rights.h"
-#include "core/widgets/tfmmain.h"
-#include "data/databaseerror.h"
-#include "data/procedures.h"
-#include "data/statements.h"
 #include "dbseed/seeder.h"
-#include "enginefixture.h"
-#include "orders/ordereditrecord.h"
-#include "orders/propertysheet.h"
-#include "pgserver.h"
-#include "print/periodrange.h"
-#include "print/reportbuild.h"
-#include "print/workorder.h"
-#include "scriptedprompter.h"
-#include "search/quickquery.h"
-#include "testorders.h"
-#include "testpaths.h"
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/login.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/propertysheet.h"
+#include "studiodesk/print/periodrange.h"
+#include "studiodesk/print/reportbuild.h"
+#include "studiodesk/print/workorder.h"
+#include "studiodesk/search/quickquery.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testorders.h"
+#include "tests/support/testpaths.h"
 
 #include <QAbstractItemModel>
 #include <QTemporaryDir>
@@ -112,7 +112,7 @@ const std::vector<Road> &roads()
          }},
         {"main window and every folder",
          [](Database &db) {
-             TfmMain window(db);
+             MainWindow window(db);
              window.OpenWindow();
              for (QTreeWidgetItem *node : window.MyTreeView->itemsInTreeOrder())
                  window.FillFolderList(node);
@@ -249,7 +249,7 @@ TEST_P(BadDatabases, DanglingReferencesShowEmptyNames)
 
     // The order is filed in no folder of the tree: the window opens all the same and lists
     // it under "订单管理" (status 25 is not finished).
-    TfmMain window(*db);
+    MainWindow window(*db);
     window.OpenWindow();
     window.MyTreeView->setCurrentItem(window.MyTreeView->topLevelItem(0));
     bool listed = false;

@@ -1,9 +1,9 @@
 // A SQLite writer (reliability_worker crash) killed with SIGKILL at a random moment, a
 // hundred times over on one database file: each time the file must still be a sound
 // database, and every post that had returned before the kill must be in it.
-#include "data/database.h"
 #include "dbseed/seeder.h"
-#include "testpaths.h"
+#include "studiodesk/data/database.h"
+#include "tests/support/testpaths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // without locks: the next program to open the database then takes itself for the only one,
 // checkpoints and deletes the WAL on exit, and what our connection writes afterwards is lost.
 #include "common/widgets/filedialog.h"
-#include "data/database.h"
-#include "modal.h"
+#include "studiodesk/data/database.h"
+#include "tests/support/modal.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/dialect.h"
-#include "data/money.h"
-#include "data/record.h"
-#include "data/schema.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/schema.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

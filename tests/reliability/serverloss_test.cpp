@@ -2,13 +2,13 @@
 // the next command asks to reconnect, Yes reconnects once the server is back, the commands
 // after it work, and no order is ever left half written, also when the server goes away in
 // the middle of a command that posts one order after another.
-#include "core/errorhandler.h"
-#include "core/widgets/application.h"
-#include "mainwindowfixture.h"
-#include "oplog.h"
-#include "orders/widgets/tfmchoisedate.h"
-#include "pgserver.h"
-#include "testorders.h"
+#include "studiodesk/app/application.h"
+#include "studiodesk/core/errorhandler.h"
+#include "studiodesk/orders/widgets/shootingdatedialog.h"
+#include "tests/app/mainwindowfixture.h"
+#include "tests/reliability/oplog.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/testorders.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -68,7 +68,7 @@ public:
 private:
     void answer()
     {
-        auto *dialog = qobject_cast<orders::TfmChoiseDate *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<orders::ShootingDateDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         ++shown;

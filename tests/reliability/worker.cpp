@@ -8,21 +8,21 @@
 //   reliability_worker crash DATABASE RUN
 //     adds and changes orders without end on a SQLite file, printing one line on stdout
 //     as soon as each post has returned, until it is killed.
-#include "core/appconfig.h"
-#include "core/rights.h"
-#include "data/database.h"
-#include "data/databaseerror.h"
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/stages.h"
-#include "data/statements.h"
-#include "folders/foldercommands.h"
-#include "folders/folderrecord.h"
-#include "oplog.h"
-#include "orders/ordereditrecord.h"
-#include "orders/ordermove.h"
-#include "orders/orderpayments.h"
-#include "orders/orderresultset.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/folders/foldercommands.h"
+#include "studiodesk/folders/folderrecord.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/ordermove.h"
+#include "studiodesk/orders/orderpayments.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "tests/reliability/oplog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,15 +7,15 @@
 //     column of every order exactly as the database holds it;
 //   - the turnover report's totals equal a recount of the replayed rows;
 //   - no error other than a refusal reached a worker (on SQLite: no "database is locked").
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "load.h"
-#include "oplog.h"
-#include "print/periodrange.h"
-#include "print/reportbuild.h"
-#include "print/reportqueries.h"
 #include "report/document.h"
-#include "testorders.h"
+#include "studiodesk/data/statements.h"
+#include "studiodesk/print/periodrange.h"
+#include "studiodesk/print/reportbuild.h"
+#include "studiodesk/print/reportqueries.h"
+#include "tests/reliability/oplog.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/load.h"
+#include "tests/support/testorders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "reporttestutil.h"
+#include "tests/report/reporttestutil.h"
 
 #include "common/widgets/filedialog.h"
-#include "modal.h"
 #include "report/docfile.h"
 #include "report/widgets/pageview.h"
 #include "report/widgets/previewwindow.h"
+#include "tests/support/modal.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "reporttestutil.h"
+#include "tests/report/reporttestutil.h"
 
 #include <utility>
 #include <vector>

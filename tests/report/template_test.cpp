@@ -1,4 +1,4 @@
-#include "reporttestutil.h"
+#include "tests/report/reporttestutil.h"
 
 using namespace sd::report;
 using namespace sd::report::test;

@@ -1,4 +1,4 @@
-#include "reporttestutil.h"
+#include "tests/report/reporttestutil.h"
 
 #include "report/format.h"
 #include "report/value.h"

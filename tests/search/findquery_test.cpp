@@ -1,9 +1,9 @@
-#include "search/findquery.h"
+#include "studiodesk/search/findquery.h"
 
-#include "core/appconfig.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "testorders.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/wallclock.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "search/quickquery.h"
+#include "studiodesk/search/quickquery.h"
 
-#include "data/procedures.h"
-#include "enginefixture.h"
-#include "testorders.h"
+#include "studiodesk/data/procedures.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/testorders.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
-#include "settings/serversettings.h"
+#include "studiodesk/settings/serversettings.h"
 
 #include "common/inifile.h"
-#include "configfile.h"
-#include "core/credential.h"
+#include "studiodesk/core/credential.h"
+#include "tests/support/configfile.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "settings/systemsettings.h"
+#include "studiodesk/settings/systemsettings.h"
 
 #include "common/inifile.h"
-#include "configfile.h"
-#include "core/appconfig.h"
+#include "studiodesk/core/appconfig.h"
+#include "tests/support/configfile.h"
 
 #include <gtest/gtest.h>
 

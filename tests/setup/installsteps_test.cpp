@@ -1,9 +1,9 @@
-#include "core/terminate.h"
-#include "fakemedium.h"
-#include "scriptedprompter.h"
 #include "setup/core/installsteps.h"
 #include "setup/core/shortcut.h"
-#include "testfiles.h"
+#include "studiodesk/core/terminate.h"
+#include "tests/setup/fakemedium.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

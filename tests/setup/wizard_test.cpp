@@ -1,9 +1,9 @@
-#include "core/terminate.h"
-#include "fakemedium.h"
-#include "scriptedprompter.h"
-#include "setup/widgets/tfmsetupwizard.h"
-#include "testfiles.h"
-#include "testpaths.h"
+#include "setup/widgets/setupwizard.h"
+#include "studiodesk/core/terminate.h"
+#include "tests/setup/fakemedium.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testpaths.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,9 +24,9 @@ namespace {
 
 class WizardTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TfmSetupWizard> makeWizard(ProgramRunner runner = [](const OutsideProgram &) {})
+    std::unique_ptr<SetupWizard> makeWizard(ProgramRunner runner = [](const OutsideProgram &) {})
     {
-        auto wizard = std::make_unique<TfmSetupWizard>(m_medium.folders(), std::move(runner));
+        auto wizard = std::make_unique<SetupWizard>(m_medium.folders(), std::move(runner));
         wizard->confirmExit = [this](QWidget *) {
             ++m_asked;
             return m_answerExit;
@@ -35,7 +35,7 @@ protected:
         wizard->show();
         return wizard;
     }
-    void toInstallPage(TfmSetupWizard &w)
+    void toInstallPage(SetupWizard &w)
     {
         for (int i = 0; i < 4; ++i)
             w.btNext->click();
@@ -138,7 +138,7 @@ TEST_F(WizardTest, LeavingWhileTheStepsRunLetsThemEndAndSkipsTheFinishPage)
 {
     m_medium.putStandard({QStringLiteral("studiodesk"), QString::fromUtf8(kManualName)});
     m_answerExit = true;
-    std::unique_ptr<TfmSetupWizard> w;
+    std::unique_ptr<SetupWizard> w;
     bool closedDuringRun = false;
     w = makeWizard([&](const OutsideProgram &) {
         // While the worker runs, the user closes the window; the question is answered "exit".

@@ -1,7 +1,7 @@
-#include "staff/rightsmask.h"
+#include "studiodesk/staff/rightsmask.h"
 
-#include "core/appconfig.h"
-#include "core/rights.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/rights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "staff/stafftable.h"
+#include "studiodesk/staff/stafftable.h"
 
 #include "common/passwordhash.h"
-#include "core/login.h"
-#include "data/editrow.h"
-#include "data/schema.h"
-#include "data/statements.h"
-#include "enginefixture.h"
-#include "scriptedprompter.h"
+#include "studiodesk/core/login.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/statements.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/scriptedprompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "enginefixture.h"
+#include "tests/support/enginefixture.h"
 
 #include "dbseed/seeder.h"
-#include "pgserver.h"
-#include "testpaths.h"
+#include "tests/support/pgserver.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 

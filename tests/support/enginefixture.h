@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/connectionsettings.h"
-#include "data/database.h"
+#include "studiodesk/data/connectionsettings.h"
+#include "studiodesk/data/database.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/desktop.h"
-#include "core/printers.h"
+#include "studiodesk/core/desktop.h"
+#include "studiodesk/core/printers.h"
 
 #include <QList>
 #include <QString>

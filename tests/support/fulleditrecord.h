@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/wallclock.h"
-#include "orders/ordereditrecord.h"
-#include "testorders.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "tests/support/testorders.h"
 
 namespace sd::test {
 

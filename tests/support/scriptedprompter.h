@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/prompter.h"
+#include "studiodesk/core/prompter.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/widgets/application.h"
+#include "studiodesk/app/application.h"
 
 #include <QLocale>
 

@@ -1,3 +1,5 @@
+#include "studiodesk/ui/clientfont.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,7 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The programs' own font, so that what a suite measures is what the staff see.
+    sd::ui::useClientFont();
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/database.h"
-#include "data/editrow.h"
-#include "data/money.h"
-#include "data/record.h"
-#include "data/schema.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/editrow.h"
+#include "studiodesk/data/money.h"
+#include "studiodesk/data/record.h"
+#include "studiodesk/data/schema.h"
 
 #include <QDateTime>
 #include <QList>

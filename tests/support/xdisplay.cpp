@@ -1,4 +1,4 @@
-#include "xdisplay.h"
+#include "tests/support/xdisplay.h"
 
 #include <QProcess>
 #include <QStringList>

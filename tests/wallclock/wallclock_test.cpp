@@ -3,24 +3,24 @@
 // read, compared and subtracted as the reading it is, on both engines and through the
 // windows that make such readings.
 
-#include "core/appconfig.h"
-#include "core/rights.h"
-#include "data/dialect.h"
-#include "data/procedures.h"
-#include "data/stages.h"
-#include "data/wallclock.h"
-#include "enginefixture.h"
-#include "orders/ordereditrecord.h"
-#include "orders/ordermove.h"
-#include "orders/propertysheet.h"
-#include "orders/widgets/tfmeditmanager.h"
-#include "print/periodrange.h"
-#include "print/reportqueries.h"
-#include "print/widgets/tfmchoisevardate.h"
-#include "scopedtimezone.h"
-#include "scriptedprompter.h"
-#include "search/findquery.h"
-#include "testorders.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/dialect.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/stages.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/ordermove.h"
+#include "studiodesk/orders/propertysheet.h"
+#include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/print/periodrange.h"
+#include "studiodesk/print/reportqueries.h"
+#include "studiodesk/print/widgets/perioddialog.h"
+#include "studiodesk/search/findquery.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/scopedtimezone.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testorders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -257,7 +257,7 @@ TEST(WallClockWindows, ThePeriodChooserTakesTodayWhereItsMidnightIsSkipped)
     const ScopedTimeZone zone("Asia/Tehran");
     test::ScriptedPrompter prompter;
     print::Period period;
-    print::TfmChoiseVarDate dialog(period, nullptr, kTehranGapDay);
+    print::PeriodDialog dialog(period, nullptr, kTehranGapDay);
     dialog.show();
     dialog.ComboBox1->setCurrentIndex(static_cast<int>(print::Preset::Today));
     dialog.ComboBox1Change(static_cast<int>(print::Preset::Today));
@@ -280,7 +280,7 @@ TEST_P(WallClockTest, TheEditorWritesABirthdayOnADayWithoutMidnightIntact)
         const int dwid = insertRawDates(10, {{QStringLiteral("birthday"), midnight}});
         const data::Record order = stored(dwid);
         orders::OrderEditRecord record = orders::editRecordFromOrder(order);
-        orders::TfmEditManager dialog(db(), record, {});
+        orders::OrderEditDialog dialog(db(), record, {});
         dialog.show();
         EXPECT_EQ(dialog.dtBirthday->date(), kSaoPauloGapDay);
         QTest::mouseClick(dialog.btOk, Qt::LeftButton);
@@ -291,7 +291,7 @@ TEST_P(WallClockTest, TheEditorWritesABirthdayOnADayWithoutMidnightIntact)
     // A new order given the day in both pickers.
     {
         orders::OrderEditRecord record = orders::newOrderRecord(QDate(2013, 1, 2));
-        orders::TfmEditManager dialog(db(), record, {});
+        orders::OrderEditDialog dialog(db(), record, {});
         dialog.show();
         dialog.dtBirthday->setDate(kSaoPauloGapDay);
         dialog.chkPaishe->setChecked(true);

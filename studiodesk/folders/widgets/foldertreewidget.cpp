@@ -1,6 +1,6 @@
-#include "folders/widgets/foldertreewidget.h"
+#include "studiodesk/folders/widgets/foldertreewidget.h"
 
-#include "folders/foldercompare.h"
+#include "studiodesk/folders/foldercompare.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

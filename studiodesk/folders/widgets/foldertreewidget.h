@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/gbk.h"
-#include "folders/folderrecord.h"
-#include "folders/foldertreeloader.h"
+#include "studiodesk/folders/folderrecord.h"
+#include "studiodesk/folders/foldertreeloader.h"
 
 #include <QIcon>
 #include <QList>

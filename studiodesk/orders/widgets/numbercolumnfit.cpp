@@ -1,7 +1,7 @@
-#include "orders/widgets/numbercolumnfit.h"
+#include "studiodesk/orders/widgets/numbercolumnfit.h"
 
-#include "orders/ordercolumns.h"
-#include "orders/widgets/orderlistmodel.h"
+#include "studiodesk/orders/ordercolumns.h"
+#include "studiodesk/orders/widgets/orderlistmodel.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "orders/widgets/orderlistmodel.h"
+#include "studiodesk/orders/widgets/orderlistmodel.h"
 
-#include "core/appconfig.h"
-#include "orders/orderdrag.h"
-#include "orders/ordersort.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/orders/orderdrag.h"
+#include "studiodesk/orders/ordersort.h"
 
 #include <QGuiApplication>
 #include <QMimeData>

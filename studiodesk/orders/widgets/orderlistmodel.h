@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orders/orderrow.h"
-#include "orders/ordersort.h"
-#include "orders/rowshade.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/rowshade.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

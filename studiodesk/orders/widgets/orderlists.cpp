@@ -1,4 +1,4 @@
-#include "orders/widgets/orderlists.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 
 namespace sd::orders {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orders/orderresultset.h"
-#include "orders/orderrow.h"
-#include "orders/widgets/orderlistview.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <optional>
 

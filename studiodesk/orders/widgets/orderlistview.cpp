@@ -1,6 +1,6 @@
-#include "orders/widgets/orderlistview.h"
+#include "studiodesk/orders/widgets/orderlistview.h"
 
-#include "orders/widgets/numbercolumnfit.h"
+#include "studiodesk/orders/widgets/numbercolumnfit.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "orders/ordersort.h"
-#include "orders/widgets/orderlistmodel.h"
+#include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/widgets/orderlistmodel.h"
 
 #include <QIcon>
 #include <QList>

@@ -2,11 +2,11 @@
 // and the five period reports over every order, each as PDF, and the first page of the work
 // order and of the turnover report as PNG. For looking at the layouts without a printer.
 #include "common/inifile.h"
-#include "core/appconfig.h"
-#include "data/database.h"
-#include "data/procedures.h"
-#include "print/reportbuild.h"
 #include "report/render.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/print/reportbuild.h"
 
 #include <QCommandLineParser>
 #include <QDir>

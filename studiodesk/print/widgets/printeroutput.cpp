@@ -1,4 +1,4 @@
-#include "print/widgets/printeroutput.h"
+#include "studiodesk/print/widgets/printeroutput.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "setup/core/installsteps.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace sd::setup {
+
+// The installer: six pages in one fixed window, which is the program's main window.
+class SetupWizard final : public QWidget, private InstallProgress {
+    Q_OBJECT
+public:
+    // The folders come in so that tests install where they like; the program passes the
+    // defaults and its working folder as the medium.
+    explicit SetupWizard(InstallFolders folders, ProgramRunner runner = processRunner());
+
+    // Hooks for what leaves the window: the exit question (true: leave), the folder
+    // picker (empty: cancelled), opening the manual.
+    std::function<bool(QWidget *owner)> confirmExit;
+    std::function<QString(QWidget *owner, const QString &current)> browseFolder;
+    std::function<void(const QString &path)> openDocument;
+
+    int pageIndex() const { return m_page; }
+    const InstallFolders &folders() const { return m_folders; }
+    // False while the installation page is running its steps.
+    bool isIdle() const { return !m_running; }
+
+    QPushButton *btBack = nullptr;
+    QPushButton *btNext = nullptr;
+    QPushButton *btCancel = nullptr;
+    QStackedWidget *Pages = nullptr;
+    QLineEdit *edPath = nullptr;
+    QPushButton *btBrowse = nullptr;
+    QCheckBox *cbClient = nullptr;
+    QCheckBox *cbServer = nullptr;
+    QCheckBox *cbManual = nullptr;
+    QLabel *lbStep = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QListWidget *lbSteps = nullptr;
+
+    void btNextClick();
+    void btBackClick();
+    void btBrowseClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *welcomePage();
+    QWidget *licencePage();
+    QWidget *folderPage();
+    QWidget *typePage();
+    QWidget *installPage();
+    QWidget *finishPage();
+    QWidget *bannerPage(const QString &title, const QString &subtitle, QWidget *body);
+    QWidget *sidePage(QWidget *body);
+
+    void showPage(int index);
+    void updateNext();
+    void install();
+
+    void showStep(const QString &text) override;
+    void addToList(const QString &text) override;
+    void addProgress(int amount) override;
+    void setProgress(int value) override;
+    void processEvents() override;
+
+    InstallFolders m_folders;
+    ProgramRunner m_runner;
+    int m_page = 0;
+    bool m_running = false;
+    bool m_exitRequested = false;
+};
+
+} // namespace sd::setup

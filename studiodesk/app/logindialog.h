@@ -1,0 +1,62 @@
+#pragma once
+
+#include "studiodesk/core/login.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sd {
+
+namespace data {
+class Database;
+}
+
+// The login at start-up. It closes with Accepted only after a successful login, which
+// it has then recorded in appState() (staffDwid and rights); the caller adds the grant
+// for staff 1 itself. Cancel, by the button or Escape, always closes with Rejected; the
+// window's close box is refused after a failed OK until Cancel or a successful OK.
+class LoginDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Reads every staff row now; later changes to t_staff are not seen.
+    LoginDialog(data::Database &db, QWidget *owner);
+
+    // The logged-in user, also written to appState(); 0 and no rights until then.
+    int staffDwid() const { return m_logic.staffDwid(); }
+    std::uint32_t rights() const { return m_logic.rights(); }
+
+    // Refused while the close permission is cleared (the close box comes here too).
+    void reject() override;
+
+    QLabel *Image1;
+    QLabel *Label4;
+    QLabel *Label1;
+    QLineEdit *edID;
+    QLabel *Label2;
+    QLabel *lbName;
+    QLabel *Label3;
+    QLineEdit *edPsw;
+    QPushButton *btOk;
+    QPushButton *btCancel;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate(data::Database &db);
+    void edIDChange(const QString &text);
+    void btOkClick();
+    void btCancelClick();
+
+    LoginLogic m_logic;
+    bool m_closeAllowed = true;
+};
+
+} // namespace sd

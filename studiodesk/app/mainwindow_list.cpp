@@ -1,0 +1,70 @@
+// The commands of the order lists' pop-up menu that work on the selected rows.
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/orders/orderpayments.h"
+
+#include <algorithm>
+
+namespace sd {
+
+namespace {
+
+// Positions of the list's selected rows, last first: removing a row then leaves the
+// positions still to be visited as they were.
+QList<int> selectedFromLast(const orders::OrderListView &list)
+{
+    QList<int> positions = list.selectedPositions();
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    return positions;
+}
+
+} // namespace
+
+void MainWindow::ListMenu2SelectAllClick()
+{
+    if (orders::OrderListView *list = focusedList())
+        list->selectAll();
+}
+
+void MainWindow::ListMenu2ClearClick()
+{
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    if (!prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
+        return;
+    for (int position : selectedFromLast(*list))
+        list->orderModel().removeRows(position, 1);
+}
+
+void MainWindow::setPayment(stages::PaymentCommand command)
+{
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    if (!prompter().question(QStringLiteral("确认要改变状态吗?"), QStringLiteral("确认")))
+        return;
+    for (int position : selectedFromLast(*list)) {
+        const int dwid = list->orderModel().dwidAt(position);
+        const orders::PaymentStep step = orders::SetOrderPayment(TheOrderSP, dwid, command, appState());
+        if (step.outcome == orders::PaymentStep::Outcome::Changed)
+            list->orderModel().setRowIcon(position, step.icon);
+    }
+}
+
+void MainWindow::ListMenu2NoneClick()
+{
+    setPayment(stages::PaymentCommand::Unpaid);
+}
+
+void MainWindow::ListMenu2DingJinClick()
+{
+    setPayment(stages::PaymentCommand::Deposit);
+}
+
+void MainWindow::ListMenu2AllClick()
+{
+    setPayment(stages::PaymentCommand::PaidInFull);
+}
+
+} // namespace sd

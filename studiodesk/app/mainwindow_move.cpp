@@ -1,0 +1,67 @@
+// Moving orders: rows dragged from an order list onto a folder of the tree.
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/command.h"
+#include "studiodesk/core/prompter.h"
+#include "studiodesk/orders/orderdrag.h"
+#include "studiodesk/orders/ordermove.h"
+#include "studiodesk/orders/widgets/shootingdatedialog.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace sd {
+
+void MainWindow::connectMoveCommands()
+{
+    MyTreeView->setDropFilter(QString::fromLatin1(orders::kOrderMimeType),
+                              [this](QTreeWidgetItem *node) { return MyTreeViewDragOver(node); });
+    connect(MyTreeView, &folders::FolderTreeWidget::dropped, this, guarded(this, &MainWindow::MyTreeViewDragDrop));
+}
+
+bool MainWindow::MyTreeViewDragOver(QTreeWidgetItem *node) const
+{
+    const folders::FolderRecord *record = MyTreeView->recordOf(node);
+    return record != nullptr && folders::acceptsOrderDrop(record->type);
+}
+
+void MainWindow::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
+{
+    if (!prompter().question(QStringLiteral("确认需要该操作吗?"), QStringLiteral("确认")))
+        return;
+    if (!MyTreeViewDragOver(node))
+        return;
+    orders::OrderListView *list = nullptr;
+    if (source == MyListView1)
+        list = MyListView1;
+    else if (source == MyListView2)
+        list = MyListView2;
+    if (!list)
+        return;
+
+    const folders::FolderRecord &record = *MyTreeView->recordOf(node);
+    const orders::MoveTarget target{record.dwid, record.status};
+    const orders::AskShootingDate askShootingDate = [this]() -> std::optional<QDate> {
+        QString answer;
+        orders::ShootingDateDialog dialog(answer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QDate day = orders::choiceDateFromText(answer);
+        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    };
+
+    // Only the rows of the orders that did move leave the list (the drag itself removes
+    // none). Last row first: removing a row then leaves the positions still to come where
+    // they were.
+    QList<int> positions = list->selectedPositions();
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    for (int position : positions) {
+        const int dwid = list->orderModel().dwidAt(position);
+        if (orders::MoveOrderToFolder(TheOrderSP, dwid, target, appState(), askShootingDate))
+            list->orderModel().removeRows(position, 1);
+        else
+            setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
+    }
+}
+
+} // namespace sd

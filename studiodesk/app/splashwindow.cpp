@@ -1,0 +1,34 @@
+#include "studiodesk/app/splashwindow.h"
+
+#include "studiodesk/ui/artwork.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace sd {
+
+SplashWindow::SplashWindow(QWidget *owner) : QDialog(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fmWait"));
+    setWindowTitle(QStringLiteral("请等待......"));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QPixmap picture = artwork::splashPicture();
+    Image1->setPixmap(picture);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Image1);
+    setFixedSize(picture.size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void SplashWindow::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    hide();
+}
+
+} // namespace sd

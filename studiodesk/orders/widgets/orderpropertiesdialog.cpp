@@ -1,0 +1,247 @@
+#include "studiodesk/orders/widgets/orderpropertiesdialog.h"
+
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/command.h"
+#include "studiodesk/core/rights.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sd::orders {
+
+namespace {
+
+// Lays out one page as rows of caption and value, one or two pairs to a row. Every page
+// opens with the order number.
+class PageBuilder final {
+public:
+    PageBuilder(QWidget *page, const PropertySheet &sheet, const char *dwidName)
+        : m_page(page), m_sheet(sheet), m_grid(new QGridLayout(page))
+    {
+        m_grid->setColumnStretch(1, 1);
+        m_grid->setColumnStretch(3, 1);
+        value(0, 0, QStringLiteral("系统编号:"), SheetField::Dwid, dwidName);
+    }
+    ~PageBuilder() { m_grid->setRowStretch(m_grid->rowCount(), 1); }
+    PageBuilder(const PageBuilder &) = delete;
+    PageBuilder &operator=(const PageBuilder &) = delete;
+
+    QLabel *value(int row, int pair, const QString &caption, SheetField field, const char *name)
+    {
+        auto *v = new QLabel(m_sheet.text(field), m_page);
+        v->setObjectName(QLatin1String(name));
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        place(row, pair, caption, v);
+        return v;
+    }
+
+    // A read-only box whose text can be selected and copied.
+    QLineEdit *box(int row, int pair, const QString &caption, SheetField field, const char *name, bool flat)
+    {
+        auto *e = new QLineEdit(m_sheet.text(field), m_page);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        e->setFrame(!flat);
+        e->setCursorPosition(0);
+        place(row, pair, caption, e);
+        return e;
+    }
+
+    // A multi-line text across the whole row.
+    QPlainTextEdit *memo(int row, const QString &caption, SheetField field, const char *name)
+    {
+        auto *m = new QPlainTextEdit(m_page);
+        m->setObjectName(QLatin1String(name));
+        m->setPlainText(m_sheet.text(field));
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m->setTabChangesFocus(true);
+        auto *c = new QLabel(caption, m_page);
+        c->setBuddy(m);
+        m_grid->addWidget(c, row, 0, Qt::AlignTop);
+        m_grid->addWidget(m, row, 1, 1, 3);
+        m_grid->setRowStretch(row, 1);
+        return m;
+    }
+
+private:
+    void place(int row, int pair, const QString &caption, QWidget *control)
+    {
+        auto *c = new QLabel(caption, m_page);
+        c->setBuddy(control);
+        m_grid->addWidget(c, row, pair * 2);
+        m_grid->addWidget(control, row, pair * 2 + 1);
+    }
+
+    QWidget *m_page;
+    const PropertySheet &m_sheet;
+    QGridLayout *m_grid;
+};
+
+QWidget *newPage(const char *name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QLatin1String(name));
+    return page;
+}
+
+} // namespace
+
+OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, QWidget *owner)
+    : QDialog(owner), m_sheet(db, orderDwid, appState().serverNow)
+{
+    setObjectName(QStringLiteral("fmPropert"));
+    setWindowTitle(QStringLiteral("属性"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    pcPropert = new QTabWidget(this);
+    pcPropert->setObjectName(QStringLiteral("pcPropert"));
+    using F = SheetField;
+
+    tsBase = newPage("tsBase", pcPropert);
+    {
+        PageBuilder p(tsBase, m_sheet, "lbBaseDwid");
+        p.value(1, 0, QStringLiteral("联系人:"), F::LinkMan, "lbLinkMan");
+        p.value(1, 1, QStringLiteral("联系电话:"), F::Tel, "lbTel");
+        p.value(2, 0, QStringLiteral("家庭地址:"), F::Address, "lbAddress");
+        p.value(3, 0, QStringLiteral("QQ号码:"), F::QQ, "lbQQ");
+        p.value(3, 1, QStringLiteral("MSN:"), F::MSN, "lbMSN");
+        p.value(4, 0, QStringLiteral("电子邮件:"), F::Email, "lbEmail");
+        p.value(4, 1, QStringLiteral("拍摄日期:"), F::PaisheDate, "lbPaisheDate");
+        p.value(5, 0, QStringLiteral("预定套餐:"), F::Price, "lbPrice");
+        p.value(5, 1, QStringLiteral("拍摄价格:"), F::ShootingPrice, "lbJiage");
+        p.value(6, 0, QStringLiteral("实收金额:"), F::IncomeJiage, "lbIncomeJiage");
+        p.value(6, 1, QStringLiteral("取件方式:"), F::EmsMethod, "lbEMSMethod");
+        p.value(7, 0, QStringLiteral("快递地址:"), F::KuaidiAddress, "lbKuaidiAddress");
+    }
+
+    tsBaby = newPage("tsBaby", pcPropert);
+    {
+        PageBuilder p(tsBaby, m_sheet, "lbBabyDwid");
+        edBabyName = p.box(1, 0, QStringLiteral("宝宝姓名:"), F::BabyName, "edBabyName", true);
+        edBirthday = p.box(1, 1, QStringLiteral("宝宝生日:"), F::Birthday, "edBirthday", true);
+        p.value(2, 0, QStringLiteral("性别:"), F::BabySex, "lbBabySex");
+        p.value(2, 1, QStringLiteral("会员卡号:"), F::CardNum, "lbCardNum");
+        edPaisheDate = p.box(3, 0, QStringLiteral("拍摄日期:"), F::PaisheDate, "edPaisheDate", false);
+        p.value(3, 1, QStringLiteral("状态:"), F::StatusName, "lbBabyStatus");
+        mmRemark = p.memo(4, QStringLiteral("其它要求:"), F::Remark, "mmRemark");
+    }
+
+    tsPhotoSel = newPage("tsPhotoSel", pcPropert);
+    {
+        PageBuilder p(tsPhotoSel, m_sheet, "lbPhotoSelDwid");
+        mmPhotoSel = p.memo(1, QStringLiteral("选片编号:"), F::PhotoSel, "mmPhotoSel");
+        mmModify = p.memo(2, QStringLiteral("修改意见:"), F::Modify, "mmModify");
+    }
+
+    tsStatus = newPage("tsStatus", pcPropert);
+    {
+        PageBuilder p(tsStatus, m_sheet, "lbStatusDwid");
+        p.value(1, 0, QStringLiteral("后期设计:"), F::Designer, "lbDesigner");
+        p.value(1, 1, QStringLiteral("设计次数:"), F::ZhizuoCount, "lbZhizuoCount");
+        p.value(2, 0, QStringLiteral("首次日期:"), F::ZhizuoDate, "lbZhizuoDate");
+        p.value(2, 1, QStringLiteral("末次日期:"), F::ZhizuoDate2, "lbZhizuoDate2");
+        p.value(3, 0, QStringLiteral("设计周期:"), F::DesignCycle, "lbDesignCycle");
+        p.value(4, 0, QStringLiteral("摄影师:"), F::Cameraman, "lbCameraman");
+        p.value(4, 1, QStringLiteral("拍摄日期:"), F::PaisheDate, "lbStatusPaisheDate");
+        p.value(5, 0, QStringLiteral("业务员:"), F::Salesperson, "lbSalesperson");
+        p.value(5, 1, QStringLiteral("快递日期:"), F::KuaidiDate, "lbSalesKuaidiDate");
+        p.value(6, 0, QStringLiteral("相册制作:"), F::AlbumMaker, "lbAlbumMaker");
+        p.value(7, 0, QStringLiteral("首次日期:"), F::XiangceDate, "lbXiangceDate");
+        p.value(7, 1, QStringLiteral("末次日期:"), F::XiangceDate2, "lbXiangceDate2");
+        p.value(8, 0, QStringLiteral("快递日期:"), F::KuaidiDate, "lbAlbumKuaidiDate");
+        p.value(8, 1, QStringLiteral("完成日期:"), F::FinishDate, "lbFinishDate");
+        p.value(9, 0, QStringLiteral("相册周期:"), F::AlbumCycle, "lbAlbumCycle");
+        p.value(9, 1, QStringLiteral("总周期:"), F::TotalCycle, "lbTotalCycle");
+        p.value(10, 0, QStringLiteral("状态:"), F::StatusName, "lbStatusName");
+        p.value(10, 1, QStringLiteral("来源方式:"), F::Source, "lbSource");
+    }
+
+    tsCost = newPage("tsCost", pcPropert);
+    {
+        PageBuilder p(tsCost, m_sheet, "lbCostDwid");
+        p.value(1, 0, QStringLiteral("设计费用:"), F::DesignPrice, "lbDesignPrice");
+        p.value(1, 1, QStringLiteral("拍摄费用:"), F::CameramanPrice, "lbCameramanPrice");
+        p.value(2, 0, QStringLiteral("制作费用:"), F::XiangcePrice, "lbXiangcePrice");
+        p.value(2, 1, QStringLiteral("业务提成:"), F::YewuMoney, "lbYewuMoney");
+    }
+
+    tsDesignScore = newPage("tsDesignScore", pcPropert);
+    {
+        PageBuilder p(tsDesignScore, m_sheet, "lbDesignScoreDwid");
+        edDesignNumber = p.box(1, 0, QStringLiteral("设计评分:"), F::DesignNumber, "edDesignNumber", false);
+        edDesignNumber->setReadOnly(false);
+        mmDesignContent = p.memo(2, QStringLiteral("评分标准:"), F::DesignContent, "mmDesignContent");
+    }
+
+    tsCameraScore = newPage("tsCameraScore", pcPropert);
+    {
+        PageBuilder p(tsCameraScore, m_sheet, "lbCameraScoreDwid");
+    }
+
+    pcPropert->addTab(tsBase, QStringLiteral("基本信息"));
+    pcPropert->addTab(tsBaby, QStringLiteral("宝宝信息"));
+    pcPropert->addTab(tsPhotoSel, QStringLiteral("后期选片"));
+    pcPropert->addTab(tsStatus, QStringLiteral("订单状态"));
+    pcPropert->addTab(tsCost, QStringLiteral("成本费用"));
+    pcPropert->addTab(tsDesignScore, QStringLiteral("设计评分标准"));
+    pcPropert->addTab(tsCameraScore, QStringLiteral("摄影评分标准"));
+
+    btOk = new QPushButton(QStringLiteral("确定"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("取消"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pcPropert, 1);
+    layout->addLayout(buttons);
+    resize(560, 420);
+
+    connect(btOk, &QPushButton::clicked, this, guarded(this, &OrderPropertiesDialog::btOkClick));
+    connect(btCancel, &QPushButton::clicked, this, &OrderPropertiesDialog::btCancelClick);
+
+    FormCreate();
+}
+
+void OrderPropertiesDialog::FormCreate()
+{
+    // The cost and score pages carry values only for the round trip of OK.
+    for (QWidget *page : {tsCost, tsDesignScore, tsCameraScore})
+        pcPropert->setTabVisible(pcPropert->indexOf(page), false);
+    const bool full = allows(Guard::PropertySheetPages);
+    pcPropert->setTabVisible(pcPropert->indexOf(tsBase), full);
+    pcPropert->setTabVisible(pcPropert->indexOf(tsStatus), full);
+    pcPropert->setCurrentWidget(full ? tsBase : tsBaby);
+}
+
+void OrderPropertiesDialog::btOkClick()
+{
+    PropertyEdits edits;
+    edits.remark = mmRemark->toPlainText();
+    edits.photoSel = mmPhotoSel->toPlainText();
+    edits.modify = mmModify->toPlainText();
+    // The sheet put a decimal integer there itself, and the page is never shown.
+    edits.designNumber = edDesignNumber->text().toInt();
+    edits.designContent = mmDesignContent->toPlainText();
+    // A failed post leaves the sheet open with what was typed.
+    m_sheet.save(edits, appState());
+    accept();
+}
+
+void OrderPropertiesDialog::btCancelClick()
+{
+    reject();
+}
+
+} // namespace sd::orders

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QLabel;
+
+namespace sd::print {
+
+// The list of the printers installed on the workstation, with their number. It chooses
+// and stores nothing; what is typed into the list is dropped with the window.
+class PrinterListDialog final : public QDialog {
+    Q_OBJECT
+public:
+    PrinterListDialog(const QStringList &printers, QWidget *owner = nullptr);
+
+    QPlainTextEdit *Memo = nullptr;
+    QList<QLabel *> StatusPanels;
+};
+
+} // namespace sd::print

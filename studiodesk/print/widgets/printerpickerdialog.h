@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace sd::print {
+
+// The printer chooser of the work order: OK copies the chosen name into the caller's
+// buffer. With no printer installed only Cancel closes it.
+class PrinterPickerDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // `printers` in the order the system lists them.
+    PrinterPickerDialog(QString &printerName, const QStringList &printers, QWidget *owner = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QPushButton *btOk = nullptr;
+    QPushButton *btCancel = nullptr;
+
+    void btOkClick();
+
+private:
+    QString &m_printerName;
+};
+
+} // namespace sd::print

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "studiodesk/data/database.h"
+#include "studiodesk/search/findquery.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace sd::search {
+
+// "查找": the age group and the sex of the children whose orders the find command lists.
+// Every dialog opens in the same state; nothing of an earlier search is kept.
+class FindChildDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindChildDialog(data::Database &db, QWidget *owner = nullptr);
+
+    // What the controls select now.
+    FindCriteria criteria() const;
+    // Whether only orders whose photo folder still exists are to be listed.
+    bool onlyWithPhotos() const;
+    // The orders OK found, newest shoot first; empty before OK.
+    const QList<int> &OrderQuery() const { return m_found; }
+
+    QLabel *Label1;
+    QComboBox *ComboBox1;
+    QLabel *Label2;
+    QComboBox *ComboBox2;
+    QCheckBox *CheckBox1;
+    QPushButton *btOk;
+    QPushButton *btCancel;
+
+    // Runs the search and closes with OK. A database error leaves the dialog open and
+    // reaches the caller's handler.
+    void btOkClick();
+
+private:
+    data::Database &m_db;
+    QList<int> m_found;
+};
+
+} // namespace sd::search

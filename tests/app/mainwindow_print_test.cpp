@@ -1,0 +1,190 @@
+#include "report/widgets/previewwindow.h"
+#include "studiodesk/orders/widgets/orderlists.h"
+#include "studiodesk/print/widgets/perioddialog.h"
+#include "studiodesk/print/widgets/printerlistdialog.h"
+#include "studiodesk/print/widgets/printeroutput.h"
+#include "studiodesk/print/widgets/printerpickerdialog.h"
+#include "tests/app/mainwindowfixture.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/modal.h"
+
+#include "tests/support/testorders.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace sd;
+using sd::test::money;
+using sd::test::newOrder;
+using sd::test::onNextModal;
+
+namespace {
+
+// A PDF file's title is written as UTF-16 in its info dictionary, with the bytes that
+// close or escape a string escaped.
+bool pdfHasTitle(const QString &path, const QString &title)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    QByteArray utf16;
+    for (QChar c : title) {
+        for (const int byte : {c.unicode() >> 8, c.unicode() & 0xFF}) {
+            if (byte == '\\' || byte == '(' || byte == ')')
+                utf16.append('\\');
+            utf16.append(static_cast<char>(byte));
+        }
+    }
+    return bytes.startsWith("%PDF") && bytes.contains(utf16);
+}
+
+class PrintCommandsTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        print::printerFactory() = [this](const QString &name) {
+            m_asked.append(name);
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(m_out.filePath(QStringLiteral("sheet%1.pdf").arg(m_asked.size())));
+            return printer;
+        };
+    }
+    void TearDown() override
+    {
+        print::printerFactory() = m_realFactory;
+        MainWindowFixture::TearDown();
+    }
+    int order(const QVariantMap &values) { return newOrder(db(), values); }
+
+    QTemporaryDir m_out;
+    QStringList m_asked;
+    print::PrinterFactory m_realFactory = print::printerFactory();
+};
+
+TEST_P(PrintCommandsTest, WorkOrdersPrintOneSheetPerSelectedOrderLowestFirst)
+{
+    const int a = order({{QStringLiteral("baby_name"), QStringLiteral("甲")}});
+    const int b = order({{QStringLiteral("baby_name"), QStringLiteral("乙")}});
+    const int c = order({{QStringLiteral("baby_name"), QStringLiteral("丙")}});
+    test::FakePrinters printers({QStringLiteral("前台"), QStringLiteral("HP")});
+    openWindow();
+    // The lower list, as a search would have filled it.
+    orders::OrderResultSet found(db());
+    orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
+    for (int dwid : {a, b, c}) {
+        ASSERT_TRUE(found.OpenOrderById(dwid));
+        orders::AddOrderItem(*window().MyListView2, found, rows);
+    }
+    focusAndSelect(*window().MyListView2);
+    onNextModal([](QWidget *modal) {
+        auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->ComboBox2->setCurrentIndex(1);
+        chooser->btOk->click();
+    });
+    window().ListMenu2GongZuoDanClick();
+
+    EXPECT_EQ(m_asked, (QStringList{QStringLiteral("HP"), QStringLiteral("HP"), QStringLiteral("HP")}));
+    const QList<int> expected{c, b, a};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pdfHasTitle(m_out.filePath(QStringLiteral("sheet%1.pdf").arg(i + 1)),
+                                QStringLiteral("摄影工作单 %1").arg(expected.at(i))))
+            << i;
+    }
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+}
+
+TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenPrinter)
+{
+    order({});
+    test::FakePrinters none;
+    openWindow();
+    showFolder(data::kNewOrderFolder);
+    window().MyListView1->selectAll();
+    window().MyTreeView->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    window().ListMenu2GongZuoDanClick(); // the focus is on the tree: nothing opens
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    focusAndSelect(*window().MyListView1);
+    bool okEnabled = true;
+    onNextModal([&](QWidget *modal) {
+        auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
+        okEnabled = chooser->btOk->isEnabled();
+        chooser->btCancel->click();
+    });
+    window().ListMenu2GongZuoDanClick();
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(m_asked.isEmpty());
+}
+
+TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
+{
+    const QDateTime shot(QDate::currentDate(), QTime(18, 0));
+    order({{QStringLiteral("status"), 30},
+           {QStringLiteral("paishe_date"), shot},
+           {QStringLiteral("baby_name"), QStringLiteral("小明")},
+           {QStringLiteral("jiage"), money("1000.5")},
+           {QStringLiteral("houqi"), money("0")},
+           {QStringLiteral("income_jiage"), money("1000.5")}});
+    appState().rights = RightIncomeReport;
+    openWindow();
+    window().MainMenuReportIncome->trigger();
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
+
+    appState().rights = RightDeleteFolder;
+    QStringList texts;
+    onNextModal([&](QWidget *modal) {
+        auto *chooser = qobject_cast<print::PeriodDialog *>(modal);
+        ASSERT_NE(chooser, nullptr);
+        chooser->ComboBox1->setCurrentIndex(0);
+        chooser->ComboBox1Change(0); // today
+        onNextModal([&](QWidget *preview) {
+            auto *window = qobject_cast<report::PreviewWindow *>(preview);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("预览"));
+            for (const report::Item &item : window->document().pages.front().items)
+                texts.append(item.text);
+            window->close();
+        });
+        chooser->btOk->click();
+    });
+    window().MainMenuReportIncome->trigger();
+    EXPECT_TRUE(texts.contains(QStringLiteral("小明")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1000,5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1000.5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("第1页/共1页")));
+    const auto line = std::find_if(texts.begin(), texts.end(),
+                                   [](const QString &t) { return t.startsWith(QStringLiteral("时间:")); });
+    ASSERT_NE(line, texts.end());
+    EXPECT_TRUE(line->endsWith(QStringLiteral(" 23:59:59")));
+}
+
+TEST_P(PrintCommandsTest, ThePrinterListCountsThePrinters)
+{
+    test::FakePrinters printers({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    openWindow();
+    QString count;
+    onNextModal([&](QWidget *modal) {
+        auto *list = qobject_cast<print::PrinterListDialog *>(modal);
+        ASSERT_NE(list, nullptr);
+        count = list->StatusPanels.at(0)->text();
+        list->close();
+    });
+    window().MainMenuPrintSetting->trigger();
+    EXPECT_EQ(count, QStringLiteral("总共3台打印机"));
+}
+
+SD_INSTANTIATE_ENGINES(PrintCommandsTest);
+
+} // namespace

@@ -1,0 +1,439 @@
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/data/wallclock.h"
+#include "studiodesk/orders/orderchoices.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "tests/orders/ordertestutil.h"
+#include "tests/support/enginefixture.h"
+#include "tests/support/fulleditrecord.h"
+#include "tests/support/scriptedprompter.h"
+#include "tests/support/testorders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sd;
+using namespace sd::orders;
+using sd::test::amount;
+
+namespace {
+
+// An order as the edit command would hand it over, its salesperson since gone from the staff.
+OrderEditRecord existingOrder()
+{
+    OrderEditRecord r = sd::test::fullEditRecord();
+    r.dwid = 815;
+    r.yewu_dwid = 9;
+    return r;
+}
+
+class OrderEditDialogTest : public sd::test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        sd::test::useChineseLocale();
+        appState().rights = kAllRights;
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        EngineTest::TearDown();
+    }
+
+    OrderEditDialog &open(OrderEditRecord &record, OrderEditDialog::StaffPicker picker = {})
+    {
+        m_dialog = std::make_unique<OrderEditDialog>(db(), record, std::move(picker));
+        m_dialog->show();
+        return *m_dialog;
+    }
+    static void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        // Key events carry ASCII only; other text arrives as an input method would give it.
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+    static QStringList entries(const QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+        return texts;
+    }
+    data::Record stored(int dwid) { return *data::sp_order_select_id(db(), dwid); }
+
+    sd::test::GlobalsGuard m_globals;
+    sd::test::ScriptedPrompter m_prompter;
+    std::unique_ptr<OrderEditDialog> m_dialog;
+};
+
+TEST_P(OrderEditDialogTest, ANewOrderStartsEmpty)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    OrderEditDialog &d = open(record);
+
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改记录"));
+    ASSERT_EQ(d.PageControl1->count(), 4);
+    const QStringList pages{QStringLiteral("基本信息"), QStringLiteral("拍摄要求"), QStringLiteral("后期制作"),
+                            QStringLiteral("其他信息")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.PageControl1->tabText(i), pages.at(i));
+        EXPECT_TRUE(d.PageControl1->isTabVisible(i));
+    }
+    for (const char *name : {"lbDwid1", "lbDwid2", "lbDwid3", "lbDwid4"})
+        EXPECT_EQ(d.findChild<QLabel *>(QString::fromLatin1(name))->text(), QStringLiteral("0")) << name;
+    for (QComboBox *box : {d.cbSex, d.cbPrice, d.cbEMS, d.cbXiangce, d.cbSource})
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    EXPECT_EQ(entries(d.cbXiangce), (QStringList{QStringLiteral("金典相册厂"), QStringLiteral("艺美影像"),
+                                                 QStringLiteral("华彩数码冲印"), QStringLiteral("自制")}));
+    EXPECT_EQ(d.cbSource->count(), 6);
+    EXPECT_EQ(entries(d.cbPrice).size(), 5);
+    EXPECT_FALSE(d.chkPaishe->isChecked());
+    EXPECT_FALSE(d.dtPaishe->isEnabled());
+    EXPECT_EQ(d.dtPaishe->date(), QDate::currentDate());
+    EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
+    for (QLineEdit *amount :
+         {d.edJiage, d.edHouqi, d.edIncome, d.edDesignPrice, d.edCameramanPrice, d.edXiangcePrice, d.edYewuMoney})
+        EXPECT_EQ(amount->text(), QStringLiteral("0.00")) << amount->objectName().toStdString();
+    for (QLineEdit *staff : {d.edZhizuo, d.edCameraman, d.edYewu})
+        EXPECT_EQ(staff->text(), QStringLiteral("0"));
+    for (QLabel *name : {d.lbZhizuoName, d.lbCameramanName, d.lbYewuName})
+        EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("0.00元"));
+    EXPECT_EQ(d.lbDue->font().pixelSize(), 48);
+
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    OrderEditRecord expected = newOrderRecord(QDate::currentDate());
+    EXPECT_EQ(record, expected);
+}
+
+TEST_P(OrderEditDialogTest, AnOrderIsShownAndComesBackUnchangedOnOk)
+{
+    const OrderEditRecord before = existingOrder();
+    OrderEditRecord record = before;
+    OrderEditDialog &d = open(record);
+
+    EXPECT_EQ(d.lbDwid3->text(), QStringLiteral("815"));
+    EXPECT_EQ(d.cbSex->currentText(), QStringLiteral("女孩"));
+    EXPECT_EQ(d.cbPrice->currentText(), QStringLiteral("豪华系列"));
+    EXPECT_EQ(d.cbEMS->currentText(), QStringLiteral("自己取件"));
+    EXPECT_EQ(d.cbXiangce->currentText(), QStringLiteral("艺美影像"));
+    EXPECT_EQ(d.cbSource->currentText(), QStringLiteral("宣传单"));
+    EXPECT_TRUE(d.chkPaishe->isChecked());
+    EXPECT_TRUE(d.dtPaishe->isEnabled());
+    EXPECT_EQ(d.dtPaishe->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(d.dtBirthday->date(), QDate(2023, 6, 1));
+    EXPECT_EQ(d.mmRemark->toPlainText(), before.remark);
+    EXPECT_EQ(d.edXiangcePrice->text(), QStringLiteral("99999999.99"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
+    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(d.lbYewuName->text(), QString());
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("100131071.99元"));
+
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record, before);
+}
+
+TEST_P(OrderEditDialogTest, TypingFollowsTheAmountDueAndTheNameLabels)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    OrderEditDialog &d = open(record);
+
+    retype(d.edJiage, QStringLiteral("300"));
+    retype(d.edHouqi, QStringLiteral("5x"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("输入错误"));
+    retype(d.edHouqi, QStringLiteral("50.5"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("350.50元"));
+    retype(d.edIncome, QStringLiteral("400"));
+    EXPECT_EQ(d.lbDue->text(), QStringLiteral("-49.50元"));
+
+    retype(d.edZhizuo, QStringLiteral("3"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("系统管理员"));
+    retype(d.edZhizuo, QStringLiteral("3a"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QString());
+    retype(d.edZhizuo, QStringLiteral("1"));
+    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
+    // The salesperson's number is truncated on OK, but its label reads integers only.
+    retype(d.edYewu, QStringLiteral("1.9"));
+    EXPECT_EQ(d.lbYewuName->text(), QString());
+
+    d.chkPaishe->click();
+    EXPECT_TRUE(d.dtPaishe->isEnabled());
+    d.dtPaishe->setDate(QDate(2025, 1, 2));
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.yewu_dwid, 1);
+    EXPECT_EQ(record.zhizuo_dwid, 1);
+    EXPECT_EQ(record.houqi, amount("50.50"));
+    EXPECT_EQ(record.paishe_date, data::wallClock(QDate(2025, 1, 2)));
+}
+
+TEST_P(OrderEditDialogTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
+{
+    const OrderEditRecord before = existingOrder();
+    OrderEditRecord record = before;
+    OrderEditDialog &d = open(record);
+    d.PageControl1->setCurrentIndex(0);
+    d.chkPaishe->click(); // cleared, but not taken over while OK is refused
+    retype(d.edLinkMan, QStringLiteral("李雷"));
+    retype(d.edJiage, QStringLiteral("12,5"));
+
+    d.btOk->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("错误"));
+    EXPECT_EQ(m_prompter.messages.front().icon, MessageIcon::Error);
+    EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("拍摄价格")));
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(d.PageControl1->currentWidget(), d.TabSheet2);
+
+    retype(d.edJiage, QStringLiteral("12.50"));
+    d.btOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.jiage, amount("12.50"));
+    EXPECT_EQ(record.link_man, QStringLiteral("李雷"));
+    EXPECT_EQ(record.paishe_date, std::nullopt);
+}
+
+TEST_P(OrderEditDialogTest, WithoutTheCostsRightThePageIsHiddenAndKeepsItsValues)
+{
+    for (const std::uint32_t rights : {RightIncomeReport, RightViewCosts}) {
+        appState().rights = rights;
+        const OrderEditRecord before = existingOrder();
+        OrderEditRecord record = before;
+        OrderEditDialog &d = open(record);
+        EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheet3))) << rights;
+        retype(d.edTel, QStringLiteral("110"));
+        d.btOk->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        OrderEditRecord expected = before;
+        expected.tel = QStringLiteral("110");
+        EXPECT_EQ(record, expected) << rights;
+    }
+}
+
+TEST_P(OrderEditDialogTest, TheStaffButtonsAskThePickerOnBehalfOfTheDialog)
+{
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    std::optional<int> answer = 3;
+    QWidget *asker = nullptr;
+    OrderEditDialog &d = open(record, [&](QWidget *owner) {
+        asker = owner;
+        return answer;
+    });
+
+    d.btCameraman->click();
+    EXPECT_EQ(asker, &d);
+    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
+    answer = std::nullopt;
+    d.btCameraman->click();
+    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
+    answer = 1;
+    d.btYewu->click();
+    EXPECT_EQ(d.lbYewuName->text(), QStringLiteral("店长"));
+    EXPECT_EQ(d.edZhizuo->text(), QStringLiteral("0"));
+}
+
+TEST_P(OrderEditDialogTest, CancelAndEscapeLeaveTheRecordAlone)
+{
+    for (const bool escape : {false, true}) {
+        const OrderEditRecord before = existingOrder();
+        OrderEditRecord record = before;
+        OrderEditDialog &d = open(record);
+        retype(d.edJiage, QStringLiteral("1"));
+        d.cbSex->setCurrentIndex(0);
+        if (escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.btCancel->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected) << escape;
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(record, before);
+    }
+}
+
+TEST_P(OrderEditDialogTest, AnOrderWithoutABirthdayKeepsNoneUnlessOneIsPicked)
+{
+    for (const bool pick : {false, true}) {
+        OrderEditRecord record = existingOrder();
+        record.birthday = std::nullopt;
+        OrderEditDialog &d = open(record);
+        EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
+        if (pick)
+            d.dtBirthday->setDate(QDate(2022, 8, 8));
+        d.btOk->click();
+        EXPECT_EQ(record.birthday, pick ? std::optional(data::wallClock(QDate(2022, 8, 8))) : std::nullopt);
+    }
+}
+
+// The drop-downs and the columns they show.
+struct ListField {
+    const char *column;
+    QComboBox *OrderEditDialog::*box;
+    bool coded; // a number from a code table rather than the text itself
+};
+constexpr ListField kListFields[] = {
+    {"baby_sex", &OrderEditDialog::cbSex, false},   {"price", &OrderEditDialog::cbPrice, false},
+    {"EMS_method", &OrderEditDialog::cbEMS, false}, {"xiangce_dwid", &OrderEditDialog::cbXiangce, true},
+    {"source", &OrderEditDialog::cbSource, true},
+};
+
+QString columnOf(const ListField &f)
+{
+    return QString::fromLatin1(f.column);
+}
+
+// An order whose lists' columns hold values the lists do not offer: a package of an
+// older price list, texts typed elsewhere, an album maker and a source deleted since.
+QVariantMap orderOffTheLists()
+{
+    return {{QStringLiteral("folder_dwid"), 32},
+            {QStringLiteral("link_man"), QStringLiteral("王芳")},
+            {QStringLiteral("price"), QStringLiteral("儿童写真")},
+            {QStringLiteral("baby_sex"), QStringLiteral("男")},
+            {QStringLiteral("EMS_method"), QStringLiteral("上门自取")},
+            {QStringLiteral("xiangce_dwid"), 17},
+            {QStringLiteral("source"), 99}};
+}
+
+TEST_P(OrderEditDialogTest, ValuesTheListsDoNotOfferAreShownAndOkWritesNothing)
+{
+    struct Case {
+        const char *what;
+        QVariantMap lists; // the list columns of the order
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"values no list offers", orderOffTheLists()},
+        {"near misses of entries",
+         {{QStringLiteral("price"), QStringLiteral("豪华系列 ")},
+          {QStringLiteral("baby_sex"), QStringLiteral("男孩 ")},
+          {QStringLiteral("EMS_method"), QStringLiteral("快递")},
+          {QStringLiteral("xiangce_dwid"), -1},
+          {QStringLiteral("source"), 0}}},
+        {"NULL",
+         {{QStringLiteral("price"), null},
+          {QStringLiteral("baby_sex"), null},
+          {QStringLiteral("EMS_method"), null},
+          {QStringLiteral("xiangce_dwid"), null},
+          {QStringLiteral("source"), null}}},
+        {"empty texts and no codes",
+         {{QStringLiteral("price"), QStringLiteral("")},
+          {QStringLiteral("baby_sex"), QStringLiteral("")},
+          {QStringLiteral("EMS_method"), QStringLiteral("")},
+          {QStringLiteral("xiangce_dwid"), 0},
+          {QStringLiteral("source"), 0}}},
+        {"entries of the lists",
+         {{QStringLiteral("price"), QStringLiteral("金质系列")},
+          {QStringLiteral("baby_sex"), QStringLiteral("女孩")},
+          {QStringLiteral("EMS_method"), QStringLiteral("快递送货")},
+          {QStringLiteral("xiangce_dwid"), 3},
+          {QStringLiteral("source"), 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantMap values = c.lists;
+        values.insert(QStringLiteral("folder_dwid"), 32);
+        const data::Record order = stored(sd::test::insertOrder(db(), values).integer(u"dwid"));
+        const OrderEditRecord read = editRecordFromOrder(order);
+        OrderEditRecord record = read;
+        OrderEditDialog &d = open(record);
+
+        for (const ListField &f : kListFields) {
+            SCOPED_TRACE(f.column);
+            const QComboBox *box = d.*f.box;
+            const QString column = columnOf(f);
+            if (order.isNull(column) || order.text(column).isEmpty() || (f.coded && order.integer(column) == 0)) {
+                EXPECT_EQ(box->currentIndex(), -1);
+            } else if (f.coded) {
+                EXPECT_EQ(box->currentData().toInt(), order.integer(column));
+            } else {
+                EXPECT_EQ(box->currentText(), order.text(column));
+            }
+        }
+
+        d.btOk->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(record, read);
+        const data::EditRow row = orderEditRow(order, record);
+        EXPECT_FALSE(row.hasChanges());
+        db().post(row);
+        const data::Record after = stored(order.integer(u"dwid"));
+        for (const ListField &f : kListFields) {
+            const QString column = columnOf(f);
+            EXPECT_EQ(after.isNull(column), order.isNull(column)) << f.column;
+            EXPECT_EQ(after.value(column), order.value(column)) << f.column;
+        }
+    }
+}
+
+TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
+{
+    const data::Record order = stored(sd::test::insertOrder(db(), orderOffTheLists()).integer(u"dwid"));
+    const OrderEditRecord read = editRecordFromOrder(order);
+    {
+        OrderEditRecord record = read;
+        OrderEditDialog &d = open(record);
+        for (const ListField &f : kListFields) {
+            QComboBox *box = d.*f.box;
+            const QString shown = box->currentText();
+            QTest::keyClick(box, Qt::Key_Home);
+            EXPECT_EQ(box->currentIndex(), 0) << f.column;
+            // The order's own value is the last entry, for this order only.
+            QTest::keyClick(box, Qt::Key_End);
+            EXPECT_EQ(box->currentText(), shown) << f.column;
+        }
+        d.btOk->click();
+        EXPECT_EQ(record, read);
+        EXPECT_FALSE(orderEditRow(order, record).hasChanges());
+    }
+
+    // Another entry confirmed is that entry, and the next opening no longer offers the old package.
+    OrderEditRecord record = read;
+    OrderEditDialog &d = open(record);
+    QTest::keyClick(d.cbPrice, Qt::Key_Home);
+    QTest::keyClick(d.cbXiangce, Qt::Key_Home);
+    d.btOk->click();
+    const data::EditRow row = orderEditRow(order, record);
+    ASSERT_EQ(row.changes().size(), 2);
+    db().post(row);
+    const data::Record after = stored(order.integer(u"dwid"));
+    EXPECT_EQ(after.text(u"price"), QStringLiteral("特惠系列"));
+    EXPECT_EQ(after.integer(u"xiangce_dwid"), 1);
+    EXPECT_EQ(after.text(u"baby_sex"), QStringLiteral("男"));
+    EXPECT_EQ(after.integer(u"source"), 99);
+
+    OrderEditRecord again = editRecordFromOrder(after);
+    OrderEditDialog &reopened = open(again);
+    EXPECT_EQ(entries(reopened.cbPrice), packageEntries());
+    EXPECT_EQ(reopened.cbXiangce->count(), 4);
+}
+
+SD_INSTANTIATE_ENGINES(OrderEditDialogTest);
+
+} // namespace

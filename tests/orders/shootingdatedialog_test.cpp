@@ -1,0 +1,169 @@
+#include "studiodesk/orders/widgets/shootingdatedialog.h"
+#include "tests/orders/ordertestutil.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using sd::orders::ShootingDateDialog;
+
+namespace {
+
+const QLocale kChinese(QLocale::Chinese, QLocale::China);
+const QLocale kAmerican(QLocale::English, QLocale::UnitedStates);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// Sets the default locale for one case and puts the previous one back.
+class LocaleScope final {
+public:
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(m_previous); }
+    LocaleScope(const LocaleScope &) = delete;
+    LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+    QLocale m_previous; // the default in force before
+};
+
+class ShootingDateDialogTest : public ::testing::Test {
+protected:
+    ShootingDateDialogTest() : m_locale(kChinese) {}
+
+    // The dialog shown without a modal loop, so that the test clicks its buttons.
+    ShootingDateDialog &open()
+    {
+        m_dialog = std::make_unique<ShootingDateDialog>(m_answer, nullptr);
+        m_dialog->show();
+        return *m_dialog;
+    }
+
+    LocaleScope m_locale;
+    QString m_answer = QStringLiteral("untouched");
+    std::unique_ptr<ShootingDateDialog> m_dialog;
+};
+
+TEST_F(ShootingDateDialogTest, StartsOnTheWorkstationsDayWithItsMonthAsCaption)
+{
+    ShootingDateDialog &dialog = open();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(dialog.CCalendar->selectedDate(), today);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("%1,%2").arg(today.year()).arg(kChinese.monthName(today.month())));
+}
+
+TEST_F(ShootingDateDialogTest, ReturnInTheGridIsOk)
+{
+    ShootingDateDialog &dialog = open();
+    dialog.CCalendar->setSelectedDate(QDate(2024, 2, 29));
+    auto *grid = dialog.CCalendar->findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_answer, QStringLiteral("2024/2/29"));
+}
+
+TEST_F(ShootingDateDialogTest, CaptionIsYearCommaAndTheMonthsFullNameInTheLocale)
+{
+    struct Case {
+        QLocale locale;
+        QDate day;
+        QString caption;
+    };
+    const Case cases[] = {
+        {kChinese, QDate(2024, 1, 31), QStringLiteral("2024,一月")},
+        {kChinese, QDate(2023, 12, 1), QStringLiteral("2023,十二月")},
+        {kAmerican, QDate(2024, 9, 3), QStringLiteral("2024,September")},
+        {kGerman, QDate(2025, 3, 15), QStringLiteral("2025,März")},
+    };
+    for (const Case &c : cases) {
+        LocaleScope locale(c.locale);
+        ShootingDateDialog &dialog = open();
+        dialog.CCalendar->setSelectedDate(c.day);
+        EXPECT_EQ(dialog.windowTitle(), c.caption);
+    }
+}
+
+TEST_F(ShootingDateDialogTest, TheKeyboardInTheGridChangesDayAndCaption)
+{
+    ShootingDateDialog &dialog = open();
+    dialog.CCalendar->setSelectedDate(QDate(2024, 1, 31));
+    auto *grid = dialog.CCalendar->findChild<QTableView *>();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(dialog.CCalendar->selectedDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("2024,二月"));
+}
+
+TEST_F(ShootingDateDialogTest, BackAndNextTurnTheSameDayByAMonth)
+{
+    struct Case {
+        QDate from;
+        bool next;
+        QDate to; // a day the target month lacks becomes its last day
+    };
+    const Case cases[] = {
+        {QDate(2024, 1, 31), true, QDate(2024, 2, 29)},   // leap year
+        {QDate(2023, 1, 31), true, QDate(2023, 2, 28)},   // common year
+        {QDate(2024, 12, 10), true, QDate(2025, 1, 10)},  // into the next year
+        {QDate(2024, 3, 31), false, QDate(2024, 2, 29)},  // back into a shorter month
+        {QDate(2024, 1, 15), false, QDate(2023, 12, 15)}, // into the year before
+    };
+    ShootingDateDialog &dialog = open();
+    for (const Case &c : cases) {
+        dialog.CCalendar->setSelectedDate(c.from);
+        QTest::mouseClick(c.next ? dialog.btNext : dialog.btBack, Qt::LeftButton);
+        EXPECT_EQ(dialog.CCalendar->selectedDate(), c.to) << c.from.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(dialog.CCalendar->monthShown(), c.to.month());
+        EXPECT_EQ(dialog.CCalendar->yearShown(), c.to.year());
+    }
+}
+
+TEST_F(ShootingDateDialogTest, OkWritesTheDayAsShortDateTextThatReadsBackToTheSameDay)
+{
+    struct Case {
+        QLocale locale;
+        QDate day;
+        QString text;
+    };
+    const Case cases[] = {
+        {kChinese, QDate(2024, 2, 29), QStringLiteral("2024/2/29")},
+        // These locales write two-digit years, which read back as the 1900s; the text
+        // keeps all four digits.
+        {kAmerican, QDate(2024, 2, 29), QStringLiteral("2/29/2024")},
+        {kGerman, QDate(2031, 7, 4), QStringLiteral("04.07.2031")},
+    };
+    for (const Case &c : cases) {
+        LocaleScope locale(c.locale);
+        m_answer = QStringLiteral("untouched");
+        ShootingDateDialog &dialog = open();
+        dialog.CCalendar->setSelectedDate(c.day);
+        QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(m_answer, c.text);
+        EXPECT_EQ(sd::orders::choiceDateFromText(m_answer), c.day);
+    }
+}
+
+TEST_F(ShootingDateDialogTest, CancelLeavesTheBufferAlone)
+{
+    ShootingDateDialog &dialog = open();
+    QTest::mouseClick(dialog.btNext, Qt::LeftButton);
+    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(m_answer, QStringLiteral("untouched"));
+}
+
+TEST(ChoiceDateText, TextOfAnotherFormReadsAsNoDay)
+{
+    LocaleScope locale(kChinese);
+    for (const QString &text : {QString(), QStringLiteral("2024-02-29"), QStringLiteral("2023/2/29")})
+        EXPECT_FALSE(sd::orders::choiceDateFromText(text).isValid()) << text.toStdString();
+}
+
+} // namespace

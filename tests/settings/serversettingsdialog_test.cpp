@@ -1,0 +1,270 @@
+#include "studiodesk/settings/widgets/serversettingsdialog.h"
+
+#include "common/inifile.h"
+#include "studiodesk/core/credential.h"
+#include "studiodesk/core/terminate.h"
+#include "tests/support/scriptedprompter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using sd::ServerSettingsDialog;
+using sd::settings::ServerSettings;
+using sd::test::ScriptedPrompter;
+
+// Thrown by the terminate hook in place of ending the test program.
+struct Terminated {
+    int code;
+    qsizetype messagesBefore; // messages shown before the program ended
+};
+
+class SetupDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        sd::setTerminateHook([this](int code) { throw Terminated{code, prompter.messages.size()}; });
+    }
+    void TearDown() override { sd::setTerminateHook({}); }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+
+    void store(const ServerSettings &s) const
+    {
+        sd::IniFile ini(path());
+        ASSERT_TRUE(s.save(ini));
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static std::unique_ptr<ServerSettingsDialog> open(const QString &iniPath)
+    {
+        auto dialog = std::make_unique<ServerSettingsDialog>(iniPath);
+        EXPECT_TRUE(dialog->askGuard());
+        return dialog;
+    }
+
+    // Opens the dialog answering the password box with `typed`; the code it ended the
+    // program with, if it did.
+    std::optional<int> openEnds(std::optional<QString> typed)
+    {
+        prompter.inputs.push_back(std::move(typed));
+        try {
+            open(path());
+        } catch (const Terminated &t) {
+            m_terminated = t;
+            return t.code;
+        }
+        return std::nullopt;
+    }
+
+    ScriptedPrompter prompter;
+    std::optional<Terminated> m_terminated;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const ScriptedPrompter::Message kWrongPassword{QStringLiteral("密码错误,系统即将退出"), QStringLiteral("密码错误"),
+                                               sd::MessageIcon::Error};
+
+TEST_F(SetupDialog, AsksForThePasswordUnmaskedBeforeShowing)
+{
+    prompter.inputs.push_back(QString());
+    const auto dialog = open(path());
+    ASSERT_EQ(prompter.textInputs.size(), 1);
+    EXPECT_EQ(prompter.textInputs.front(), (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"),
+                                                                    QStringLiteral("输入密码"), QString(), false}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
+    const std::pair<const char *, const char *> labels[] = {{"Label1", "IP地址"},
+                                                            {"Label2", "数据库名称"},
+                                                            {"Label3", "用户名"},
+                                                            {"Label4", "密码"},
+                                                            {"Label5", "设置密码"}};
+    for (const auto &[name, text] : labels) {
+        const auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit3"))->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit4"))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit5"))->echoMode(), QLineEdit::Password);
+    EXPECT_NE(dialog->findChild<QFrame *>(QStringLiteral("Bevel1")), nullptr);
+    EXPECT_NE(dialog->findChild<QComboBox *>(QStringLiteral("cbEngine")), nullptr);
+    EXPECT_NE(dialog->findChild<QSpinBox *>(QStringLiteral("edPort")), nullptr);
+    EXPECT_EQ(dialog->btOk->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(dialog->btOk->isDefault());
+    EXPECT_EQ(dialog->btCancel->text(), QStringLiteral("取消"));
+}
+
+TEST_F(SetupDialog, ShowingTheDialogAsksFirst)
+{
+    ServerSettings s;
+    s.host = QStringLiteral("10.1.2.3");
+    store(s);
+    {
+        ServerSettingsDialog dialog(path());
+        prompter.inputs.push_back(QString());
+        dialog.show();
+        EXPECT_EQ(prompter.textInputs.size(), 1);
+        EXPECT_EQ(dialog.Edit1->text(), s.host);
+        dialog.hide();
+        dialog.show(); // asked once only
+        EXPECT_EQ(prompter.textInputs.size(), 1);
+    }
+    ServerSettingsDialog dialog(path());
+    prompter.inputs.push_back(QStringLiteral("x"));
+    EXPECT_THROW(dialog.show(), Terminated);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SetupDialog, WithoutAStoredPasswordOnlyTheEmptyAnswerOpens)
+{
+    EXPECT_EQ(openEnds(QString()), std::nullopt);
+    EXPECT_EQ(openEnds(QStringLiteral("x")), 0);
+    EXPECT_EQ(m_terminated->messagesBefore, 1); // the message came before the end
+    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{kWrongPassword});
+}
+
+TEST_F(SetupDialog, ACancelledPasswordEndsTheProgramSilently)
+{
+    EXPECT_EQ(openEnds(std::nullopt), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(SetupDialog, TheStoredPasswordMustMatchExactly)
+{
+    ServerSettings s;
+    s.setupPassword = QStringLiteral("Guard");
+    store(s);
+    EXPECT_EQ(openEnds(QStringLiteral("guard")), 0);
+    EXPECT_EQ(openEnds(QString()), 0);
+    EXPECT_EQ(openEnds(QStringLiteral("Guard")), std::nullopt);
+    EXPECT_EQ(prompter.messages, (QList<ScriptedPrompter::Message>{kWrongPassword, kWrongPassword}));
+}
+
+TEST_F(SetupDialog, FillsTheBoxesFromTheFile)
+{
+    ServerSettings s;
+    s.host = QStringLiteral("10.1.2.3");
+    s.databaseName = QStringLiteral("pebbledb");
+    s.userName = QStringLiteral("studio");
+    s.password = QStringLiteral("pw");
+    s.setupPassword = QStringLiteral("Guard");
+    s.engine = sd::data::Engine::PostgreSql;
+    s.port = 5433;
+    store(s);
+    prompter.inputs.push_back(QStringLiteral("Guard"));
+    const auto dialog = open(path());
+    EXPECT_EQ(dialog->Edit1->text(), s.host);
+    EXPECT_EQ(dialog->Edit2->text(), s.databaseName);
+    EXPECT_EQ(dialog->Edit3->text(), s.userName);
+    EXPECT_EQ(dialog->Edit4->text(), s.password);
+    EXPECT_EQ(dialog->Edit5->text(), s.setupPassword);
+    EXPECT_EQ(dialog->cbEngine->currentText(), QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(dialog->edPort->value(), 5433);
+}
+
+TEST_F(SetupDialog, OkWritesTheKeysInOrder)
+{
+    prompter.inputs.push_back(QString());
+    const auto dialog = open(path());
+    dialog->show();
+    QTest::keyClicks(dialog->Edit1, QStringLiteral("db.studio"));
+    QTest::keyClicks(dialog->Edit2, QStringLiteral("pebbledb"));
+    QTest::keyClicks(dialog->Edit3, QStringLiteral("studio"));
+    QTest::keyClicks(dialog->Edit4, QStringLiteral("pw"));
+    dialog->cbEngine->setCurrentIndex(dialog->cbEngine->findText(QStringLiteral("PostgreSQL")));
+    dialog->edPort->setValue(6543);
+    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+
+    QList<QByteArray> keys;
+    for (const QByteArray &line : bytes().split('\n')) {
+        if (line.contains('='))
+            keys.append(line.left(line.indexOf('=')));
+    }
+    EXPECT_EQ(keys,
+              (QList<QByteArray>{"DatabaseName", "host", "username", "password", "SetupPassword", "Engine", "Port"}));
+    const ServerSettings r = ServerSettings::read(sd::IniFile(path()));
+    EXPECT_EQ(r.host, QStringLiteral("db.studio"));
+    EXPECT_EQ(r.databaseName, QStringLiteral("pebbledb"));
+    EXPECT_EQ(r.userName, QStringLiteral("studio"));
+    EXPECT_EQ(r.password, QStringLiteral("pw"));
+    EXPECT_EQ(r.engine, sd::data::Engine::PostgreSql);
+    EXPECT_EQ(r.port, 6543);
+    // An empty guard is stored encoded, not as an empty value.
+    const QString guard = sd::IniFile(path()).readString(QStringLiteral("DB_Server"), QStringLiteral("SetupPassword"));
+    EXPECT_EQ(guard.size(), 32);
+    EXPECT_EQ(sd::decodeCredential(guard), QString());
+}
+
+TEST_F(SetupDialog, CancelWritesNothing)
+{
+    ServerSettings s;
+    s.host = QStringLiteral("old");
+    store(s);
+    const QByteArray before = bytes();
+    prompter.inputs.push_back(QString());
+    const auto dialog = open(path());
+    dialog->show();
+    dialog->Edit1->setText(QStringLiteral("new"));
+    QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(SetupDialog, ALongGuardKeepsItsFirstSixteenCharacters)
+{
+    const QString twenty = QStringLiteral("abcdefghijklmnopqrst");
+    const QString sixteen = twenty.left(16);
+    {
+        prompter.inputs.push_back(QString());
+        const auto dialog = open(path());
+        dialog->show();
+        QTest::keyClicks(dialog->Edit5, twenty);
+        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ServerSettings::readSetupPassword(sd::IniFile(path())), sixteen);
+    EXPECT_EQ(openEnds(twenty), 0);
+    EXPECT_EQ(openEnds(sixteen), std::nullopt);
+}
+
+TEST_F(SetupDialog, AFailedWriteKeepsTheDialogOpen)
+{
+    const QString folder = path() + QStringLiteral(".d");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    prompter.inputs.push_back(QString());
+    const auto dialog = open(folder + QStringLiteral("/missing/Config.ini"));
+    dialog->show();
+    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages.front().caption, QStringLiteral("错误"));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "studiodesk/settings/widgets/studiosettingsdialog.h"
+
+#include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using sd::AppConfig;
+using sd::StudioSettingsDialog;
+
+class SettingDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        startOver();
+    }
+
+    // A workstation without Config.ini, running with these values.
+    void startOver()
+    {
+        QFile::remove(path());
+        m_config = AppConfig::defaults();
+        m_config.name = QStringLiteral("小天使");
+        m_config.address = QStringLiteral("南京路1号");
+        m_config.tel = QStringLiteral("021-1234");
+        m_config.web = QStringLiteral("https://angel.example/");
+        m_config.bmp = QStringLiteral("wall.bmp");
+        m_config.DEFAULT_PRINT = QStringLiteral("pos-58");
+    }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
+    QString saved(const char *section, const char *key) const
+    {
+        return sd::IniFile(path()).readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                                              QStringLiteral("<missing>"));
+    }
+
+    std::unique_ptr<StudioSettingsDialog> open()
+    {
+        auto dialog = std::make_unique<StudioSettingsDialog>(path(), m_config);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    QTemporaryDir m_dir;
+    AppConfig m_config;
+    sd::test::FakeDesktop m_desktop;
+    sd::test::FakePrinters m_printers{
+        {QStringLiteral("HP_LaserJet"), QStringLiteral("POS-58"), QStringLiteral("Office")}};
+};
+
+TEST_F(SettingDialog, ShowsTheSettingsAndTheInstalledPrinters)
+{
+    m_config.IS_PRINT = 0;
+    const auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统设定"));
+    EXPECT_EQ(dialog->PageControl1->tabText(0), QStringLiteral("基本"));
+    EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("小天使"));
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("南京路1号"));
+    EXPECT_EQ(dialog->Edit3->text(), QStringLiteral("021-1234"));
+    EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("https://angel.example/"));
+    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("null"));
+    EXPECT_FALSE(dialog->Edit5->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Edit1);
+    EXPECT_TRUE(dialog->btOk->isDefault());
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit5")), dialog->Edit5);
+
+    ASSERT_EQ(dialog->ComboBox2->count(), 3);
+    EXPECT_EQ(dialog->ComboBox2->itemText(2), QStringLiteral("Office"));
+    EXPECT_EQ(dialog->ComboBox2->currentText(), QStringLiteral("POS-58"));
+    EXPECT_FALSE(dialog->ComboBox2->isEditable());
+
+    // The list follows the check box, from the start and on every click.
+    EXPECT_FALSE(dialog->CheckBox1->isChecked());
+    EXPECT_FALSE(dialog->ComboBox2->isEnabled());
+    dialog->CheckBox1->click();
+    EXPECT_TRUE(dialog->ComboBox2->isEnabled());
+    dialog->CheckBox1->click();
+    EXPECT_FALSE(dialog->ComboBox2->isEnabled());
+}
+
+TEST_F(SettingDialog, TheBrowserAloneChangesThePhotoDirectory)
+{
+    const auto dialog = open();
+    m_desktop.browseAnswer = QStringLiteral("/srv/photos");
+    QTest::mouseClick(dialog->btBrowse, Qt::LeftButton);
+    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("/srv/photos"));
+    ASSERT_EQ(m_desktop.browses.size(), 1);
+    EXPECT_EQ(m_desktop.browses[0].title, QStringLiteral("路径："));
+    EXPECT_EQ(m_desktop.browses[0].startDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(m_desktop.browses[0].owner, dialog.get());
+
+    m_desktop.browseAnswer.reset();
+    QTest::mouseClick(dialog->btBrowse, Qt::LeftButton);
+    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("/srv/photos"));
+}
+
+TEST_F(SettingDialog, OkPutsTheShownValuesInForceAndWritesThem)
+{
+    struct Case {
+        const char *what;
+        std::function<void(AppConfig &)> before;
+        std::function<void(StudioSettingsDialog &)> act;
+        QString printer;
+        int isPrint;
+        QString picfilepath;
+    };
+    const Case cases[] = {
+        {"a saved printer no longer installed", [](AppConfig &c) { c.DEFAULT_PRINT = QStringLiteral("Gone"); },
+         [](StudioSettingsDialog &) {}, QString(), 1, QStringLiteral("null")},
+        // The selection is saved even while the cleared box disables the list.
+        {"receipts switched off", [](AppConfig &c) { c.DEFAULT_PRINT = QStringLiteral("office"); },
+         [](StudioSettingsDialog &d) { d.CheckBox1->click(); }, QStringLiteral("Office"), 0, QStringLiteral("null")},
+        {"a browsed photo root", [](AppConfig &) {},
+         [this](StudioSettingsDialog &d) {
+             m_desktop.browseAnswer = QStringLiteral("/srv/photos");
+             d.btBrowse->click();
+         },
+         QStringLiteral("POS-58"), 1, QStringLiteral("/srv/photos")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        m_config.IS_PRINT = 1;
+        c.before(m_config);
+        const auto dialog = open();
+        c.act(*dialog);
+        QTest::keyClick(dialog->Edit1, Qt::Key_End); // the focus came with all text selected
+        QTest::keyClicks(dialog->Edit1, QStringLiteral(" Kids"));
+        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+        EXPECT_EQ(m_config.name, QStringLiteral("小天使 Kids"));
+        EXPECT_EQ(m_config.DEFAULT_PRINT, c.printer);
+        EXPECT_EQ(m_config.IS_PRINT, c.isPrint);
+        EXPECT_EQ(m_config.picfilepath, c.picfilepath);
+        EXPECT_EQ(saved("company", "name"), QStringLiteral("小天使 Kids"));
+        EXPECT_EQ(saved("company", "web"), QStringLiteral("https://angel.example/"));
+        EXPECT_EQ(saved("Printer", "DEFAULT_PRINT"), c.printer);
+        EXPECT_EQ(saved("Printer", "IS_PRINT"), QString::number(c.isPrint));
+        EXPECT_EQ(saved("local", "picfilepath"), c.picfilepath);
+        EXPECT_EQ(saved("wallpaper", "bmp"), QStringLiteral("wall.bmp"));
+    }
+}
+
+TEST_F(SettingDialog, CancelChangesNothing)
+{
+    const auto dialog = open();
+    QTest::keyClicks(dialog->Edit1, QStringLiteral("X"));
+    dialog->CheckBox1->click();
+    QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(m_config.name, QStringLiteral("小天使"));
+    EXPECT_EQ(m_config.IS_PRINT, 0);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(SettingDialog, AFailedWriteIsToldWhileTheValuesStayInForce)
+{
+    sd::test::ScriptedPrompter prompter;
+    const QString unwritable = m_dir.filePath(QStringLiteral("missing/Config.ini"));
+    StudioSettingsDialog dialog(unwritable, m_config);
+    dialog.show();
+    dialog.CheckBox1->click();
+    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_config.IS_PRINT, 1);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("无法写入配置文件 %1").arg(unwritable));
+}
+
+} // namespace
