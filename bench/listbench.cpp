@@ -64,9 +64,9 @@ void fill(benchmark::State &state, Engine engine, bool photos)
     int count = 0;
     int withFolder = 0;
     // Once untimed, as every figure and limit here: caches, pages and the engine warmed alike.
-    FillFolderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
+    fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
     for (auto _ : state) {
-        count = FillFolderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}}).count;
+        count = fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}}).count;
     }
     for (int r = 0; photos && r < view.orderModel().rowCount(); ++r)
         withFolder += view.orderModel().orderRow(r).texts.at(ColPhotoFolder).isEmpty() ? 0 : 1;
@@ -113,7 +113,7 @@ struct FilledList {
         OrderResultSet orders(db);
         OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
         appConfig().picfilepath = QStringLiteral("null");
-        FillFolderList(view, orders, builder, FolderRef{kFolderType, benchDatabase(Engine::Sqlite).fillFolder, {}});
+        fillOrderList(view, orders, builder, FolderRef{kFolderType, benchDatabase(Engine::Sqlite).fillFolder, {}});
         for (int r = 0; r < view.orderModel().rowCount(); ++r)
             nameKeys.push_back(gbk::SortKey(view.orderModel().orderRow(r).texts.at(ColBabyName)).bytes());
         view.resize(1000, 700);

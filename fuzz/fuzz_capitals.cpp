@@ -1,4 +1,4 @@
-// AmountToCapitals on any text: the result is made of the capital numerals and their units
+// amountToCapitals on any text: the result is made of the capital numerals and their units
 // only, and a plain number of fen always gives an amount.
 #include "fuzz/fuzzcheck.h"
 #include "studiodesk/print/capitals.h"
@@ -31,7 +31,7 @@ bool plainDigits(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = sd::fuzz::utf8(data, size);
-    const QString capitals = sd::print::AmountToCapitals(text);
+    const QString capitals = sd::print::amountToCapitals(text);
     SD_FUZZ_CHECK(onlyCapitals(capitals), text + QStringLiteral(" -> ") + capitals);
     if (plainDigits(text) && text.size() <= 19) {
         SD_FUZZ_CHECK(!capitals.isEmpty(), text);

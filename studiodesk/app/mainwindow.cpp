@@ -136,7 +136,7 @@ void MainWindow::buildLayout()
 
 void MainWindow::FormCreate()
 {
-    LoadConfigAndConnect(*this, m_db);
+    loadConfigAndConnect(*this, m_db);
     OpenWindow();
 }
 
@@ -152,7 +152,7 @@ void MainWindow::OpenWindow()
     lbRemark->clear();
     MyTreeView->sortWholeTree();
     QTreeWidgetItem *overdue = MyTreeView->addFolder(nullptr, folders::fixedOverdueFolder(), m_images);
-    FillFolderList(overdue);
+    fillOrderList(overdue);
     if (appConfig().IS_TURBO != 0)
         setWindowState(windowState() & ~Qt::WindowMaximized);
     else
@@ -176,16 +176,16 @@ void MainWindow::setStatus(int panel, const QString &text)
 
 void MainWindow::MyTreeViewChange(QTreeWidgetItem *node)
 {
-    FillFolderList(node);
+    fillOrderList(node);
 }
 
-void MainWindow::FillFolderList(QTreeWidgetItem *node)
+void MainWindow::fillOrderList(QTreeWidgetItem *node)
 {
     const folders::FolderRecord *record = node ? MyTreeView->recordOf(node) : nullptr;
     std::optional<orders::FolderRef> folder;
     if (record)
         folder = orders::FolderRef{record->type, record->dwid, record->remark};
-    const orders::FolderFill fill = orders::FillFolderList(*MyListView1, TheOrderSP, *m_rows, folder);
+    const orders::FolderFill fill = orders::fillOrderList(*MyListView1, TheOrderSP, *m_rows, folder);
     lbRemark->setText(fill.remark);
     if (fill.listed) {
         setStatus(0, fill.countText);

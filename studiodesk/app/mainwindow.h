@@ -76,7 +76,7 @@ public:
 
     // Handlers.
     void MyTreeViewChange(QTreeWidgetItem *node);
-    void FillFolderList(QTreeWidgetItem *node);
+    void fillOrderList(QTreeWidgetItem *node);
     void ListMenu2Popup();
     void MyListView1DblClick();
     void MyListView2DblClick();

@@ -46,7 +46,7 @@ void MainWindow::setPayment(stages::PaymentCommand command)
         return;
     for (int position : selectedFromLast(*list)) {
         const int dwid = list->orderModel().dwidAt(position);
-        const orders::PaymentStep step = orders::SetOrderPayment(TheOrderSP, dwid, command, appState());
+        const orders::PaymentStep step = orders::setOrderPayment(TheOrderSP, dwid, command, appState());
         if (step.outcome == orders::PaymentStep::Outcome::Changed)
             list->orderModel().setRowIcon(position, step.icon);
     }

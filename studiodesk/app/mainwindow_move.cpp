@@ -57,7 +57,7 @@ void MainWindow::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
     std::sort(positions.begin(), positions.end(), std::greater<>());
     for (int position : positions) {
         const int dwid = list->orderModel().dwidAt(position);
-        if (orders::MoveOrderToFolder(TheOrderSP, dwid, target, appState(), askShootingDate))
+        if (orders::moveOrderToFolder(TheOrderSP, dwid, target, appState(), askShootingDate))
             list->orderModel().removeRows(position, 1);
         else
             setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));

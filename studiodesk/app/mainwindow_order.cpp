@@ -34,8 +34,8 @@ void MainWindow::ListMenu2NewClick()
     const folders::FolderRecord *folder = MyTreeView->recordOf(MyTreeView->currentItem());
     if (!folder || folder->dwid != data::kNewOrderFolder)
         return;
-    if (TheOrderSP.OpenOrderById(dwid))
-        orders::AddOrderItem(*MyListView1, TheOrderSP, *m_rows);
+    if (TheOrderSP.openOrderById(dwid))
+        orders::addOrderItem(*MyListView1, TheOrderSP, *m_rows);
 }
 
 void MainWindow::ListMenu2EditClick()
@@ -47,7 +47,7 @@ void MainWindow::ListMenu2EditClick()
     if (selected.isEmpty())
         return;
     const int position = selected.front();
-    if (!TheOrderSP.OpenOrderById(list->orderModel().dwidAt(position)))
+    if (!TheOrderSP.openOrderById(list->orderModel().dwidAt(position)))
         return;
     if (!checkRight(Guard::EditFinalOrder, TheOrderSP.current().integer(u"status")))
         return;
@@ -55,7 +55,7 @@ void MainWindow::ListMenu2EditClick()
     if (!editOrder(m_db, record, this))
         return;
     TheOrderSP.post(orders::orderEditRow(TheOrderSP.current(), record));
-    orders::RefreshOrderItem(*list, position, TheOrderSP, *m_rows);
+    orders::refreshOrderItem(*list, position, TheOrderSP, *m_rows);
 }
 
 } // namespace sd

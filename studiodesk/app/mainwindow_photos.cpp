@@ -20,7 +20,7 @@ MainWindow::FetchedRow MainWindow::fetchFirstSelected()
     if (positions.isEmpty())
         return row;
     row.position = positions.first();
-    if (TheOrderSP.OpenOrderById(row.list->orderModel().dwidAt(row.position)))
+    if (TheOrderSP.openOrderById(row.list->orderModel().dwidAt(row.position)))
         row.order = &TheOrderSP.current();
     return row;
 }
@@ -28,42 +28,42 @@ MainWindow::FetchedRow MainWindow::fetchFirstSelected()
 void MainWindow::ListMenu2OpenDirClick()
 {
     FetchedRow row;
-    const orders::PhotoFolderOutcome outcome = orders::OpenPhotoFolder(
+    const orders::PhotoFolderOutcome outcome = orders::openPhotoFolder(
         [&] {
             row = fetchFirstSelected();
             return row.order;
         },
         appConfig());
     if (outcome == orders::PhotoFolderOutcome::Created)
-        orders::RefreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
+        orders::refreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
 }
 
 void MainWindow::ListMenu2DelDirClick()
 {
     FetchedRow row;
-    const orders::PhotoFolderOutcome outcome = orders::DeletePhotoFolder(
+    const orders::PhotoFolderOutcome outcome = orders::deletePhotoFolder(
         [&] {
             row = fetchFirstSelected();
             return row.order;
         },
         appConfig(), appState());
     if (outcome == orders::PhotoFolderOutcome::Deleted)
-        orders::RefreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
+        orders::refreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
 }
 
 void MainWindow::ListMenu2QQClick()
 {
-    orders::ContactCustomer(orders::ContactChannel::QQ, fetchFirstSelected().order);
+    orders::contactCustomer(orders::ContactChannel::QQ, fetchFirstSelected().order);
 }
 
 void MainWindow::ListMenu2MSNClick()
 {
-    orders::ContactCustomer(orders::ContactChannel::MSN, fetchFirstSelected().order);
+    orders::contactCustomer(orders::ContactChannel::MSN, fetchFirstSelected().order);
 }
 
 void MainWindow::ListMenu2EmailClick()
 {
-    orders::ContactCustomer(orders::ContactChannel::Email, fetchFirstSelected().order);
+    orders::contactCustomer(orders::ContactChannel::Email, fetchFirstSelected().order);
 }
 
 void MainWindow::MainMenuSystemSettingClick()

@@ -43,10 +43,10 @@ void MainWindow::ListMenu2GongZuoDanClick()
     QList<int> positions = list->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
     for (int position : positions) {
-        if (!TheOrderSP.OpenOrderById(list->orderModel().dwidAt(position)))
+        if (!TheOrderSP.openOrderById(list->orderModel().dwidAt(position)))
             continue;
         // A printer that has gone since it was chosen leaves the sheet to the default one.
-        const int index = print::PrinterIndexByName(printers().names(), chosen);
+        const int index = print::printerIndexByName(printers().names(), chosen);
         const std::unique_ptr<QPrinter> printer =
             print::printerFactory()(index >= 0 ? printers().names().at(index) : QString());
         // The print queue names the sheet by its order.

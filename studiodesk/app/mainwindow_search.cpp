@@ -71,7 +71,7 @@ void MainWindow::cbClpzEnter()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (search::fetchChosenOrder(TheOrderSP, dialog.chosen()))
-        orders::AddOrderItem(*MyListView2, TheOrderSP, *m_rows);
+        orders::addOrderItem(*MyListView2, TheOrderSP, *m_rows);
 }
 
 void MainWindow::MainMenuChaZhaoClick()
@@ -82,10 +82,10 @@ void MainWindow::MainMenuChaZhaoClick()
     // Asked whenever the search list holds rows, before the found orders are walked.
     if (MyListView2->orderModel().rowCount() > 0 &&
         prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
-        orders::ClearOrderList(*MyListView2);
+        orders::clearOrderList(*MyListView2);
     search::appendFoundOrders(TheOrderSP, dialog.OrderQuery(), dialog.onlyWithPhotos(), appConfig(),
                               orders::diskDirectoryProbe(),
-                              [this] { orders::AddOrderItem(*MyListView2, TheOrderSP, *m_rows); });
+                              [this] { orders::addOrderItem(*MyListView2, TheOrderSP, *m_rows); });
 }
 
 } // namespace sd

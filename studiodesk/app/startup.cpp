@@ -17,7 +17,7 @@
 
 namespace sd {
 
-void LoadConfigAndConnect(QWidget &mainWindow, data::Database &db)
+void loadConfigAndConnect(QWidget &mainWindow, data::Database &db)
 {
     auto splash = std::make_unique<SplashWindow>(&mainWindow);
     const QString configPath = QDir::current().filePath(QStringLiteral("Config.ini"));

@@ -8,6 +8,6 @@ namespace sd {
 
 // The road from Config.ini to a logged-in user: returns only with the connection open,
 // AppConfig and AppState filled; every failure ends the program after its message.
-void LoadConfigAndConnect(QWidget &mainWindow, data::Database &db);
+void loadConfigAndConnect(QWidget &mainWindow, data::Database &db);
 
 } // namespace sd

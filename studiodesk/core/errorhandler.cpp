@@ -26,7 +26,7 @@ QString textOf(const std::exception &error)
 
 } // namespace
 
-void ErrorHandler::ApplicationEventsException(const std::exception &error)
+void ErrorHandler::handleException(const std::exception &error)
 {
     const auto *db = dynamic_cast<const data::DatabaseError *>(&error);
     if (!db || !db->isConnectionLost()) {
@@ -57,7 +57,7 @@ void setErrorHandler(ErrorHandler handler)
 void handleError(const std::exception &error)
 {
     if (installed())
-        installed()->ApplicationEventsException(error);
+        installed()->handleException(error);
     else
         prompter().message(textOf(error), QStringLiteral("error"), MessageIcon::Error);
 }

@@ -13,7 +13,7 @@ public:
 
     explicit ErrorHandler(Reconnect reconnect) : m_reconnect(std::move(reconnect)) {}
 
-    void ApplicationEventsException(const std::exception &error);
+    void handleException(const std::exception &error);
 
 private:
     Reconnect m_reconnect;

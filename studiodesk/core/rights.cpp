@@ -23,7 +23,7 @@ bool allows(Guard guard, const AppState &state, int orderStatus)
         return has(state, RightDesignerWages);
     case Guard::CameramanWages:
         return has(state, RightCameramanWages);
-    case Guard::DeletePhotoFolder:
+    case Guard::deletePhotoFolder:
         return has(state, RightViewProperties);
     case Guard::EditFinalOrder:
     case Guard::PaymentFinalOrder:

@@ -31,7 +31,7 @@ enum class Guard {
     IncomeReport,       // menu: income report — RightDeleteFolder
     DesignerWages,      // menu: designer wages and their details — RightDesignerWages
     CameramanWages,     // menu: cameraman wages and their details — RightCameramanWages
-    DeletePhotoFolder,  // order list: delete the order's photo folder — RightViewProperties
+    deletePhotoFolder,  // order list: delete the order's photo folder — RightViewProperties
     EditFinalOrder,     // edit an order of status 60 or more — RightModifyFinal
     PaymentFinalOrder,  // payment commands on such an order; refused orders are skipped quietly
     MoveFinalOrder,     // drag and drop of such an order; reported in the status bar

@@ -112,7 +112,7 @@ StageEntry enterStatus(int oldStatus, int newStatus, StageDates &dates, const QD
     return entry;
 }
 
-int StageDays(int status, const StageDates &dates, const QDateTime &serverNow)
+int daysInStage(int status, const StageDates &dates, const QDateTime &serverNow)
 {
     const std::optional<QDateTime> *base = stageDaysBase(status, dates);
     if (base == nullptr || !isSet(*base) || !serverNow.isValid()) {
@@ -128,7 +128,7 @@ bool measuresToFinishDate(int status, const StageDates &dates)
     return measuresToFinishDate(status, isSet(dates.finish));
 }
 
-int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage)
+int paymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage)
 {
     const Money income = incomeJiage.value_or(Money());
     if (income == Money()) {

@@ -74,7 +74,7 @@ StageEntry enterStatus(int oldStatus, int newStatus, StageDates &dates, const QD
 // date to serverNow (wallclock.h), truncated toward zero (a base 1.5 days ahead of now
 // gives -1). 0 when the code has no base date (shooting, finished, codes not acted on) or
 // the base is NULL. Design counts from zhizuo2, album and courier from xiangce2.
-int StageDays(int status, const StageDates &dates, const QDateTime &serverNow);
+int daysInStage(int status, const StageDates &dates, const QDateTime &serverNow);
 
 // Editing, paying or moving a final order needs the "modify final" right.
 constexpr bool isFinal(int status)
@@ -113,7 +113,7 @@ inline constexpr int kIconUnpaid = 21;
 // jiage + houqi is what the order costs, income_jiage what has come in; a NULL amount
 // (nullopt) counts as 0. No income is unpaid (21); income covering a non-zero total is
 // paid (1); anything else, including any income against a zero total, shows nothing (0).
-int PaymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage);
+int paymentIcon(std::optional<Money> jiage, std::optional<Money> houqi, std::optional<Money> incomeJiage);
 
 enum class PaymentCommand { Unpaid, Deposit, PaidInFull };
 
@@ -128,7 +128,7 @@ struct PaymentResult {
 
 // What each payment command writes: unpaid -> 0 and icon 21, deposit -> 100.00 and icon 0,
 // paid in full -> jiage + houqi and icon 1. The icon is the command's own, not
-// PaymentIcon's: a deposit on a 100.00 order still shows 0. NULL amounts count as 0.
+// paymentIcon's: a deposit on a 100.00 order still shows 0. NULL amounts count as 0.
 PaymentResult applyPayment(PaymentCommand command, std::optional<Money> jiage, std::optional<Money> houqi);
 
 } // namespace sd::stages

@@ -36,7 +36,7 @@ StoreResult store(data::Database &db, int dwid, const QString &folderName, const
 {
     if (std::optional<Notice> refused = widthRefusal(folderName, remark ? *remark : QString()))
         return {StoreOutcome::TooLong, std::move(refused)};
-    const std::optional<data::Record> row = OpenFolderRow(db, dwid);
+    const std::optional<data::Record> row = openFolderRow(db, dwid);
     if (!row)
         return {StoreOutcome::RowMissing, rowMissingNotice()};
     data::EditRow edit = data::EditRow::edit(data::folderTable(), *row);
@@ -116,7 +116,7 @@ QString deleteQuestionCaption()
     return QStringLiteral("确认");
 }
 
-std::optional<data::Record> OpenFolderRow(data::Database &db, int dwid)
+std::optional<data::Record> openFolderRow(data::Database &db, int dwid)
 {
     return data::folderById(db, dwid);
 }
@@ -140,7 +140,7 @@ DeleteResult deleteFolder(data::Database &db, const FolderRecord &target, bool h
 {
     if (std::optional<Notice> refused = deleteRefusal(target, hasChildNodes))
         return {false, std::move(refused)};
-    const std::optional<data::Record> row = OpenFolderRow(db, target.dwid);
+    const std::optional<data::Record> row = openFolderRow(db, target.dwid);
     if (!row)
         return {};
     // The tree knows only the sub-folders it loaded; the database also knows the orders.

@@ -52,7 +52,7 @@ QString deleteQuestion();
 QString deleteQuestionCaption();
 
 // The folder's row, to edit it; nullopt when no row has that number.
-std::optional<data::Record> OpenFolderRow(data::Database &db, int dwid);
+std::optional<data::Record> openFolderRow(data::Database &db, int dwid);
 
 // Stores a new user folder below `target` under `name`, with the target's status and the
 // new-folder pictures, and reads it back as stored (its dwid assigned by the database).

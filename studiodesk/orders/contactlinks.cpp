@@ -35,7 +35,7 @@ QUrl contactLink(ContactChannel channel, const QString &value)
     return QUrl(contactRule(channel).format.arg(encoded), QUrl::TolerantMode);
 }
 
-bool ContactCustomer(ContactChannel channel, const data::Record *order)
+bool contactCustomer(ContactChannel channel, const data::Record *order)
 {
     if (!order)
         return false;

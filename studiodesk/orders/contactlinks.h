@@ -28,6 +28,6 @@ QUrl contactLink(ContactChannel channel, const QString &value);
 // The command on `order` (nullptr: nothing selected, or the order is gone): an empty
 // column is told through prompter(); otherwise the link goes to desktop(), not waited
 // for. True when a link was handed over.
-bool ContactCustomer(ContactChannel channel, const data::Record *order);
+bool contactCustomer(ContactChannel channel, const data::Record *order);
 
 } // namespace sd::orders

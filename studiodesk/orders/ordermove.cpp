@@ -40,10 +40,10 @@ stages::StageDates stageDatesOf(const data::Record &order)
 
 } // namespace
 
-bool MoveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
+bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
                        const AskShootingDate &askShootingDate)
 {
-    if (!orders.OpenOrderById(dwid))
+    if (!orders.openOrderById(dwid))
         return false;
     const data::Record order = orders.current();
     const int status = order.integer(u"status");

@@ -22,14 +22,14 @@ struct MoveTarget {
 // one; nullopt when the user cancels. An empty function counts as cancelled.
 using AskShootingDate = std::function<std::optional<QDate>()>;
 
-// Fetches the order again by its number (OpenOrderById, so `orders` is left on it), files
+// Fetches the order again by its number (openOrderById, so `orders` is left on it), files
 // it in `folder` and, when that changes its status, stamps what the new code stamps with
 // state.serverNow, asking for the shooting date where the stage rules say so (the answer
 // is stored as that day at midnight). False without any change when the order no longer
 // exists, when it is final and state.rights lack RightModifyFinal, or when the post fails:
 // a database error there (another workstation changed or deleted the order meanwhile, the
 // connection broke) is swallowed, since a move reports only which orders stayed put.
-bool MoveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
+bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
                        const AskShootingDate &askShootingDate);
 
 } // namespace sd::orders

@@ -6,9 +6,9 @@
 
 namespace sd::orders {
 
-PaymentStep SetOrderPayment(OrderResultSet &orders, int dwid, stages::PaymentCommand command, const AppState &state)
+PaymentStep setOrderPayment(OrderResultSet &orders, int dwid, stages::PaymentCommand command, const AppState &state)
 {
-    if (!orders.OpenOrderById(dwid))
+    if (!orders.openOrderById(dwid))
         return {PaymentStep::Outcome::Vanished, stages::kIconNone};
     const data::Record &order = orders.current();
     if (!allows(Guard::PaymentFinalOrder, state, order.integer(u"status")))

@@ -20,6 +20,6 @@ struct PaymentStep {
 // Fetches the order again by its number (so the amounts are the database's, not the
 // list's) and writes what `command` makes of its income_jiage. A database error on the
 // post is not caught: it ends the command, and the orders already posted stay changed.
-PaymentStep SetOrderPayment(OrderResultSet &orders, int dwid, stages::PaymentCommand command, const AppState &state);
+PaymentStep setOrderPayment(OrderResultSet &orders, int dwid, stages::PaymentCommand command, const AppState &state);
 
 } // namespace sd::orders

@@ -5,7 +5,7 @@
 
 namespace sd::orders {
 
-bool OrderResultSet::OpenOrderById(int dwid)
+bool OrderResultSet::openOrderById(int dwid)
 {
     close();
     std::optional<data::Record> order = data::sp_order_select_id(m_db, dwid);

@@ -21,7 +21,7 @@ public:
 
     // Fetches one order and makes it the current one; false (and no current order) when
     // it no longer exists. The folder parameter stays as it is.
-    bool OpenOrderById(int dwid);
+    bool openOrderById(int dwid);
 
     bool hasCurrent() const { return m_current >= 0; }
     // The current order; an empty Record when there is none.

@@ -415,11 +415,11 @@ void OrderRowBuilder::make(Scratch &scratch, OrderRow &row, const data::Record &
     cells = {};
 
     row.dwid = toInt(field(FDwid));
-    stages::StageDates dates; // StageDays reads only the two latest-entry dates
+    stages::StageDates dates; // daysInStage reads only the two latest-entry dates
     dates.zhizuo2 = toDate(field(FZhizuoDate2));
     dates.xiangce2 = toDate(field(FXiangceDate2));
-    row.stageDays = stages::StageDays(toInt(field(FStatus)), dates, scratch.now);
-    row.icon = stages::PaymentIcon(toMoney(field(FJiage)), toMoney(field(FHouqi)), toMoney(field(FIncomeJiage)));
+    row.stageDays = stages::daysInStage(toInt(field(FStatus)), dates, scratch.now);
+    row.icon = stages::paymentIcon(toMoney(field(FJiage)), toMoney(field(FHouqi)), toMoney(field(FIncomeJiage)));
 
     cell(ColDwid).head = decimal(row.dwid, scratch.dwid);
     cell(ColStageDays).head = decimal(row.stageDays, scratch.days);

@@ -87,7 +87,7 @@ struct OrderRow {
     int dwid = 0;
     // Column 7, and what the row's colour follows.
     int stageDays = 0;
-    // An index into the main window's image list (PaymentIcon).
+    // An index into the main window's image list (paymentIcon).
     int icon = stages::kIconUnpaid;
     RowTexts texts;
 
@@ -149,7 +149,7 @@ QString valueText(const QVariant &value, const QLocale &locale = QLocale());
 // the locale's date texts and the positions of the columns in the result.
 class OrderRowBuilder final {
 public:
-    // `serverNow` is the clock StageDays counts to (AppState.serverNow in the program).
+    // `serverNow` is the clock daysInStage counts to (AppState.serverNow in the program).
     // The locale in force now (QLocale()) formats the dates.
     OrderRowBuilder(StaffNames staff, QDateTime serverNow, DirectoryProbe probe = diskDirectoryProbe());
     ~OrderRowBuilder();

@@ -26,7 +26,7 @@ bool checkPhotoRoot(AppConfig &config)
 // cannot be one. The root has been checked already.
 std::optional<PhotoFolder> folderOf(const data::Record &order, AppConfig &config)
 {
-    std::optional<PhotoFolder> folder = PhotoFolderPath(order, config);
+    std::optional<PhotoFolder> folder = photoFolderOf(order, config);
     if (!folder) {
         // A name with a separator or ".." would reach outside the photo root.
         prompter().message(
@@ -48,7 +48,7 @@ bool isDirectory(const QString &path)
 
 } // namespace
 
-std::optional<PhotoFolder> PhotoFolderPath(const data::Record &order, AppConfig &config)
+std::optional<PhotoFolder> photoFolderOf(const data::Record &order, AppConfig &config)
 {
     const std::optional<QString> root = photoRoot(config);
     const QString name = order.text(u"baby_name");
@@ -78,7 +78,7 @@ EntryRemover diskEntryRemover()
     return [](const QString &path) { return QFile::remove(path); };
 }
 
-bool DeleteFolderTree(const QString &path, const EntryRemover &remove)
+bool deleteFolderTree(const QString &path, const EntryRemover &remove)
 {
     const QFileInfo self(path);
     if (self.isSymLink())
@@ -90,14 +90,14 @@ bool DeleteFolderTree(const QString &path, const EntryRemover &remove)
         QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString child = entry.filePath();
-        const bool gone = entry.isDir() && !entry.isSymLink() ? DeleteFolderTree(child, remove) : remove(child);
+        const bool gone = entry.isDir() && !entry.isSymLink() ? deleteFolderTree(child, remove) : remove(child);
         if (!gone)
             return false;
     }
     return QDir().rmdir(path);
 }
 
-PhotoFolderOutcome OpenPhotoFolder(const SelectedOrder &selected, AppConfig &config)
+PhotoFolderOutcome openPhotoFolder(const SelectedOrder &selected, AppConfig &config)
 {
     if (!checkPhotoRoot(config))
         return PhotoFolderOutcome::Stopped;
@@ -143,10 +143,10 @@ PhotoFolderOutcome OpenPhotoFolder(const SelectedOrder &selected, AppConfig &con
     return PhotoFolderOutcome::Created;
 }
 
-PhotoFolderOutcome DeletePhotoFolder(const SelectedOrder &selected, AppConfig &config, const AppState &state,
+PhotoFolderOutcome deletePhotoFolder(const SelectedOrder &selected, AppConfig &config, const AppState &state,
                                      const EntryRemover &remove)
 {
-    if (!checkRight(Guard::DeletePhotoFolder, state))
+    if (!checkRight(Guard::deletePhotoFolder, state))
         return PhotoFolderOutcome::Stopped;
     if (!checkPhotoRoot(config))
         return PhotoFolderOutcome::Stopped;
@@ -164,7 +164,7 @@ PhotoFolderOutcome DeletePhotoFolder(const SelectedOrder &selected, AppConfig &c
     if (!prompter().question(QStringLiteral("确实要把这些文件删除吗?"), QStringLiteral("确认文件删除")))
         return PhotoFolderOutcome::Stopped;
     // A tree that is partly gone stays so, without a word: the row keeps "Yes".
-    return DeleteFolderTree(folder->path, remove) ? PhotoFolderOutcome::Deleted : PhotoFolderOutcome::NotDeleted;
+    return deleteFolderTree(folder->path, remove) ? PhotoFolderOutcome::Deleted : PhotoFolderOutcome::NotDeleted;
 }
 
 } // namespace sd::orders

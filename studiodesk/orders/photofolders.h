@@ -24,7 +24,7 @@ struct PhotoFolder {
 // The photo folder of `order` (columns baby_name and dwid). nullopt when the photo root
 // is unset or the child's name is not a single plain folder name. Closes the configured
 // root with its separator, as photoRoot() does.
-std::optional<PhotoFolder> PhotoFolderPath(const data::Record &order, AppConfig &config);
+std::optional<PhotoFolder> photoFolderOf(const data::Record &order, AppConfig &config);
 
 // The sub-folders of a new photo folder, relative to it, in the order they are made.
 const QStringList &photoSubFolders();
@@ -38,7 +38,7 @@ EntryRemover diskEntryRemover();
 // The first entry that cannot be removed ends the walk with false; what was removed
 // before it stays removed. Symbolic links are removed as links and never followed, also
 // when `path` itself is one. False when `path` is no directory or cannot be listed.
-bool DeleteFolderTree(const QString &path, const EntryRemover &remove = diskEntryRemover());
+bool deleteFolderTree(const QString &path, const EntryRemover &remove = diskEntryRemover());
 
 // The order a command acts on: the focused order list's first selected row, its order
 // fetched again. nullptr when there is no such row or the order no longer exists. Asked
@@ -56,11 +56,11 @@ enum class PhotoFolderOutcome {
 // The open command (ListMenu2OpenDir), asking and telling through prompter() and
 // showing the folder through desktop(). A folder named after the child alone is offered
 // for renaming to the full name; a missing folder is offered for creation.
-PhotoFolderOutcome OpenPhotoFolder(const SelectedOrder &selected, AppConfig &config);
+PhotoFolderOutcome openPhotoFolder(const SelectedOrder &selected, AppConfig &config);
 
 // The delete command (ListMenu2DelDir): the right to delete first, then the photo root,
 // then the order; asks before deleting.
-PhotoFolderOutcome DeletePhotoFolder(const SelectedOrder &selected, AppConfig &config, const AppState &state,
+PhotoFolderOutcome deletePhotoFolder(const SelectedOrder &selected, AppConfig &config, const AppState &state,
                                      const EntryRemover &remove = diskEntryRemover());
 
 } // namespace sd::orders

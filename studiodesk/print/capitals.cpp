@@ -75,7 +75,7 @@ bool endsWith(const QString &r, const QString &tail)
 
 } // namespace
 
-QString AmountToCapitals(const QString &fenText)
+QString amountToCapitals(const QString &fenText)
 {
     const QString zero = QStringLiteral("零元整");
     if (fenText.size() <= 8) {

@@ -11,6 +11,6 @@ namespace sd::print {
 // never through a float. Amounts of up to 19 digits of fen are written with the same rules
 // (the unit list ends there); a longer whole part, or a text that is no number at all and
 // longer than 8 characters, gives an empty text rather than a wrong amount.
-QString AmountToCapitals(const QString &fenText);
+QString amountToCapitals(const QString &fenText);
 
 } // namespace sd::print

@@ -80,7 +80,7 @@ QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, con
     texts.append({QStringLiteral("Memo48"), QStringLiteral("￥") + shortAmount(due)});
     texts.append({QStringLiteral("Memo50"), income >= due ? QStringLiteral("全部付清") : QStringLiteral("支付部分")});
     // The capitals take the amount in whole fen, exactly.
-    texts.append({QStringLiteral("Memo52"), QStringLiteral("大写：") + AmountToCapitals(QString::number(income.fen())) +
+    texts.append({QStringLiteral("Memo52"), QStringLiteral("大写：") + amountToCapitals(QString::number(income.fen())) +
                                                 QStringLiteral("  小写：￥") +
                                                 sheetValue(order.value(u"income_jiage"))});
     texts.append({QStringLiteral("lbDate"), QStringLiteral("%1年%2月%3日")
@@ -92,7 +92,7 @@ QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, con
     return texts;
 }
 
-int PrinterIndexByName(const QStringList &printers, const QString &name)
+int printerIndexByName(const QStringList &printers, const QString &name)
 {
     for (int i = 0; i < printers.size(); ++i) {
         if (printers.at(i) == name)

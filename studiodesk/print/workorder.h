@@ -32,6 +32,6 @@ QString sheetValue(const QVariant &value);
 QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, const AppConfig &config, QDate today);
 
 // The position of the first printer whose name equals `name` exactly, or -1.
-int PrinterIndexByName(const QStringList &printers, const QString &name);
+int printerIndexByName(const QStringList &printers, const QString &name);
 
 } // namespace sd::print

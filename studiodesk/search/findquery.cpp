@@ -106,7 +106,7 @@ int appendFoundOrders(orders::OrderResultSet &orders, const QList<int> &found, b
 {
     int appended = 0;
     for (int dwid : found) {
-        if (!orders.OpenOrderById(dwid))
+        if (!orders.openOrderById(dwid))
             continue;
         if (onlyWithPhotos && !hasPhotoFolder(config, orders.current(), probe))
             continue;

@@ -113,7 +113,7 @@ std::vector<int> QuickHitSort::click(int column, const std::vector<QuickHit> &hi
 
 bool fetchChosenOrder(orders::OrderResultSet &orders, std::optional<int> chosen)
 {
-    return chosen && orders.OpenOrderById(*chosen);
+    return chosen && orders.openOrderById(*chosen);
 }
 
 } // namespace sd::search

@@ -92,8 +92,8 @@ TEST_P(MainWindowDisplayTest, OrderNumbersAreShownWholeInBothListsAsTheyGrow)
         expectNumbersWhole(upper);
 
         for (const int dwid : {a, b}) {
-            ASSERT_TRUE(found.OpenOrderById(dwid));
-            ASSERT_TRUE(orders::AddOrderItem(lower, found, rows));
+            ASSERT_TRUE(found.openOrderById(dwid));
+            ASSERT_TRUE(orders::addOrderItem(lower, found, rows));
         }
         expectNumbersWhole(lower);
     }

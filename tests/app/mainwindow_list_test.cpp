@@ -53,7 +53,7 @@ TEST_P(ListCommandsTest, PaymentSkipsFinalOrdersWithoutTheRightAndSetsTheCommand
     EXPECT_EQ(iconOf(list, finished), stages::kIconUnpaid);
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 
-    // The deposit shows its own icon until the next fill, which lets PaymentIcon decide.
+    // The deposit shows its own icon until the next fill, which lets paymentIcon decide.
     m_prompter.answers = {true};
     window().ListMenu2DingJin->trigger();
     EXPECT_EQ(iconOf(list, b), stages::kIconNone);
@@ -73,8 +73,8 @@ TEST_P(ListCommandsTest, ClearingSearchRowsLeavesTheFolderListAndTheDatabase)
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
     orders::OrderListView &lower = *window().MyListView2;
     for (int dwid : {a, b}) {
-        ASSERT_TRUE(found.OpenOrderById(dwid));
-        orders::AddOrderItem(lower, found, rows);
+        ASSERT_TRUE(found.openOrderById(dwid));
+        orders::addOrderItem(lower, found, rows);
     }
     focusAndSelect(lower, {1});
 

@@ -201,8 +201,8 @@ TEST_P(MoveCommandsTest, RowsLeaveOnlyTheListTheyWereDraggedFrom)
     orders::OrderResultSet found(db());
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
     for (int dwid : {a, b}) {
-        ASSERT_TRUE(found.OpenOrderById(dwid));
-        orders::AddOrderItem(lower, found, rows);
+        ASSERT_TRUE(found.openOrderById(dwid));
+        orders::addOrderItem(lower, found, rows);
     }
 
     focusAndSelect(lower, {0});

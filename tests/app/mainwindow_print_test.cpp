@@ -81,8 +81,8 @@ TEST_P(PrintCommandsTest, WorkOrdersPrintOneSheetPerSelectedOrderLowestFirst)
     orders::OrderResultSet found(db());
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
     for (int dwid : {a, b, c}) {
-        ASSERT_TRUE(found.OpenOrderById(dwid));
-        orders::AddOrderItem(*window().MyListView2, found, rows);
+        ASSERT_TRUE(found.openOrderById(dwid));
+        orders::addOrderItem(*window().MyListView2, found, rows);
     }
     focusAndSelect(*window().MyListView2);
     onNextModal([](QWidget *modal) {

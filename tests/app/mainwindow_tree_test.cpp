@@ -37,7 +37,7 @@ protected:
         row.set(u"selectedindex", folders::kNewFolderSelectedImage);
         return db().post(row).integer(u"dwid");
     }
-    data::Record row(int dwid) { return *folders::OpenFolderRow(db(), dwid); }
+    data::Record row(int dwid) { return *folders::openFolderRow(db(), dwid); }
     void dropRow(int dwid) { db().execute(QStringLiteral("DELETE FROM t_folder WHERE dwid = ?"), {dwid}); }
 
     // Selects the node and runs a command as the tree menu would: its opening step first.

@@ -78,7 +78,7 @@ TEST(StartUp, AMissingDatabaseShowsTheMessageThenServerSettingsThenEnds)
     QElapsedTimer timer;
     timer.start();
     try {
-        LoadConfigAndConnect(owner, db);
+        loadConfigAndConnect(owner, db);
         ADD_FAILURE() << "start-up went on without a database";
     } catch (const Terminated &t) {
         EXPECT_EQ(t.code, 0);
@@ -119,7 +119,7 @@ TEST_F(LoginRoad, CancellingTheLoginEndsTheProgram)
     QWidget owner;
     Database db(QStringLiteral("road1"));
     onNextModal([](QWidget *login) { qobject_cast<QDialog *>(login)->reject(); });
-    EXPECT_THROW(LoadConfigAndConnect(owner, db), Terminated);
+    EXPECT_THROW(loadConfigAndConnect(owner, db), Terminated);
 }
 
 TEST_F(LoginRoad, StaffOneEndsStartUpWithAllRights)
@@ -130,7 +130,7 @@ TEST_F(LoginRoad, StaffOneEndsStartUpWithAllRights)
         login->findChild<QLineEdit *>(QStringLiteral("edID"))->setText(QStringLiteral("1"));
         login->findChild<QPushButton *>(QStringLiteral("btOk"))->click();
     });
-    LoadConfigAndConnect(owner, db);
+    loadConfigAndConnect(owner, db);
     EXPECT_EQ(appState().staffDwid, 1);
     EXPECT_EQ(appState().rights, kAllRights);
     EXPECT_TRUE(appState().serverNow.isValid());

@@ -33,8 +33,8 @@ const Case kCases[] = {
     {"income report with its own label's bit", Guard::IncomeReport, user(sd::RightIncomeReport), 0, false},
     {"income report, super-user", Guard::IncomeReport, user(kAllRights), 0, true},
     // ... and deleting a photo folder the bit labelled "察看属性".
-    {"delete photo folder with 8", Guard::DeletePhotoFolder, user(sd::RightViewProperties), 0, true},
-    {"delete photo folder with 8192", Guard::DeletePhotoFolder, user(sd::RightDeleteFolder), 0, false},
+    {"delete photo folder with 8", Guard::deletePhotoFolder, user(sd::RightViewProperties), 0, true},
+    {"delete photo folder with 8192", Guard::deletePhotoFolder, user(sd::RightDeleteFolder), 0, false},
     {"designer wages", Guard::DesignerWages, user(sd::RightDesignerWages), 0, true},
     {"designer wages with the cameraman bit", Guard::DesignerWages, user(sd::RightCameramanWages), 0, false},
     {"cameraman wages", Guard::CameramanWages, user(sd::RightCameramanWages), 0, true},
@@ -91,9 +91,9 @@ TEST(Rights, TheShortFormsAskTheLoggedInUser)
     sd::appState().staffDwid = 9;
     sd::appState().rights = sd::RightViewProperties;
 
-    EXPECT_TRUE(sd::allows(Guard::DeletePhotoFolder));
+    EXPECT_TRUE(sd::allows(Guard::deletePhotoFolder));
     EXPECT_FALSE(sd::allows(Guard::MoveFinalOrder, 60));
-    EXPECT_TRUE(sd::checkRight(Guard::DeletePhotoFolder));
+    EXPECT_TRUE(sd::checkRight(Guard::deletePhotoFolder));
     EXPECT_FALSE(sd::checkRight(Guard::CameramanWages));
     EXPECT_EQ(prompter.messages.size(), 1);
 

@@ -203,7 +203,7 @@ class StageDaysTest : public ::testing::TestWithParam<DaysCase> {};
 TEST_P(StageDaysTest, CountsWholeDaysFromTheBase)
 {
     const DaysCase &c = GetParam();
-    EXPECT_EQ(StageDays(c.status, c.dates, c.now), c.days);
+    EXPECT_EQ(daysInStage(c.status, c.dates, c.now), c.days);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +335,7 @@ class PaymentIconTest : public ::testing::TestWithParam<IconCase> {};
 TEST_P(PaymentIconTest, FollowsIncomeAgainstTotal)
 {
     const IconCase &c = GetParam();
-    EXPECT_EQ(PaymentIcon(c.jiage, c.houqi, c.income), c.icon);
+    EXPECT_EQ(paymentIcon(c.jiage, c.houqi, c.income), c.icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -363,7 +363,7 @@ TEST(ApplyPayment, EachCommandSetsItsIncomeAndIcon)
     } cases[] = {
         {PaymentCommand::Unpaid, fen(8000), fen(2000), {Money(), kIconUnpaid}},
         {PaymentCommand::Deposit, fen(8000), fen(2000), {Money::fromYuan(100), kIconNone}},
-        // The command's icon stands even where PaymentIcon would say paid.
+        // The command's icon stands even where paymentIcon would say paid.
         {PaymentCommand::Deposit, fen(6000), fen(4000), {Money::fromYuan(100), kIconNone}},
         {PaymentCommand::PaidInFull, fen(8050), fen(2025), {Money::fromFen(10075), kIconPaid}},
         {PaymentCommand::PaidInFull, fen(8000), std::nullopt, {Money::fromYuan(80), kIconPaid}},

@@ -110,10 +110,10 @@ protected:
     // A user folder below `parent`, stored as the add command stores one.
     FolderRecord userFolder(int parent, const QString &name)
     {
-        const data::Record row = *OpenFolderRow(db(), parent);
+        const data::Record row = *openFolderRow(db(), parent);
         return appendNewFolder(db(), fromRow(row), name);
     }
-    data::Record row(int dwid) { return *OpenFolderRow(db(), dwid); }
+    data::Record row(int dwid) { return *openFolderRow(db(), dwid); }
     bool loadedBelow(int parent, int dwid)
     {
         for (const data::Record &r : data::foldersByParent(db(), parent)) {
@@ -229,7 +229,7 @@ TEST_P(FolderCommandsTest, PropertiesStoreNameAndRemarkOrNothing)
 
     // A name edited in place leaves the remark as stored, even one changed elsewhere since.
     auto second = openSecond();
-    data::EditRow other = data::EditRow::edit(data::folderTable(), *OpenFolderRow(*second, folder.dwid));
+    data::EditRow other = data::EditRow::edit(data::folderTable(), *openFolderRow(*second, folder.dwid));
     other.set(u"remark", QStringLiteral("from another workstation"));
     second->post(other);
     EXPECT_EQ(storeFolderName(db(), folder.dwid, QStringLiteral("renamed")).outcome, StoreOutcome::Stored);
@@ -241,7 +241,7 @@ TEST_P(FolderCommandsTest, StoringIntoAVanishedRowIsReported)
 {
     FolderRecord gone = userFolder(33, QStringLiteral("gone"));
     db().execute(QStringLiteral("DELETE FROM t_folder WHERE dwid = ?"), {gone.dwid});
-    EXPECT_FALSE(OpenFolderRow(db(), gone.dwid).has_value());
+    EXPECT_FALSE(openFolderRow(db(), gone.dwid).has_value());
     gone.folder_name = QStringLiteral("new");
     const Notice missing{QStringLiteral("不能修改该属性"), QStringLiteral("错误"), MessageIcon::Information};
     for (const StoreResult &r :

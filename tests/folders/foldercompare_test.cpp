@@ -10,7 +10,7 @@ int sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-TEST(MyTreeViewCompare, OrdersCaptionsByFoldedGbkBytes)
+TEST(compareFolderCaptions, OrdersCaptionsByFoldedGbkBytes)
 {
     const struct {
         QString a, b;
@@ -38,17 +38,17 @@ TEST(MyTreeViewCompare, OrdersCaptionsByFoldedGbkBytes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.a + QStringLiteral(" / ") + c.b).toStdString());
-        EXPECT_EQ(sign(MyTreeViewCompare(c.a, c.b)), c.expected);
-        EXPECT_EQ(sign(MyTreeViewCompare(c.b, c.a)), -c.expected);
-        EXPECT_EQ(sign(MyTreeViewCompare(gbk::SortKey(c.a), gbk::SortKey(c.b))), c.expected);
+        EXPECT_EQ(sign(compareFolderCaptions(c.a, c.b)), c.expected);
+        EXPECT_EQ(sign(compareFolderCaptions(c.b, c.a)), -c.expected);
+        EXPECT_EQ(sign(compareFolderCaptions(gbk::SortKey(c.a), gbk::SortKey(c.b))), c.expected);
     }
 }
 
-TEST(MyTreeViewCompare, OverdueFolderSortsFirstByItsLeadByte)
+TEST(compareFolderCaptions, OverdueFolderSortsFirstByItsLeadByte)
 {
     EXPECT_EQ(gbk::encode(QStringLiteral("超期警告")).left(2), QByteArray("\xB3\xAC"));
     EXPECT_EQ(gbk::encode(QStringLiteral("订单管理")).left(2), QByteArray("\xB6\xA9"));
-    EXPECT_LT(MyTreeViewCompare(QStringLiteral("超期警告"), QStringLiteral("订单管理")), 0);
+    EXPECT_LT(compareFolderCaptions(QStringLiteral("超期警告"), QStringLiteral("订单管理")), 0);
 }
 
 } // namespace

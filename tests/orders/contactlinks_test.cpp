@@ -96,7 +96,7 @@ TEST(ContactLinks, AnEmptyColumnIsToldAndOpensNothing)
             values.insert(QString::fromLatin1(c.column), empty);
             prompter.messages.clear();
             const data::Record order = test::orderRecord(values);
-            EXPECT_FALSE(orders::ContactCustomer(c.channel, &order));
+            EXPECT_FALSE(orders::contactCustomer(c.channel, &order));
             EXPECT_EQ(prompter.messages,
                       (QList<ScriptedPrompter::Message>{{c.text, c.caption, MessageIcon::Information}}));
         }
@@ -104,11 +104,11 @@ TEST(ContactLinks, AnEmptyColumnIsToldAndOpensNothing)
     EXPECT_TRUE(desktop.urls.isEmpty());
 
     prompter.messages.clear();
-    EXPECT_FALSE(orders::ContactCustomer(ContactChannel::QQ, nullptr));
+    EXPECT_FALSE(orders::contactCustomer(ContactChannel::QQ, nullptr));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     const data::Record order = test::orderRecord(others);
-    ASSERT_TRUE(orders::ContactCustomer(ContactChannel::MSN, &order));
+    ASSERT_TRUE(orders::contactCustomer(ContactChannel::MSN, &order));
     EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl(QStringLiteral("msnim:chat?contact=m@x.cn"))});
 }
 

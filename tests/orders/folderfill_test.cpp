@@ -119,15 +119,15 @@ TEST_P(FolderFillTest, OpenOrderByIdMakesTheOrderCurrent)
     EXPECT_FALSE(orders.hasCurrent());
     EXPECT_TRUE(orders.current().isEmpty());
 
-    ASSERT_TRUE(orders.OpenOrderById(id));
+    ASSERT_TRUE(orders.openOrderById(id));
     EXPECT_EQ(orders.current().integer(u"dwid"), id);
     EXPECT_EQ(orders.folder(), std::nullopt); // the folder parameter stays NULL
 
     fillFolderList(orders, FolderRef{kFolderType, 32, {}});
-    ASSERT_TRUE(orders.OpenOrderById(id));
+    ASSERT_TRUE(orders.openOrderById(id));
     EXPECT_EQ(orders.folder(), 32);
 
-    EXPECT_FALSE(orders.OpenOrderById(id + 1000));
+    EXPECT_FALSE(orders.openOrderById(id + 1000));
     EXPECT_FALSE(orders.hasCurrent());
 }
 

@@ -279,7 +279,7 @@ TEST_P(OrderEditRecordTest, AnEditWritesOnlyWhatChangedAndKeepsNulls)
 
     // Clearing the shooting date and changing one amount by a cent.
     OrderResultSet orders(db());
-    ASSERT_TRUE(orders.OpenOrderById(filled));
+    ASSERT_TRUE(orders.openOrderById(filled));
     OrderEditRecord record = editRecordFromOrder(orders.current());
     EditorInput in = shown(record);
     in.paishe_date = std::nullopt;
@@ -297,7 +297,7 @@ TEST_P(OrderEditRecordTest, AnEditWritesOnlyWhatChangedAndKeepsNulls)
 
     // The sparse order's NULL amount stays NULL, and its contact person is cleared to
     // empty text once the user empties it.
-    ASSERT_TRUE(orders.OpenOrderById(sparse));
+    ASSERT_TRUE(orders.openOrderById(sparse));
     record = editRecordFromOrder(orders.current());
     in = shown(record);
     in.link_man.clear();

@@ -52,7 +52,7 @@ protected:
 
     FolderFill fillUpper()
     {
-        return FillFolderList(*m_upper, *m_orders, *m_rows, FolderRef{kFolderType, data::kNewOrderFolder, {}});
+        return fillOrderList(*m_upper, *m_orders, *m_rows, FolderRef{kFolderType, data::kNewOrderFolder, {}});
     }
 
     static QColor background(const OrderListView &list, int row)
@@ -116,13 +116,13 @@ TEST_P(OrderListWidgetTest, AFillShowsTheColumnsRowsAndColours)
         EXPECT_EQ(background(*m_upper, r), r >= 10 && r < 20 ? band : QColor(Qt::white)) << r;
 
     // A late order added at the end takes its warning colour; the earlier rows keep theirs.
-    ASSERT_TRUE(m_orders->OpenOrderById(order(7)));
-    ASSERT_TRUE(AddOrderItem(*m_upper, *m_orders, *m_rows));
+    ASSERT_TRUE(m_orders->openOrderById(order(7)));
+    ASSERT_TRUE(addOrderItem(*m_upper, *m_orders, *m_rows));
     ASSERT_EQ(model.rowCount(), 26);
     EXPECT_EQ(background(*m_upper, 25), QColor(173, 221, 228));
     EXPECT_EQ(background(*m_upper, 10), band);
 
-    ClearOrderList(*m_upper);
+    clearOrderList(*m_upper);
     EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -133,8 +133,8 @@ TEST_P(OrderListWidgetTest, HeaderClicksOfBothListsShareOneCount)
     const int two = order(2);
     fillUpper();
     for (const int id : {nine, ten, two}) {
-        ASSERT_TRUE(m_orders->OpenOrderById(id));
-        AddOrderItem(*m_lower, *m_orders, *m_rows);
+        ASSERT_TRUE(m_orders->openOrderById(id));
+        addOrderItem(*m_lower, *m_orders, *m_rows);
     }
     m_upper->show();
     m_lower->show();
@@ -179,9 +179,9 @@ TEST_P(OrderListWidgetTest, ARefreshRewritesTheRowInPlace)
     fillUpper();
     db().execute(QStringLiteral("UPDATE t_orders SET baby_name = ?, status = 30, zhizuo_date2 = ? WHERE dwid = ?"),
                  {QStringLiteral("小红"), db().bind(data::ColumnType::Date, m_now.addDays(-11)), a});
-    ASSERT_TRUE(m_orders->OpenOrderById(a));
-    EXPECT_FALSE(RefreshOrderItem(*m_upper, 1, *m_orders, *m_rows)); // row 1 is another order
-    ASSERT_TRUE(RefreshOrderItem(*m_upper, 0, *m_orders, *m_rows));
+    ASSERT_TRUE(m_orders->openOrderById(a));
+    EXPECT_FALSE(refreshOrderItem(*m_upper, 1, *m_orders, *m_rows)); // row 1 is another order
+    ASSERT_TRUE(refreshOrderItem(*m_upper, 0, *m_orders, *m_rows));
     const QAbstractItemModel &model = *m_upper->model();
     EXPECT_EQ(model.index(0, ColBabyName).data().toString(), QStringLiteral("小红"));
     EXPECT_EQ(model.index(0, ColStageDays).data().toString(), QStringLiteral("11"));

@@ -98,7 +98,7 @@ TEST_P(OrderMoveTest, FilesTheOrderAndStampsWhatItsNewCodeStamps)
             dates.insert(column, m_old);
         const int dwid = order(c.status, dates);
 
-        ASSERT_TRUE(MoveOrderToFolder(orders, dwid, c.folder, state, never())) << c.what;
+        ASSERT_TRUE(moveOrderToFolder(orders, dwid, c.folder, state, never())) << c.what;
         const data::Record after = stored(dwid);
         EXPECT_EQ(after.integer(u"folder_dwid"), c.folder.dwid) << c.what;
         EXPECT_EQ(after.integer(u"status"), c.folder.status) << c.what;
@@ -142,7 +142,7 @@ TEST_P(OrderMoveTest, AsksTheShootingDateOnlyWhenEnteringShootingWithoutOne)
             return c.answer;
         };
 
-        ASSERT_TRUE(MoveOrderToFolder(orders, dwid, kShooting, user(), ask)) << c.what;
+        ASSERT_TRUE(moveOrderToFolder(orders, dwid, kShooting, user(), ask)) << c.what;
         EXPECT_EQ(asked, c.asked ? 1 : 0) << c.what;
         const data::Record after = stored(dwid);
         EXPECT_EQ(after.integer(u"folder_dwid"), kShooting.dwid) << c.what;
@@ -167,7 +167,7 @@ TEST_P(OrderMoveTest, FinalOrdersMoveOnlyWithTheRightToModifyThem)
     OrderResultSet orders(db());
     for (const Case &c : cases) {
         const int dwid = order(c.status);
-        EXPECT_EQ(MoveOrderToFolder(orders, dwid, kDesignDone, user(c.rights), never()), c.moves) << c.status;
+        EXPECT_EQ(moveOrderToFolder(orders, dwid, kDesignDone, user(c.rights), never()), c.moves) << c.status;
         const data::Record after = stored(dwid);
         EXPECT_EQ(after.integer(u"folder_dwid"), c.moves ? kDesignDone.dwid : data::kNewOrderFolder) << c.status;
         EXPECT_EQ(after.integer(u"status"), c.moves ? kDesignDone.status : c.status) << c.status;
@@ -180,7 +180,7 @@ TEST_P(OrderMoveTest, AnOrderThatNoLongerExistsFails)
     OrderResultSet orders(db());
     const int dwid = order(10);
     ASSERT_TRUE(db().remove(data::ordersTable(), stored(dwid)));
-    EXPECT_FALSE(MoveOrderToFolder(orders, dwid, kShooting, user(), never()));
+    EXPECT_FALSE(moveOrderToFolder(orders, dwid, kShooting, user(), never()));
     EXPECT_FALSE(orders.hasCurrent());
 }
 
@@ -214,7 +214,7 @@ TEST_P(OrderMoveTest, APostRefusedBecauseAnotherWorkstationChangedTheOrderFailsQ
             return std::optional<QDate>(QDate(2024, 5, 1));
         };
         bool moved = true;
-        EXPECT_NO_THROW(moved = MoveOrderToFolder(orders, dwid, kShooting, user(), ask)) << c.what;
+        EXPECT_NO_THROW(moved = moveOrderToFolder(orders, dwid, kShooting, user(), ask)) << c.what;
         EXPECT_FALSE(moved) << c.what;
         const std::optional<data::Record> after = data::sp_order_select_id(db(), dwid);
         ASSERT_EQ(after.has_value(), c.remains) << c.what;

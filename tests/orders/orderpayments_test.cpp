@@ -61,7 +61,7 @@ TEST_P(OrderPaymentsTest, EachCommandWritesItsAmountAndIcon)
     for (const Case &c : cases) {
         const auto m = [](const char *text) { return text ? money(text) : QVariant(); };
         const int dwid = order(40, m(c.jiage), m(c.houqi), m(c.income));
-        const PaymentStep step = SetOrderPayment(orders, dwid, c.command, user(0));
+        const PaymentStep step = setOrderPayment(orders, dwid, c.command, user(0));
         EXPECT_EQ(step.outcome, Outcome::Changed) << c.jiage;
         EXPECT_EQ(step.icon, c.icon) << c.jiage;
         EXPECT_EQ(incomeOf(dwid), Money::parse(QString::fromLatin1(c.written))) << c.jiage;
@@ -75,31 +75,31 @@ TEST_P(OrderPaymentsTest, FinalOrdersNeedTheRightAndVanishedOrdersAreSkipped)
     const int courier = order(50, money("300"), money("0"), money("0"));
 
     EXPECT_EQ(
-        SetOrderPayment(orders, finished, PaymentCommand::PaidInFull, user(kAllRights & ~RightModifyFinal)).outcome,
+        setOrderPayment(orders, finished, PaymentCommand::PaidInFull, user(kAllRights & ~RightModifyFinal)).outcome,
         Outcome::Refused);
     EXPECT_EQ(incomeOf(finished), Money());
-    EXPECT_EQ(SetOrderPayment(orders, courier, PaymentCommand::PaidInFull, user(0)).outcome, Outcome::Changed);
-    EXPECT_EQ(SetOrderPayment(orders, finished, PaymentCommand::PaidInFull, user(RightModifyFinal)).outcome,
+    EXPECT_EQ(setOrderPayment(orders, courier, PaymentCommand::PaidInFull, user(0)).outcome, Outcome::Changed);
+    EXPECT_EQ(setOrderPayment(orders, finished, PaymentCommand::PaidInFull, user(RightModifyFinal)).outcome,
               Outcome::Changed);
     EXPECT_EQ(incomeOf(finished), Money::fromYuan(300));
 
     data::EditRow gone = data::EditRow::edit(data::ordersTable(), *data::sp_order_select_id(db(), courier));
     ASSERT_TRUE(db().remove(data::ordersTable(), gone.original()));
-    EXPECT_EQ(SetOrderPayment(orders, courier, PaymentCommand::Unpaid, user(kAllRights)).outcome, Outcome::Vanished);
+    EXPECT_EQ(setOrderPayment(orders, courier, PaymentCommand::Unpaid, user(kAllRights)).outcome, Outcome::Vanished);
 }
 
 TEST_P(OrderPaymentsTest, ReadsTheAmountsOfTheDatabaseNotOfAnEarlierFetch)
 {
     OrderResultSet orders(db());
     const int dwid = order(40, money("300"), money("0"));
-    ASSERT_TRUE(orders.OpenOrderById(dwid));
+    ASSERT_TRUE(orders.openOrderById(dwid));
     // Another workstation raises the price after this one listed the order.
     std::unique_ptr<data::Database> second = openSecond();
     data::EditRow raise = data::EditRow::edit(data::ordersTable(), *data::sp_order_select_id(*second, dwid));
     raise.set(u"houqi", money("45.5"));
     second->post(raise);
 
-    EXPECT_EQ(SetOrderPayment(orders, dwid, PaymentCommand::PaidInFull, user(0)).outcome, Outcome::Changed);
+    EXPECT_EQ(setOrderPayment(orders, dwid, PaymentCommand::PaidInFull, user(0)).outcome, Outcome::Changed);
     EXPECT_EQ(incomeOf(dwid), Money::parse(QStringLiteral("345.50")));
 }
 

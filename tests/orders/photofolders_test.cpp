@@ -67,12 +67,12 @@ protected:
     PhotoFolderOutcome open(const QString &babyName, int dwid = 12)
     {
         m_order = test::orderRecord({{QStringLiteral("dwid"), dwid}, {QStringLiteral("baby_name"), babyName}});
-        return orders::OpenPhotoFolder(selected(), m_config);
+        return orders::openPhotoFolder(selected(), m_config);
     }
     PhotoFolderOutcome remove(const QString &babyName, const orders::EntryRemover &remover = orders::diskEntryRemover())
     {
         m_order = test::orderRecord({{QStringLiteral("dwid"), 12}, {QStringLiteral("baby_name"), babyName}});
-        return orders::DeletePhotoFolder(selected(), m_config, m_state, remover);
+        return orders::deletePhotoFolder(selected(), m_config, m_state, remover);
     }
     orders::SelectedOrder selected()
     {
@@ -92,7 +92,7 @@ protected:
     test::FakeDesktop m_desktop;
 };
 
-TEST(PhotoFolderPath, FormsRootNameAndNumberAndRefusesNamesThatLeaveTheRoot)
+TEST(photoFolderOf, FormsRootNameAndNumberAndRefusesNamesThatLeaveTheRoot)
 {
     struct Case {
         const char *root;
@@ -117,7 +117,7 @@ TEST(PhotoFolderPath, FormsRootNameAndNumberAndRefusesNamesThatLeaveTheRoot)
         SCOPED_TRACE(testing::Message() << c.root << " + " << c.name.toStdString());
         AppConfig config = AppConfig::defaults();
         config.picfilepath = QString::fromLatin1(c.root);
-        const auto folder = orders::PhotoFolderPath(
+        const auto folder = orders::photoFolderOf(
             test::orderRecord({{QStringLiteral("dwid"), 12}, {QStringLiteral("baby_name"), c.name}}), config);
         ASSERT_EQ(folder.has_value(), c.path.has_value());
         if (!folder)
@@ -269,8 +269,8 @@ TEST_F(PhotoFolders, RefusalsComeInTheirOrderBeforeTheOrderIsFetched)
 TEST_F(PhotoFolders, NoOrderNoAction)
 {
     m_order.reset();
-    EXPECT_EQ(orders::OpenPhotoFolder(selected(), m_config), PhotoFolderOutcome::Stopped);
-    EXPECT_EQ(orders::DeletePhotoFolder(selected(), m_config, m_state), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(orders::openPhotoFolder(selected(), m_config), PhotoFolderOutcome::Stopped);
+    EXPECT_EQ(orders::deletePhotoFolder(selected(), m_config, m_state), PhotoFolderOutcome::Stopped);
     EXPECT_EQ(m_fetches, 2);
     EXPECT_TRUE(m_prompter.messages.isEmpty());
     EXPECT_TRUE(m_prompter.questions.isEmpty());
@@ -334,7 +334,7 @@ TEST_F(PhotoFolders, LinksAreRemovedAsLinksAndTheirTargetsSurvive)
     ASSERT_TRUE(QFile::link(target + QStringLiteral("/keep.jpg"), p + QStringLiteral("/to-file")));
     ASSERT_TRUE(QFile::link(outside(QStringLiteral("gone")), p + QStringLiteral("/dangling")));
 
-    EXPECT_TRUE(orders::DeleteFolderTree(p));
+    EXPECT_TRUE(orders::deleteFolderTree(p));
     EXPECT_FALSE(exists(p));
     EXPECT_EQ(listing(target), QStringList{QStringLiteral("keep.jpg")});
 
@@ -388,8 +388,8 @@ TEST_F(PhotoFolders, LinksInTheRootLeadTheCommandsNowhereOutsideIt)
 TEST_F(PhotoFolders, DeletingWhatIsNoFolderFails)
 {
     writeFile(m_root + QStringLiteral("file"), "jpeg");
-    EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("missing")));
-    EXPECT_FALSE(orders::DeleteFolderTree(m_root + QStringLiteral("file")));
+    EXPECT_FALSE(orders::deleteFolderTree(m_root + QStringLiteral("missing")));
+    EXPECT_FALSE(orders::deleteFolderTree(m_root + QStringLiteral("file")));
     EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("file")));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using sd::print::AmountToCapitals;
+using sd::print::amountToCapitals;
 
 namespace {
 
@@ -14,11 +14,11 @@ struct Case {
 void expectAll(const std::initializer_list<Case> &cases)
 {
     for (const Case &c : cases) {
-        EXPECT_EQ(AmountToCapitals(QString::fromUtf8(c.fen)).toStdString(), std::string(c.capitals)) << c.fen;
+        EXPECT_EQ(amountToCapitals(QString::fromUtf8(c.fen)).toStdString(), std::string(c.capitals)) << c.fen;
     }
 }
 
-TEST(AmountToCapitals, WorkedExamples)
+TEST(amountToCapitals, WorkedExamples)
 {
     expectAll({
         {"5", "伍分"},
@@ -41,7 +41,7 @@ TEST(AmountToCapitals, WorkedExamples)
     });
 }
 
-TEST(AmountToCapitals, SmallAmountsAndTheZeroTest)
+TEST(amountToCapitals, SmallAmountsAndTheZeroTest)
 {
     expectAll({
         {"1", "壹分"},
@@ -63,7 +63,7 @@ TEST(AmountToCapitals, SmallAmountsAndTheZeroTest)
     });
 }
 
-TEST(AmountToCapitals, AmountsBeyondThirtyTwoBitsCarryTheSameRules)
+TEST(amountToCapitals, AmountsBeyondThirtyTwoBitsCarryTheSameRules)
 {
     expectAll({
         // 2^31 fen, one past the 32-bit range.

@@ -116,10 +116,10 @@ TEST(WorkOrder, ShortAmountsAndPrinterLookup)
         EXPECT_EQ(shortAmount(*Money::parse(QString::fromLatin1(a.money))).toStdString(), a.text);
 
     const QStringList printers{QStringLiteral("HP"), QStringLiteral("hp"), QStringLiteral("HP ")};
-    EXPECT_EQ(PrinterIndexByName(printers, QStringLiteral("hp")), 1);
-    EXPECT_EQ(PrinterIndexByName(printers, QStringLiteral("HP ")), 2);
-    EXPECT_EQ(PrinterIndexByName(printers, QStringLiteral("Hp")), -1);
-    EXPECT_EQ(PrinterIndexByName({}, QString()), -1);
+    EXPECT_EQ(printerIndexByName(printers, QStringLiteral("hp")), 1);
+    EXPECT_EQ(printerIndexByName(printers, QStringLiteral("HP ")), 2);
+    EXPECT_EQ(printerIndexByName(printers, QStringLiteral("Hp")), -1);
+    EXPECT_EQ(printerIndexByName({}, QString()), -1);
 }
 
 } // namespace

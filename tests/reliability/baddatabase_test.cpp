@@ -115,7 +115,7 @@ const std::vector<Road> &roads()
              MainWindow window(db);
              window.OpenWindow();
              for (QTreeWidgetItem *node : window.MyTreeView->itemsInTreeOrder())
-                 window.FillFolderList(node);
+                 window.fillOrderList(node);
          }},
         {"quick query",
          [](Database &db) {

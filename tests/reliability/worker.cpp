@@ -189,7 +189,7 @@ private:
             answer = QDate(2023, 1, 1).addDays(m_post % 700);
         bool moved = false;
         attempt(r, [&] {
-            moved = orders::MoveOrderToFolder(m_orders, r.dwid, {target.dwid, target.status}, s,
+            moved = orders::moveOrderToFolder(m_orders, r.dwid, {target.dwid, target.status}, s,
                                               [answer] { return answer; });
             // What the move wrote, worked out from the order as it read it.
             data::EditRow row = data::EditRow::edit(data::ordersTable(), m_orders.current());
@@ -241,7 +241,7 @@ private:
                 r.changes = changesOf(row);
             };
             try {
-                orders::SetOrderPayment(m_orders, r.dwid, command, state());
+                orders::setOrderPayment(m_orders, r.dwid, command, state());
             } catch (const DatabaseError &) {
                 fill();
                 throw;
@@ -252,7 +252,7 @@ private:
 
     data::EditRow editRow(int dwid, const FieldEdit &field)
     {
-        if (!m_orders.OpenOrderById(dwid))
+        if (!m_orders.openOrderById(dwid))
             throw std::runtime_error("an order vanished");
         orders::OrderEditRecord record = orders::editRecordFromOrder(m_orders.current());
         field.apply(record, token(), unique());

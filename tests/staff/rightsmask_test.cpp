@@ -69,9 +69,9 @@ TEST(RightsMask, TickedBoxesGrantWhatTheGuardsTest)
         std::vector<Guard> withholds;
     };
     const std::vector<Case> cases{
-        {0, {Guard::PropertySheetPages}, {Guard::IncomeReport, Guard::DeletePhotoFolder, Guard::EditorCostsPage}},
-        {6, {Guard::IncomeReport}, {Guard::PropertySheetPages, Guard::DeletePhotoFolder}},
-        {3, {Guard::DeletePhotoFolder}, {Guard::IncomeReport, Guard::PropertySheetPages}},
+        {0, {Guard::PropertySheetPages}, {Guard::IncomeReport, Guard::deletePhotoFolder, Guard::EditorCostsPage}},
+        {6, {Guard::IncomeReport}, {Guard::PropertySheetPages, Guard::deletePhotoFolder}},
+        {3, {Guard::deletePhotoFolder}, {Guard::IncomeReport, Guard::PropertySheetPages}},
         {1, {Guard::DesignerWages}, {Guard::CameramanWages}},
         {2, {Guard::CameramanWages}, {Guard::DesignerWages}},
         {4, {}, {Guard::EditorCostsPage, Guard::PropertySheetPages}},

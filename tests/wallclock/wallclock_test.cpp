@@ -186,7 +186,7 @@ TEST_P(WallClockTest, StageDaysAreCalendarDaysAcrossAClockChange)
         const int dwid = insertRawDates(c.status, {{QString::fromLatin1(c.column), QString::fromLatin1(c.base)}});
         const stages::StageDates dates = orders::stageDatesOf(stored(dwid));
         const QDateTime now = parseSqlDate(QString::fromLatin1(c.now));
-        EXPECT_EQ(stages::StageDays(c.status, dates, now), c.days) << what;
+        EXPECT_EQ(stages::daysInStage(c.status, dates, now), c.days) << what;
     }
 }
 
@@ -312,7 +312,7 @@ TEST_P(WallClockTest, TheShootingDateAskedOnAMoveIsStoredAtItsMidnight)
         insertOrder({{QStringLiteral("status"), 10}, {QStringLiteral("folder_dwid"), data::kNewOrderFolder}});
     orders::OrderResultSet orders(db());
     const AppState state{7, 0, parseSqlDate(QStringLiteral("2012-10-20 18:00:00"))};
-    ASSERT_TRUE(orders::MoveOrderToFolder(orders, dwid, kShootingFolder, state,
+    ASSERT_TRUE(orders::moveOrderToFolder(orders, dwid, kShootingFolder, state,
                                           [] { return std::optional<QDate>(kSaoPauloGapDay); }));
     EXPECT_EQ(storedText(dwid, QStringLiteral("paishe_date")), QStringLiteral("2012-10-21 00:00:00"));
 }

@@ -80,8 +80,8 @@ void FolderTreeItem::setData(int column, int role, const QVariant &value)
 bool FolderTreeItem::operator<(const QTreeWidgetItem &other) const
 {
     if (other.type() == Type)
-        return MyTreeViewCompare(m_key, static_cast<const FolderTreeItem &>(other).m_key) < 0;
-    return MyTreeViewCompare(text(0), other.text(0)) < 0;
+        return compareFolderCaptions(m_key, static_cast<const FolderTreeItem &>(other).m_key) < 0;
+    return compareFolderCaptions(text(0), other.text(0)) < 0;
 }
 
 FolderTreeWidget::FolderTreeWidget(QWidget *parent) : QTreeWidget(parent)

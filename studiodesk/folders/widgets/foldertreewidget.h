@@ -24,7 +24,7 @@ namespace sd::folders {
 QIcon folderIcon(const QList<QIcon> &images, int normal, int selected);
 
 // A node of the folder tree. It may carry the record of its folder; captions sort by
-// MyTreeViewCompare, with the key kept up to date whenever the caption changes. Only the
+// compareFolderCaptions, with the key kept up to date whenever the caption changes. Only the
 // nodes of user folders (the types that have properties) can be renamed in place: the
 // fixed top folders and the system folders keep the names the studio's work flow knows.
 class FolderTreeItem final : public QTreeWidgetItem {
@@ -73,7 +73,7 @@ public:
     const FolderRecord *recordOf(const QTreeWidgetItem *item) const;
     FolderRecord *recordOf(QTreeWidgetItem *item);
 
-    // Sorts every level ascending by MyTreeViewCompare, once.
+    // Sorts every level ascending by compareFolderCaptions, once.
     void sortWholeTree();
 
     // Every node, collapsed ones included, parents before their children, in tree order.

@@ -2,7 +2,7 @@
 
 namespace sd::orders {
 
-bool AddOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBuilder &rows)
+bool addOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBuilder &rows)
 {
     if (!orders.hasCurrent()) {
         return false;
@@ -11,7 +11,7 @@ bool AddOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBui
     return true;
 }
 
-bool RefreshOrderItem(OrderListView &list, int position, const OrderResultSet &orders, OrderRowBuilder &rows)
+bool refreshOrderItem(OrderListView &list, int position, const OrderResultSet &orders, OrderRowBuilder &rows)
 {
     OrderListModel &model = list.orderModel();
     if (!orders.hasCurrent() || position < 0 || position >= model.rowCount()) {
@@ -25,15 +25,15 @@ bool RefreshOrderItem(OrderListView &list, int position, const OrderResultSet &o
     return true;
 }
 
-void ClearOrderList(OrderListView &list)
+void clearOrderList(OrderListView &list)
 {
     list.orderModel().clear();
 }
 
-FolderFill FillFolderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
-                          const std::optional<FolderRef> &folder)
+FolderFill fillOrderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
+                         const std::optional<FolderRef> &folder)
 {
-    ClearOrderList(list);
+    clearOrderList(list);
     FolderFill fill = fillFolderList(orders, folder);
     if (fill.listed && !fill.rows.isEmpty()) {
         rows.setStaff(StaffNames::load(orders.database()));

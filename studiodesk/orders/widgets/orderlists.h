@@ -12,20 +12,20 @@ namespace sd::orders {
 
 // Appends one row for the current order of `orders`, unsorted. False when there is no
 // current order.
-bool AddOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBuilder &rows);
+bool addOrderItem(OrderListView &list, const OrderResultSet &orders, OrderRowBuilder &rows);
 
 // Rewrites the row at `position` from the current order: every column and the icon.
 // The row keeps its datum, so the current order must be the row's own order (fetched by
-// OpenOrderById with the row's number); otherwise, or without a current order, nothing
+// openOrderById with the row's number); otherwise, or without a current order, nothing
 // changes and the result is false.
-bool RefreshOrderItem(OrderListView &list, int position, const OrderResultSet &orders, OrderRowBuilder &rows);
+bool refreshOrderItem(OrderListView &list, int position, const OrderResultSet &orders, OrderRowBuilder &rows);
 
-void ClearOrderList(OrderListView &list);
+void clearOrderList(OrderListView &list);
 
 // Empties `list` and fills it for the tree node `folder` (nullopt: a node without a
 // folder) in one insertion. The staff names are read again for the fill. The caller
 // shows the result's remark, and when it is `listed` its texts in the status bar.
-FolderFill FillFolderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
-                          const std::optional<FolderRef> &folder);
+FolderFill fillOrderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
+                         const std::optional<FolderRef> &folder);
 
 } // namespace sd::orders
