@@ -10,6 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/dbseed/dbseed" --database "$work/pebbledb.db" --demo 300 --seed 7 --write-config "$work/Config.ini" >/dev/null
 mkdir -p "$build/samples" "$root/docs/screenshots"
-QT_QPA_PLATFORM=offscreen "$build/studiodesk/print/print-samples" --config "$work/Config.ini" --out "$build/samples"
+QT_QPA_PLATFORM=offscreen "$build/tools/print-samples" --config "$work/Config.ini" --out "$build/samples"
 cp "$build/samples/work-order.png" "$build/samples/turnover-report.png" "$root/docs/screenshots/"
 echo "PDF: $build/samples"

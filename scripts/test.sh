@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds everything and runs every test
-# suite. The PostgreSQL suites start their own throw-away server; nothing else is needed.
+# Installs what is missing, checks the formatting, builds everything, runs every test
+# suite and the clang-tidy check. The PostgreSQL suites start their own throw-away server;
+# nothing else is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,6 +10,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+
+# clang-tidy over the programs' sources (scripts/tidy.sh without --quick checks the tests
+# too, with the path-sensitive analyser); a file is checked again only when it or what it
+# includes changed since its last clean check.
+BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/tidy.sh" --quick
 
 # Every fuzz harness for a few seconds on its committed seeds (clang and libFuzzer, a
 # build of their own); scripts/fuzz.sh runs them longer.

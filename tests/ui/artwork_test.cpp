@@ -1,13 +1,8 @@
 #include "studiodesk/ui/artwork.h"
 
-#include "tests/support/testpaths.h"
-
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFont>
 #include <QImage>
-#include <QPainter>
 
 #include <utility>
 
@@ -108,57 +103,6 @@ TEST(Artwork, PicturesHaveTheirFrameSizes)
     EXPECT_TRUE(hasInk(login.toImage()));
 
     expectDrawnAt(programIcon(), {16, 32, 48, 64, 128, 256});
-}
-
-QImage contactSheet(const QList<QIcon> &images)
-{
-    constexpr int columns = 8;
-    constexpr int cellWidth = 84;
-    constexpr int cellHeight = 96;
-    const int rows = (kImageCount + columns - 1) / columns;
-    QImage sheet(columns * cellWidth, rows * cellHeight, QImage::Format_ARGB32);
-    sheet.fill(QColor(0xfa, 0xfa, 0xfa));
-    QPainter painter(&sheet);
-    QFont font;
-    font.setPixelSize(14);
-    painter.setFont(font);
-    painter.setPen(QColor(0x44, 0x44, 0x44));
-    for (int i = 0; i < kImageCount; ++i) {
-        const QRect cell((i % columns) * cellWidth, (i / columns) * cellHeight, cellWidth, cellHeight);
-        const QRect frame(cell.x() + (cellWidth - 64) / 2, cell.y() + 8, 64, 64);
-        painter.fillRect(frame, Qt::white);
-        painter.drawImage(frame, imageOf(images.at(i), 16).scaled(64, 64)); // nearest neighbour: pixels stay visible
-        painter.drawText(QRect(cell.x(), frame.bottom() + 4, cellWidth, 18), Qt::AlignCenter, QString::number(i));
-    }
-    return sheet;
-}
-
-// SD_EXPORT_ARTWORK=1 writes the pictures to docs/artwork for people to look at; CI leaves
-// the tree alone.
-TEST(Artwork, ExportsPicturesOnRequest)
-{
-    if (qEnvironmentVariable("SD_EXPORT_ARTWORK") != QLatin1String("1"))
-        GTEST_SKIP() << "set SD_EXPORT_ARTWORK=1 to write docs/artwork";
-    const QString dir = sd::test::sourcePath(QStringLiteral("docs/artwork"));
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const auto save = [&](const QImage &picture, const QString &name) {
-        EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
-    };
-    const QList<QIcon> images = imageList();
-    for (int i = 0; i < kImageCount; ++i) {
-        const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        save(imageOf(images.at(i), 16), QStringLiteral("image-") + number);
-        save(imageOf(images.at(i), 32), QStringLiteral("image-") + number + QStringLiteral("@2x"));
-    }
-    for (const auto &[tool, name] : kTools) {
-        save(imageOf(toolIcon(tool), 24), QStringLiteral("tool-") + QLatin1String(name));
-        save(imageOf(toolIcon(tool), 48), QStringLiteral("tool-") + QLatin1String(name) + QStringLiteral("@2x"));
-    }
-    for (int size : {16, 32, 48, 256})
-        save(imageOf(programIcon(), size), QStringLiteral("program-%1").arg(size));
-    save(splashPicture().toImage(), QStringLiteral("splash"));
-    save(loginPicture().toImage(), QStringLiteral("login"));
-    save(contactSheet(images), QStringLiteral("contact-sheet"));
 }
 
 } // namespace
