@@ -97,86 +97,95 @@ PreviewWindow::PreviewWindow(Document document, QWidget *parent) : QDialog(paren
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPreview"));
-    btFirst = toolButton(QStringLiteral("btFirst"), QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, this);
-    btPrior = toolButton(QStringLiteral("btPrior"), QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward, this);
-    edPage = new QSpinBox(this);
-    edPage->setObjectName(QStringLiteral("edPage"));
-    edPage->setMinimum(1);
-    lbPageCount = new QLabel(this);
-    lbPageCount->setObjectName(QStringLiteral("lbPageCount"));
-    btNext = toolButton(QStringLiteral("btNext"), QStringLiteral("下一页"), QStyle::SP_MediaSeekForward, this);
-    btLast = toolButton(QStringLiteral("btLast"), QStringLiteral("末页"), QStyle::SP_MediaSkipForward, this);
-    btZoomIn = toolButton(QStringLiteral("btZoomIn"), QStringLiteral("放大"), QStyle::SP_CustomBase, this);
-    btZoomOut = toolButton(QStringLiteral("btZoomOut"), QStringLiteral("缩小"), QStyle::SP_CustomBase, this);
-    btFitWidth = toolButton(QStringLiteral("btFitWidth"), QStringLiteral("页宽"), QStyle::SP_CustomBase, this);
-    btFitPage = toolButton(QStringLiteral("btFitPage"), QStringLiteral("整页"), QStyle::SP_CustomBase, this);
-    btActualSize = toolButton(QStringLiteral("btActualSize"), QStringLiteral("1:1"), QStyle::SP_CustomBase, this);
-    edFind = new QLineEdit(this);
-    edFind->setObjectName(QStringLiteral("edFind"));
-    edFind->setPlaceholderText(QStringLiteral("查找文字"));
-    edFind->setMaximumWidth(160);
-    btFind = toolButton(QStringLiteral("btFind"), QStringLiteral("查找"), QStyle::SP_FileDialogContentsView, this);
-    btOpen = toolButton(QStringLiteral("btOpen"), QStringLiteral("打开"), QStyle::SP_DialogOpenButton, this);
-    btSave = toolButton(QStringLiteral("btSave"), QStringLiteral("保存"), QStyle::SP_DialogSaveButton, this);
-    btPdf = toolButton(QStringLiteral("btPdf"), QStringLiteral("导出PDF"), QStyle::SP_FileIcon, this);
-    btPrint = toolButton(QStringLiteral("btPrint"), QStringLiteral("打印"), QStyle::SP_CustomBase, this);
-    btClose = toolButton(QStringLiteral("btClose"), QStringLiteral("关闭"), QStyle::SP_DialogCloseButton, this);
+    m_firstPageButton =
+        toolButton(QStringLiteral("btFirst"), QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, this);
+    m_previousPageButton =
+        toolButton(QStringLiteral("btPrior"), QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward, this);
+    m_pageSpin = new QSpinBox(this);
+    m_pageSpin->setObjectName(QStringLiteral("edPage"));
+    m_pageSpin->setMinimum(1);
+    m_pageCountLabel = new QLabel(this);
+    m_pageCountLabel->setObjectName(QStringLiteral("lbPageCount"));
+    m_nextPageButton =
+        toolButton(QStringLiteral("btNext"), QStringLiteral("下一页"), QStyle::SP_MediaSeekForward, this);
+    m_lastPageButton = toolButton(QStringLiteral("btLast"), QStringLiteral("末页"), QStyle::SP_MediaSkipForward, this);
+    auto *zoomInButton = toolButton(QStringLiteral("btZoomIn"), QStringLiteral("放大"), QStyle::SP_CustomBase, this);
+    auto *zoomOutButton = toolButton(QStringLiteral("btZoomOut"), QStringLiteral("缩小"), QStyle::SP_CustomBase, this);
+    m_fitWidthButton = toolButton(QStringLiteral("btFitWidth"), QStringLiteral("页宽"), QStyle::SP_CustomBase, this);
+    m_fitPageButton = toolButton(QStringLiteral("btFitPage"), QStringLiteral("整页"), QStyle::SP_CustomBase, this);
+    auto *actualSizeButton =
+        toolButton(QStringLiteral("btActualSize"), QStringLiteral("1:1"), QStyle::SP_CustomBase, this);
+    m_findEdit = new QLineEdit(this);
+    m_findEdit->setObjectName(QStringLiteral("edFind"));
+    m_findEdit->setPlaceholderText(QStringLiteral("查找文字"));
+    m_findEdit->setMaximumWidth(160);
+    m_findButton =
+        toolButton(QStringLiteral("btFind"), QStringLiteral("查找"), QStyle::SP_FileDialogContentsView, this);
+    auto *openButton = toolButton(QStringLiteral("btOpen"), QStringLiteral("打开"), QStyle::SP_DialogOpenButton, this);
+    m_saveButton = toolButton(QStringLiteral("btSave"), QStringLiteral("保存"), QStyle::SP_DialogSaveButton, this);
+    m_pdfButton = toolButton(QStringLiteral("btPdf"), QStringLiteral("导出PDF"), QStyle::SP_FileIcon, this);
+    m_printButton = toolButton(QStringLiteral("btPrint"), QStringLiteral("打印"), QStyle::SP_CustomBase, this);
+    auto *closeButton =
+        toolButton(QStringLiteral("btClose"), QStringLiteral("关闭"), QStyle::SP_DialogCloseButton, this);
 
-    btPrior->setShortcut(QKeySequence(Qt::Key_PageUp));
-    btNext->setShortcut(QKeySequence(Qt::Key_PageDown));
-    btZoomIn->setShortcut(QKeySequence::ZoomIn);
-    btZoomOut->setShortcut(QKeySequence::ZoomOut);
-    btFitWidth->setCheckable(true);
-    btFitPage->setCheckable(true);
+    m_previousPageButton->setShortcut(QKeySequence(Qt::Key_PageUp));
+    m_nextPageButton->setShortcut(QKeySequence(Qt::Key_PageDown));
+    zoomInButton->setShortcut(QKeySequence::ZoomIn);
+    zoomOutButton->setShortcut(QKeySequence::ZoomOut);
+    m_fitWidthButton->setCheckable(true);
+    m_fitPageButton->setCheckable(true);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{btFirst, btPrior, edPage, lbPageCount, btNext, btLast})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_firstPageButton, m_previousPageButton, m_pageSpin,
+                                                       m_pageCountLabel, m_nextPageButton, m_lastPageButton})
         bar->addWidget(w);
     bar->addSeparator();
-    for (QWidget *w : std::initializer_list<QWidget *>{btZoomIn, btZoomOut, btFitWidth, btFitPage, btActualSize})
+    for (QWidget *w : std::initializer_list<QWidget *>{zoomInButton, zoomOutButton, m_fitWidthButton, m_fitPageButton,
+                                                       actualSizeButton})
         bar->addWidget(w);
     bar->addSeparator();
-    bar->addWidget(edFind);
-    bar->addWidget(btFind);
+    bar->addWidget(m_findEdit);
+    bar->addWidget(m_findButton);
     bar->addSeparator();
-    for (QWidget *w : std::initializer_list<QWidget *>{btOpen, btSave, btPdf, btPrint, btClose})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{openButton, m_saveButton, m_pdfButton, m_printButton, closeButton})
         bar->addWidget(w);
 
     m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pageView"));
-    scPages = new QScrollArea(this);
-    scPages->setObjectName(QStringLiteral("scPages"));
-    scPages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    scPages->setBackgroundRole(QPalette::Dark);
-    scPages->setWidget(m_view);
-    scPages->viewport()->installEventFilter(this);
+    m_pageArea = new QScrollArea(this);
+    m_pageArea->setObjectName(QStringLiteral("scPages"));
+    m_pageArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pageArea->setBackgroundRole(QPalette::Dark);
+    m_pageArea->setWidget(m_view);
+    m_pageArea->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(scPages, 1);
+    layout->addWidget(m_pageArea, 1);
     resize(1120, 960);
 
-    connect(btFirst, &QToolButton::clicked, this, [this] { setCurrentPage(0); });
-    connect(btPrior, &QToolButton::clicked, this, [this] { setCurrentPage(m_page - 1); });
-    connect(btNext, &QToolButton::clicked, this, [this] { setCurrentPage(m_page + 1); });
-    connect(btLast, &QToolButton::clicked, this, [this] { setCurrentPage(m_document.pages.size() - 1); });
-    connect(edPage, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
-    connect(btZoomIn, &QToolButton::clicked, this, &PreviewWindow::btZoomInClick);
-    connect(btZoomOut, &QToolButton::clicked, this, &PreviewWindow::btZoomOutClick);
-    connect(btFitWidth, &QToolButton::clicked, this, [this] { setFit(Fit::Width); });
-    connect(btFitPage, &QToolButton::clicked, this, [this] { setFit(Fit::Page); });
-    connect(btActualSize, &QToolButton::clicked, this, [this] {
+    connect(m_firstPageButton, &QToolButton::clicked, this, [this] { setCurrentPage(0); });
+    connect(m_previousPageButton, &QToolButton::clicked, this, [this] { setCurrentPage(m_page - 1); });
+    connect(m_nextPageButton, &QToolButton::clicked, this, [this] { setCurrentPage(m_page + 1); });
+    connect(m_lastPageButton, &QToolButton::clicked, this, [this] { setCurrentPage(m_document.pages.size() - 1); });
+    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
+    connect(zoomInButton, &QToolButton::clicked, this, &PreviewWindow::zoomIn);
+    connect(zoomOutButton, &QToolButton::clicked, this, &PreviewWindow::zoomOut);
+    connect(m_fitWidthButton, &QToolButton::clicked, this, [this] { setFit(Fit::Width); });
+    connect(m_fitPageButton, &QToolButton::clicked, this, [this] { setFit(Fit::Page); });
+    connect(actualSizeButton, &QToolButton::clicked, this, [this] {
         m_zoom = 1;
         setFit(Fit::None);
     });
-    connect(btFind, &QToolButton::clicked, this, &PreviewWindow::btFindClick);
-    connect(edFind, &QLineEdit::returnPressed, this, &PreviewWindow::btFindClick);
-    connect(btOpen, &QToolButton::clicked, this, &PreviewWindow::btOpenClick);
-    connect(btSave, &QToolButton::clicked, this, &PreviewWindow::btSaveClick);
-    connect(btPdf, &QToolButton::clicked, this, &PreviewWindow::btPdfClick);
-    connect(btPrint, &QToolButton::clicked, this, &PreviewWindow::btPrintClick);
-    connect(btClose, &QToolButton::clicked, this, &QDialog::accept);
+    connect(m_findButton, &QToolButton::clicked, this, &PreviewWindow::findNext);
+    connect(m_findEdit, &QLineEdit::returnPressed, this, &PreviewWindow::findNext);
+    connect(openButton, &QToolButton::clicked, this, &PreviewWindow::openReport);
+    connect(m_saveButton, &QToolButton::clicked, this, &PreviewWindow::saveReport);
+    connect(m_pdfButton, &QToolButton::clicked, this, &PreviewWindow::exportToPdf);
+    connect(m_printButton, &QToolButton::clicked, this, &PreviewWindow::printReport);
+    connect(closeButton, &QToolButton::clicked, this, &QDialog::accept);
 
     setDocument(std::move(document));
 }
@@ -189,7 +198,7 @@ void PreviewWindow::setCurrentPage(qsizetype page)
         return;
     m_page = page;
     refresh();
-    scPages->verticalScrollBar()->setValue(0);
+    m_pageArea->verticalScrollBar()->setValue(0);
 }
 
 double PreviewWindow::actualSize() const
@@ -202,7 +211,7 @@ double PreviewWindow::scale() const
     if (m_document.pages.isEmpty())
         return 1;
     const QSizeF page = m_document.pages[m_page].size;
-    const QSize room = scPages->viewport()->size() - QSize(2 * PageView::kPad, 2 * PageView::kPad);
+    const QSize room = m_pageArea->viewport()->size() - QSize(2 * PageView::kPad, 2 * PageView::kPad);
     double s = m_zoom * actualSize();
     if (m_fit == Fit::Width)
         s = room.width() / page.width();
@@ -220,18 +229,18 @@ std::optional<TextHit> PreviewWindow::currentHit() const
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == scPages->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
+    if (watched == m_pageArea->viewport() && event->type() == QEvent::Resize && m_fit != Fit::None)
         refresh();
     return QDialog::eventFilter(watched, event);
 }
 
-void PreviewWindow::btZoomInClick()
+void PreviewWindow::zoomIn()
 {
     m_zoom = std::min(scale() * kZoomStep, kMaxScale) / actualSize();
     setFit(Fit::None);
 }
 
-void PreviewWindow::btZoomOutClick()
+void PreviewWindow::zoomOut()
 {
     m_zoom = std::max(scale() / kZoomStep, kMinScale) / actualSize();
     setFit(Fit::None);
@@ -243,9 +252,9 @@ void PreviewWindow::setFit(Fit fit)
     refresh();
 }
 
-void PreviewWindow::btFindClick()
+void PreviewWindow::findNext()
 {
-    const QString needle = edFind->text();
+    const QString needle = m_findEdit->text();
     if (needle.isEmpty())
         return;
     if (needle != m_needle) {
@@ -271,11 +280,11 @@ void PreviewWindow::btFindClick()
     refresh();
     const QRectF r = m_document.pages[hit.page].items[hit.item].rect;
     const double s = scale();
-    scPages->ensureVisible(static_cast<int>(r.center().x() * s) + PageView::kPad,
-                           static_cast<int>(r.center().y() * s) + PageView::kPad, 50, 80);
+    m_pageArea->ensureVisible(static_cast<int>(r.center().x() * s) + PageView::kPad,
+                              static_cast<int>(r.center().y() * s) + PageView::kPad, 50, 80);
 }
 
-void PreviewWindow::btOpenClick()
+void PreviewWindow::openReport()
 {
     const QString path = hooks().openFileName(this, QStringLiteral("打开报表"), kReportFilter);
     if (path.isEmpty())
@@ -289,7 +298,7 @@ void PreviewWindow::btOpenClick()
     setDocument(std::move(*doc));
 }
 
-void PreviewWindow::btSaveClick()
+void PreviewWindow::saveReport()
 {
     const QString path = hooks().saveFileName(this, QStringLiteral("保存报表"), kReportFilter);
     if (path.isEmpty())
@@ -299,7 +308,7 @@ void PreviewWindow::btSaveClick()
         hooks().message(this, QStringLiteral("无法保存报表文件。\n%1").arg(error));
 }
 
-void PreviewWindow::btPdfClick()
+void PreviewWindow::exportToPdf()
 {
     const QString path = hooks().saveFileName(this, QStringLiteral("导出PDF"), kPdfFilter);
     if (path.isEmpty())
@@ -309,7 +318,7 @@ void PreviewWindow::btPdfClick()
         hooks().message(this, QStringLiteral("无法导出PDF文件。\n%1").arg(error));
 }
 
-void PreviewWindow::btPrintClick()
+void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!hooks().choosePrinter(this, printer))
@@ -328,11 +337,11 @@ void PreviewWindow::setDocument(Document document)
     m_hit = -1;
     const int pages = static_cast<int>(std::max<qsizetype>(m_document.pages.size(), 1));
     {
-        const QSignalBlocker block(edPage);
-        edPage->setMaximum(pages);
+        const QSignalBlocker block(m_pageSpin);
+        m_pageSpin->setMaximum(pages);
     }
-    lbPageCount->setText(QStringLiteral(" / %1 ").arg(pages));
-    for (QToolButton *b : {btSave, btPdf, btPrint, btFind})
+    m_pageCountLabel->setText(QStringLiteral(" / %1 ").arg(pages));
+    for (QToolButton *b : {m_saveButton, m_pdfButton, m_printButton, m_findButton})
         b->setEnabled(!m_document.pages.isEmpty());
     refresh();
 }
@@ -341,15 +350,15 @@ void PreviewWindow::refresh()
 {
     const bool empty = m_document.pages.isEmpty();
     const qsizetype last = m_document.pages.size() - 1;
-    btFirst->setEnabled(!empty && m_page > 0);
-    btPrior->setEnabled(!empty && m_page > 0);
-    btNext->setEnabled(!empty && m_page < last);
-    btLast->setEnabled(!empty && m_page < last);
-    btFitWidth->setChecked(m_fit == Fit::Width);
-    btFitPage->setChecked(m_fit == Fit::Page);
+    m_firstPageButton->setEnabled(!empty && m_page > 0);
+    m_previousPageButton->setEnabled(!empty && m_page > 0);
+    m_nextPageButton->setEnabled(!empty && m_page < last);
+    m_lastPageButton->setEnabled(!empty && m_page < last);
+    m_fitWidthButton->setChecked(m_fit == Fit::Width);
+    m_fitPageButton->setChecked(m_fit == Fit::Page);
     {
-        const QSignalBlocker block(edPage);
-        edPage->setValue(static_cast<int>(m_page + 1));
+        const QSignalBlocker block(m_pageSpin);
+        m_pageSpin->setValue(static_cast<int>(m_page + 1));
     }
     if (empty) {
         m_view->setPage(nullptr, 1);

@@ -54,47 +54,42 @@ public:
     // The search hit marked now.
     std::optional<TextHit> currentHit() const;
 
-    QToolButton *btFirst;
-    QToolButton *btPrior;
-    QToolButton *btNext;
-    QToolButton *btLast;
-    QSpinBox *edPage;
-    QLabel *lbPageCount;
-    QToolButton *btZoomIn;
-    QToolButton *btZoomOut;
-    QToolButton *btFitWidth;
-    QToolButton *btFitPage;
-    QToolButton *btActualSize;
-    QLineEdit *edFind;
-    QToolButton *btFind;
-    QToolButton *btOpen;
-    QToolButton *btSave;
-    QToolButton *btPdf;
-    QToolButton *btPrint;
-    QToolButton *btClose;
-    QScrollArea *scPages;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Fit { None, Width, Page };
 
-    void btZoomInClick();
-    void btZoomOutClick();
+    void zoomIn();
+    void zoomOut();
     void setFit(Fit fit);
-    void btFindClick();
-    void btOpenClick();
-    void btSaveClick();
-    void btPdfClick();
-    void btPrintClick();
+    void findNext();
+    void openReport();
+    void saveReport();
+    void exportToPdf();
+    void printReport();
 
     void setDocument(Document document);
     void refresh();
     double actualSize() const;
 
-    Document m_document;
+    QToolButton *m_firstPageButton;
+    QToolButton *m_previousPageButton;
+    QSpinBox *m_pageSpin;
+    QLabel *m_pageCountLabel;
+    QToolButton *m_nextPageButton;
+    QToolButton *m_lastPageButton;
+    QToolButton *m_fitWidthButton;
+    QToolButton *m_fitPageButton;
+    QLineEdit *m_findEdit;
+    QToolButton *m_findButton;
+    QToolButton *m_saveButton;
+    QToolButton *m_pdfButton;
+    QToolButton *m_printButton;
+    QScrollArea *m_pageArea;
     PageView *m_view;
+
+    Document m_document;
     qsizetype m_page = 0;
     Fit m_fit = Fit::Width;
     double m_zoom = 1; // times the actual size, when no fit is in force

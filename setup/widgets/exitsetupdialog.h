@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QPushButton;
-
 namespace sd::setup {
 
 // "退出设置程序": accepted means leave the installer, rejected (the default, or closing the
@@ -12,9 +10,6 @@ class ExitSetupDialog final : public QDialog {
     Q_OBJECT
 public:
     explicit ExitSetupDialog(QWidget *owner = nullptr);
-
-    QPushButton *btContinue = nullptr;
-    QPushButton *btExit = nullptr;
 };
 
 } // namespace sd::setup

@@ -28,10 +28,11 @@ namespace sd::setup {
 
 namespace {
 
-constexpr int kClientWidth = 472;
-constexpr int kClientHeight = 299;
-constexpr int kPageHeight = 249;
+// The pictures' sizes; the pages, and so the window, take theirs from them.
+constexpr int kBannerWidth = 472;
 constexpr int kBannerHeight = 61;
+constexpr int kSideWidth = 164;
+constexpr int kSideHeight = 249;
 
 QLabel *text(const QString &line, QWidget *parent, bool bold = false)
 {
@@ -68,7 +69,6 @@ SetupWizard::SetupWizard(InstallFolders folders, ProgramRunner runner)
     setObjectName(QStringLiteral("fmSetupWizard"));
     setWindowTitle(QStringLiteral("Pebblet儿童摄影管理管理安装软件"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
 
     confirmExit = [](QWidget *owner) { return ExitSetupDialog(owner).exec() == QDialog::Accepted; };
     browseFolder = [](QWidget *owner, const QString &current) {
@@ -76,40 +76,38 @@ SetupWizard::SetupWizard(InstallFolders folders, ProgramRunner runner)
     };
     openDocument = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    Pages = new QStackedWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
-    Pages->setFixedHeight(kPageHeight);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Pages"));
     for (QWidget *page : {welcomePage(), licencePage(), folderPage(), typePage(), installPage(), finishPage()})
-        Pages->addWidget(page);
+        m_pages->addWidget(page);
 
-    btBack = new QPushButton(QStringLiteral("<上一步(&B)"), this);
-    btBack->setObjectName(QStringLiteral("btBack"));
-    btNext = new QPushButton(QStringLiteral("下一步(&N)>"), this);
-    btNext->setObjectName(QStringLiteral("btNext"));
-    btNext->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
+    m_backButton = new QPushButton(QStringLiteral("<上一步(&B)"), this);
+    m_backButton->setObjectName(QStringLiteral("btBack"));
+    m_nextButton = new QPushButton(QStringLiteral("下一步(&N)>"), this);
+    m_nextButton->setObjectName(QStringLiteral("btNext"));
+    m_nextButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 6, 8, 8);
     buttons->addStretch(1);
-    buttons->addWidget(btBack);
-    buttons->addWidget(btNext);
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_nextButton);
     buttons->addSpacing(8);
-    buttons->addWidget(btCancel);
+    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Pages);
+    layout->addWidget(m_pages);
     layout->addWidget(separator(this));
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btNext, &QPushButton::clicked, this, &SetupWizard::btNextClick);
-    connect(btBack, &QPushButton::clicked, this, &SetupWizard::btBackClick);
-    connect(btCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(btBrowse, &QPushButton::clicked, this, &SetupWizard::btBrowseClick);
-    connect(edPath, &QLineEdit::textChanged, this, [this](const QString &path) { m_folders.install = path; });
-    connect(cbClient, &QCheckBox::toggled, this, &SetupWizard::updateNext);
-    connect(cbServer, &QCheckBox::toggled, this, &SetupWizard::updateNext);
+    connect(m_nextButton, &QPushButton::clicked, this, &SetupWizard::goForward);
+    connect(m_backButton, &QPushButton::clicked, this, &SetupWizard::goBack);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_clientCheck, &QCheckBox::toggled, this, &SetupWizard::updateNext);
+    connect(m_serverCheck, &QCheckBox::toggled, this, &SetupWizard::updateNext);
     showPage(0);
 }
 
@@ -117,8 +115,7 @@ QWidget *SetupWizard::sidePage(QWidget *body)
 {
     auto *page = new QWidget(this);
     auto *picture = new QLabel(page);
-    picture->setPixmap(art::sidePicture(164, kPageHeight));
-    picture->setFixedSize(164, kPageHeight);
+    picture->setPixmap(art::sidePicture(kSideWidth, kSideHeight));
     auto *layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
@@ -131,7 +128,7 @@ QWidget *SetupWizard::bannerPage(const QString &title, const QString &subtitle, 
     auto *page = new QWidget(this);
     auto *banner = new QLabel(page);
     banner->setFixedHeight(kBannerHeight);
-    banner->setPixmap(art::bannerPicture(kClientWidth, kBannerHeight));
+    banner->setPixmap(art::bannerPicture(kBannerWidth, kBannerHeight));
     auto *titles = new QVBoxLayout(banner);
     titles->setContentsMargins(16, 8, 90, 8);
     titles->addWidget(text(title, banner, true));
@@ -171,6 +168,8 @@ QWidget *SetupWizard::licencePage()
     licence->setObjectName(QStringLiteral("moLicence"));
     licence->setReadOnly(true);
     licence->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // It scrolls: it takes the room the page has left and asks for none.
+    licence->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     l->addWidget(licence, 1);
     l->addWidget(text(QStringLiteral("你是否接受前面的许可协议种的所有条款?如果你选择了否,"), body));
     l->addWidget(text(QStringLiteral("设置程序将关闭.如果要安装,你必须接受此协议."), body));
@@ -185,13 +184,15 @@ QWidget *SetupWizard::folderPage()
     l->addWidget(text(QStringLiteral("单击浏览或选择另外的文件夹,则会安装到你所指定文件夹中."), body));
     l->addWidget(text(QStringLiteral("如果你选择不安装,单击取消退出设置程序"), body));
     auto *group = new QGroupBox(QStringLiteral("目标文件夹"), body);
-    edPath = new QLineEdit(m_folders.install, group);
-    edPath->setObjectName(QStringLiteral("edPath"));
-    btBrowse = new QPushButton(QStringLiteral("浏览(&B)..."), group);
-    btBrowse->setObjectName(QStringLiteral("btBrowse"));
+    m_folderEdit = new QLineEdit(m_folders.install, group);
+    m_folderEdit->setObjectName(QStringLiteral("edPath"));
+    auto *browse = new QPushButton(QStringLiteral("浏览(&B)..."), group);
+    browse->setObjectName(QStringLiteral("btBrowse"));
     auto *row = new QHBoxLayout(group);
-    row->addWidget(edPath, 1);
-    row->addWidget(btBrowse);
+    row->addWidget(m_folderEdit, 1);
+    row->addWidget(browse);
+    connect(browse, &QPushButton::clicked, this, &SetupWizard::chooseInstallFolder);
+    connect(m_folderEdit, &QLineEdit::textChanged, this, [this](const QString &path) { m_folders.install = path; });
     l->addWidget(group);
     l->addStretch(1);
     return bannerPage(QStringLiteral("选择安装位置"), QStringLiteral("选择该软件的安装文件夹"), body);
@@ -202,22 +203,22 @@ QWidget *SetupWizard::typePage()
     auto *body = new QWidget(this);
     auto *grid = new QGridLayout(body);
     grid->addWidget(text(QStringLiteral("选择一个安装类型"), body), 0, 0, 1, 3);
-    cbClient = new QCheckBox(QStringLiteral("客户端程序安装(&C)"), body);
-    cbClient->setObjectName(QStringLiteral("cbClient"));
-    cbClient->setChecked(true);
-    cbServer = new QCheckBox(QStringLiteral("服务器端程序安装(&S)"), body);
-    cbServer->setObjectName(QStringLiteral("cbServer"));
-    cbServer->setChecked(true);
+    m_clientCheck = new QCheckBox(QStringLiteral("客户端程序安装(&C)"), body);
+    m_clientCheck->setObjectName(QStringLiteral("cbClient"));
+    m_clientCheck->setChecked(true);
+    m_serverCheck = new QCheckBox(QStringLiteral("服务器端程序安装(&S)"), body);
+    m_serverCheck->setObjectName(QStringLiteral("cbServer"));
+    m_serverCheck->setChecked(true);
     auto icon = [body](const QPixmap &pixmap) {
         auto *label = new QLabel(body);
         label->setPixmap(pixmap);
         return label;
     };
     grid->addWidget(icon(art::clientIcon()), 1, 0, 2, 1);
-    grid->addWidget(cbClient, 1, 1);
+    grid->addWidget(m_clientCheck, 1, 1);
     grid->addWidget(text(QStringLiteral("仅客户端程序安装在这台电脑上"), body), 2, 1);
     grid->addWidget(icon(art::serverIcon()), 3, 0, 2, 1);
-    grid->addWidget(cbServer, 3, 1);
+    grid->addWidget(m_serverCheck, 3, 1);
     grid->addWidget(text(QStringLiteral("将数据库安装到这台电脑上，其中一个网络只能有一个\n数据库服务器"), body), 4, 1);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
@@ -228,18 +229,19 @@ QWidget *SetupWizard::installPage()
 {
     auto *body = new QWidget(this);
     auto *l = new QVBoxLayout(body);
-    lbStep = text(QStringLiteral("输出目录:%1").arg(QDir::toNativeSeparators(m_folders.install)), body);
-    lbStep->setObjectName(QStringLiteral("lbStep"));
-    ProgressBar = new QProgressBar(body);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    lbSteps = new QListWidget(body);
-    lbSteps->setObjectName(QStringLiteral("lbSteps"));
-    l->addWidget(lbStep);
-    l->addWidget(ProgressBar);
-    l->addWidget(lbSteps, 1);
+    m_stepLabel = text(QStringLiteral("输出目录:%1").arg(QDir::toNativeSeparators(m_folders.install)), body);
+    m_stepLabel->setObjectName(QStringLiteral("lbStep"));
+    m_progressBar = new QProgressBar(body);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_stepList = new QListWidget(body);
+    m_stepList->setObjectName(QStringLiteral("lbSteps"));
+    m_stepList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    l->addWidget(m_stepLabel);
+    l->addWidget(m_progressBar);
+    l->addWidget(m_stepList, 1);
     return bannerPage(QStringLiteral("正在安装"), QStringLiteral("儿童摄影管理软件正在安装,请等待..."), body);
 }
 
@@ -249,10 +251,10 @@ QWidget *SetupWizard::finishPage()
     auto *l = new QVBoxLayout(body);
     l->addWidget(text(QStringLiteral("设置程序已经在你的计算机上完成了安装."), body, true));
     l->addWidget(text(QStringLiteral("强烈建议你在运行这个程序之前,先阅读一下程序\n自带自述文件."), body));
-    cbManual = new QCheckBox(QStringLiteral("启动自述文件"), body);
-    cbManual->setObjectName(QStringLiteral("cbManual"));
-    cbManual->setChecked(true);
-    l->addWidget(cbManual);
+    m_openManualCheck = new QCheckBox(QStringLiteral("启动自述文件"), body);
+    m_openManualCheck->setObjectName(QStringLiteral("cbManual"));
+    m_openManualCheck->setChecked(true);
+    l->addWidget(m_openManualCheck);
     l->addStretch(1);
     l->addWidget(text(QStringLiteral("单击结束完成设置."), body));
     return sidePage(body);
@@ -261,38 +263,38 @@ QWidget *SetupWizard::finishPage()
 void SetupWizard::showPage(int index)
 {
     m_page = index;
-    Pages->setCurrentIndex(index);
+    m_pages->setCurrentIndex(index);
     switch (index) {
     case 0:
-        btBack->setEnabled(false);
-        btNext->setText(QStringLiteral("下一步(&N)>"));
-        btCancel->setText(QStringLiteral("取消"));
+        m_backButton->setEnabled(false);
+        m_nextButton->setText(QStringLiteral("下一步(&N)>"));
+        m_cancelButton->setText(QStringLiteral("取消"));
         break;
     case 1:
-        btBack->setEnabled(true);
-        btNext->setText(QStringLiteral("是(&Y)"));
-        btCancel->setText(QStringLiteral("否(&N)"));
+        m_backButton->setEnabled(true);
+        m_nextButton->setText(QStringLiteral("是(&Y)"));
+        m_cancelButton->setText(QStringLiteral("否(&N)"));
         break;
     case 2:
-        btBack->setEnabled(true);
-        btNext->setText(QStringLiteral("下一步(&N)>"));
-        btNext->setEnabled(true);
-        btCancel->setText(QStringLiteral("取消"));
-        btCancel->setEnabled(true);
+        m_backButton->setEnabled(true);
+        m_nextButton->setText(QStringLiteral("下一步(&N)>"));
+        m_nextButton->setEnabled(true);
+        m_cancelButton->setText(QStringLiteral("取消"));
+        m_cancelButton->setEnabled(true);
         break;
     case 3:
         updateNext();
         break;
     case 4:
-        btBack->setEnabled(false);
-        btNext->setEnabled(false);
+        m_backButton->setEnabled(false);
+        m_nextButton->setEnabled(false);
         install();
         break;
     case 5:
-        btBack->setEnabled(false);
-        btNext->setText(QStringLiteral("完成(&F)"));
-        btNext->setEnabled(true);
-        btCancel->setEnabled(false);
+        m_backButton->setEnabled(false);
+        m_nextButton->setText(QStringLiteral("完成(&F)"));
+        m_nextButton->setEnabled(true);
+        m_cancelButton->setEnabled(false);
         break;
     default:
         break;
@@ -302,13 +304,13 @@ void SetupWizard::showPage(int index)
 void SetupWizard::updateNext()
 {
     if (m_page == 3)
-        btNext->setEnabled(cbClient->isChecked() || cbServer->isChecked());
+        m_nextButton->setEnabled(m_clientCheck->isChecked() || m_serverCheck->isChecked());
 }
 
-void SetupWizard::btNextClick()
+void SetupWizard::goForward()
 {
     if (m_page == 5) {
-        if (cbManual->isChecked())
+        if (m_openManualCheck->isChecked())
             openDocument(QDir::current().absoluteFilePath(QString::fromUtf8(kManualName)));
         m_page = 6; // past the end: closing no longer asks
         close();
@@ -317,25 +319,25 @@ void SetupWizard::btNextClick()
     showPage(m_page + 1);
 }
 
-void SetupWizard::btBackClick()
+void SetupWizard::goBack()
 {
     showPage(std::max(0, m_page - 1));
 }
 
-void SetupWizard::btBrowseClick()
+void SetupWizard::chooseInstallFolder()
 {
     const QString picked = browseFolder(this, m_folders.install);
     if (!picked.isEmpty())
-        edPath->setText(picked);
+        m_folderEdit->setText(picked);
 }
 
 void SetupWizard::install()
 {
     m_running = true;
     InstallSteps steps(m_folders, *this, m_runner);
-    if (cbServer->isChecked())
+    if (m_serverCheck->isChecked())
         steps.serverPart();
-    if (cbClient->isChecked() && !m_exitRequested)
+    if (m_clientCheck->isChecked() && !m_exitRequested)
         steps.clientPart();
     m_running = false;
     if (m_exitRequested) {
@@ -367,23 +369,23 @@ void SetupWizard::closeEvent(QCloseEvent *event)
 
 void SetupWizard::showStep(const QString &line)
 {
-    lbStep->setText(line);
+    m_stepLabel->setText(line);
 }
 
 void SetupWizard::addToList(const QString &line)
 {
-    lbSteps->addItem(line);
-    lbSteps->scrollToBottom();
+    m_stepList->addItem(line);
+    m_stepList->scrollToBottom();
 }
 
 void SetupWizard::addProgress(int amount)
 {
-    ProgressBar->setValue(std::min(ProgressBar->maximum(), ProgressBar->value() + amount));
+    m_progressBar->setValue(std::min(m_progressBar->maximum(), m_progressBar->value() + amount));
 }
 
 void SetupWizard::setProgress(int value)
 {
-    ProgressBar->setValue(value);
+    m_progressBar->setValue(value);
 }
 
 void SetupWizard::processEvents()

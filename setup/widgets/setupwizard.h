@@ -35,23 +35,6 @@ public:
     // False while the installation page is running its steps.
     bool isIdle() const { return !m_running; }
 
-    QPushButton *btBack = nullptr;
-    QPushButton *btNext = nullptr;
-    QPushButton *btCancel = nullptr;
-    QStackedWidget *Pages = nullptr;
-    QLineEdit *edPath = nullptr;
-    QPushButton *btBrowse = nullptr;
-    QCheckBox *cbClient = nullptr;
-    QCheckBox *cbServer = nullptr;
-    QCheckBox *cbManual = nullptr;
-    QLabel *lbStep = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QListWidget *lbSteps = nullptr;
-
-    void btNextClick();
-    void btBackClick();
-    void btBrowseClick();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -68,12 +51,27 @@ private:
     void showPage(int index);
     void updateNext();
     void install();
+    void goForward();
+    void goBack();
+    void chooseInstallFolder();
 
     void showStep(const QString &text) override;
     void addToList(const QString &text) override;
     void addProgress(int amount) override;
     void setProgress(int value) override;
     void processEvents() override;
+
+    QStackedWidget *m_pages = nullptr;
+    QPushButton *m_backButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QCheckBox *m_clientCheck = nullptr;
+    QCheckBox *m_serverCheck = nullptr;
+    QCheckBox *m_openManualCheck = nullptr;
+    QLabel *m_stepLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QListWidget *m_stepList = nullptr;
 
     InstallFolders m_folders;
     ProgramRunner m_runner;

@@ -2,6 +2,7 @@
 
 #include "studiodesk/settings/widgets/studiosettingsdialog.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/findchild.h"
 #include "tests/support/testorders.h"
 
 #include <QDir>
@@ -152,8 +153,8 @@ TEST_P(PhotoCommandsTest, SystemSettingsTakeEffectAtOnceButNotInTheCaption)
             return;
         }
         seen = dialog->parentWidget() == &window();
-        dialog->Edit1->setText(QStringLiteral("新名字"));
-        dialog->btOk->click();
+        test::child<QLineEdit>(*dialog, "Edit1")->setText(QStringLiteral("新名字"));
+        test::child<QPushButton>(*dialog, "btOk")->click();
     });
     window().MainMenuSystemSetting->trigger();
     QDir::setCurrent(previous);

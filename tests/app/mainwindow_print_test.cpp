@@ -6,6 +6,7 @@
 #include "studiodesk/print/widgets/printerpickerdialog.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modal.h"
 
 #include "tests/support/testorders.h"
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace sd;
@@ -88,8 +91,8 @@ TEST_P(PrintCommandsTest, WorkOrdersPrintOneSheetPerSelectedOrderLowestFirst)
     onNextModal([](QWidget *modal) {
         auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
         ASSERT_NE(chooser, nullptr);
-        chooser->ComboBox2->setCurrentIndex(1);
-        chooser->btOk->click();
+        test::child<QComboBox>(*chooser, "ComboBox2")->setCurrentIndex(1);
+        test::child<QPushButton>(*chooser, "btOk")->click();
     });
     window().ListMenu2GongZuoDanClick();
 
@@ -119,8 +122,8 @@ TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenPrinter)
     bool okEnabled = true;
     onNextModal([&](QWidget *modal) {
         auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
-        okEnabled = chooser->btOk->isEnabled();
-        chooser->btCancel->click();
+        okEnabled = test::child<QPushButton>(*chooser, "btOk")->isEnabled();
+        test::child<QPushButton>(*chooser, "btCancel")->click();
     });
     window().ListMenu2GongZuoDanClick();
     EXPECT_FALSE(okEnabled);
@@ -147,8 +150,7 @@ TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
     onNextModal([&](QWidget *modal) {
         auto *chooser = qobject_cast<print::PeriodDialog *>(modal);
         ASSERT_NE(chooser, nullptr);
-        chooser->ComboBox1->setCurrentIndex(0);
-        chooser->ComboBox1Change(0); // today
+        QTest::keyClick(test::child<QComboBox>(*chooser, "ComboBox1"), Qt::Key_Home); // today
         onNextModal([&](QWidget *preview) {
             auto *window = qobject_cast<report::PreviewWindow *>(preview);
             ASSERT_NE(window, nullptr);
@@ -157,7 +159,7 @@ TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
                 texts.append(item.text);
             window->close();
         });
-        chooser->btOk->click();
+        test::child<QPushButton>(*chooser, "btOk")->click();
     });
     window().MainMenuReportIncome->trigger();
     EXPECT_TRUE(texts.contains(QStringLiteral("小明")));
@@ -178,7 +180,7 @@ TEST_P(PrintCommandsTest, ThePrinterListCountsThePrinters)
     onNextModal([&](QWidget *modal) {
         auto *list = qobject_cast<print::PrinterListDialog *>(modal);
         ASSERT_NE(list, nullptr);
-        count = list->StatusPanels.at(0)->text();
+        count = test::child<QStatusBar>(*list, "StatusBar")->findChild<QLabel *>()->text();
         list->close();
     });
     window().MainMenuPrintSetting->trigger();

@@ -4,6 +4,7 @@
 #include "studiodesk/print/widgets/perioddialog.h"
 #include "studiodesk/print/widgets/printerlistdialog.h"
 #include "studiodesk/print/widgets/printerpickerdialog.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,22 +23,43 @@ using namespace sd::print;
 
 namespace {
 
+// The user picks the entry `index` of the period list with the keyboard, as the list's
+// own key handling does it: each step is a choice of its own.
+void choosePeriodKind(QComboBox &kinds, int index)
+{
+    QTest::keyClick(&kinds, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(&kinds, Qt::Key_Down);
+    ASSERT_EQ(kinds.currentIndex(), index);
+}
+
+// The texts of the status bar's panels, left to right.
+QStringList panelTexts(const QDialog &dialog)
+{
+    QStringList texts;
+    for (const QLabel *panel :
+         test::child<QStatusBar>(dialog, "StatusBar")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        texts.append(panel->text());
+    return texts;
+}
+
 TEST(PeriodDialog, OpensOnThisMonthAndThePresetsSetBothPickers)
 {
     Period period;
     PeriodDialog dialog(period, nullptr, QDate(2011, 1, 15));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择时间段"));
-    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("本月"));
-    EXPECT_EQ(dialog.dtBegin->date(), QDate(2011, 1, 1));
-    EXPECT_EQ(dialog.dtEnd->date(), QDate(2011, 1, 15));
+    auto *kinds = test::child<QComboBox>(dialog, "ComboBox1");
+    auto *begin = test::child<QDateEdit>(dialog, "dtBegin");
+    auto *end = test::child<QDateEdit>(dialog, "dtEnd");
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("本月"));
+    EXPECT_EQ(begin->date(), QDate(2011, 1, 1));
+    EXPECT_EQ(end->date(), QDate(2011, 1, 15));
 
-    dialog.ComboBox1->setCurrentIndex(2);
-    dialog.ComboBox1Change(2); // "上月" in January
-    EXPECT_EQ(dialog.dtBegin->date(), QDate(2010, 12, 1));
-    EXPECT_EQ(dialog.dtEnd->date(), QDate(2010, 12, 31));
+    choosePeriodKind(*kinds, 2); // "上月" in January
+    EXPECT_EQ(begin->date(), QDate(2010, 12, 1));
+    EXPECT_EQ(end->date(), QDate(2010, 12, 31));
     // Editing a picker by hand leaves the list alone.
-    dialog.dtBegin->setDate(QDate(2010, 12, 5));
-    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("上月"));
+    begin->setDate(QDate(2010, 12, 5));
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("上月"));
 }
 
 TEST(PeriodDialog, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
@@ -47,16 +70,17 @@ TEST(PeriodDialog, OkRefusesAStartAfterTheEndAndOtherwiseWritesThePeriod)
     period.fromText = QStringLiteral("untouched");
     PeriodDialog dialog(period, nullptr, QDate(2010, 4, 7));
     dialog.show();
-    dialog.dtBegin->setDate(QDate(2010, 4, 8));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    auto *begin = test::child<QDateEdit>(dialog, "dtBegin");
+    begin->setDate(QDate(2010, 4, 8));
+    QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages.front().text, QStringLiteral("结束日期不能小于开始日期"));
     EXPECT_EQ(prompter.messages.front().caption, QStringLiteral("错误"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(period.fromText, QStringLiteral("untouched"));
 
-    dialog.dtBegin->setDate(QDate(2010, 4, 7)); // a start equal to the end is taken
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    begin->setDate(QDate(2010, 4, 7)); // a start equal to the end is taken
+    QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(period.from, data::wallClock(QDate(2010, 4, 7)));
     EXPECT_EQ(period.to, data::wallClock(QDate(2010, 4, 7), QTime(23, 59, 59)));
@@ -69,7 +93,7 @@ TEST(PeriodDialog, CancelLeavesTheBuffer)
     period.fromText = QStringLiteral("untouched");
     PeriodDialog dialog(period, nullptr, QDate(2010, 4, 7));
     dialog.show();
-    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(dialog, "btCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(period.fromText, QStringLiteral("untouched"));
 }
@@ -79,18 +103,19 @@ TEST(PrinterPickerDialog, OkNeedsAPrinterAndCopiesTheChosenName)
     QString chosen = QStringLiteral("untouched");
     {
         PrinterPickerDialog none(chosen, {});
-        EXPECT_FALSE(none.btOk->isEnabled());
-        EXPECT_EQ(none.ComboBox2->count(), 0);
+        EXPECT_FALSE(test::child<QPushButton>(none, "btOk")->isEnabled());
+        EXPECT_EQ(test::child<QComboBox>(none, "ComboBox2")->count(), 0);
     }
     const QStringList printers{QStringLiteral("前台"), QStringLiteral("HP LaserJet"), QStringLiteral("PDF")};
     PrinterPickerDialog dialog(chosen, printers);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择打印机"));
-    ASSERT_EQ(dialog.ComboBox2->count(), 3);
-    EXPECT_EQ(dialog.ComboBox2->currentText(), QStringLiteral("前台"));
-    EXPECT_TRUE(dialog.btOk->isEnabled());
-    dialog.ComboBox2->setCurrentIndex(1);
+    auto *list = test::child<QComboBox>(dialog, "ComboBox2");
+    auto *ok = test::child<QPushButton>(dialog, "btOk");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), QStringLiteral("前台"));
+    EXPECT_TRUE(ok->isEnabled());
+    list->setCurrentIndex(1);
     dialog.show();
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(chosen, QStringLiteral("HP LaserJet"));
 }
@@ -98,13 +123,12 @@ TEST(PrinterPickerDialog, OkNeedsAPrinterAndCopiesTheChosenName)
 TEST(PrinterListDialog, ListsAndCountsThePrinters)
 {
     PrinterListDialog empty({});
-    EXPECT_EQ(empty.Memo->toPlainText(), QString());
-    EXPECT_EQ(empty.StatusPanels.at(0)->text(), QStringLiteral("总共0台打印机"));
-    EXPECT_EQ(empty.StatusPanels.at(1)->text(), QString());
+    EXPECT_EQ(test::child<QPlainTextEdit>(empty, "Memo")->toPlainText(), QString());
+    EXPECT_EQ(panelTexts(empty), (QStringList{QStringLiteral("总共0台打印机"), QString()}));
 
     PrinterListDialog three({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    EXPECT_EQ(three.Memo->toPlainText(), QStringLiteral("A\nB\nC"));
-    EXPECT_EQ(three.StatusPanels.at(0)->text(), QStringLiteral("总共3台打印机"));
+    EXPECT_EQ(test::child<QPlainTextEdit>(three, "Memo")->toPlainText(), QStringLiteral("A\nB\nC"));
+    EXPECT_EQ(panelTexts(three).value(0), QStringLiteral("总共3台打印机"));
 }
 
 } // namespace

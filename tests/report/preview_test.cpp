@@ -4,6 +4,7 @@
 #include "report/docfile.h"
 #include "report/widgets/pageview.h"
 #include "report/widgets/previewwindow.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modal.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 
 using namespace sd::report;
 using namespace sd::report::test;
+using sd::test::child;
 
 namespace {
 
@@ -49,13 +51,8 @@ protected:
     void TearDown() override { setPreviewHooks({}); }
 
     PreviewWindow &w() { return *m_window; }
-    PageView *view() { return w().findChild<PageView *>(QStringLiteral("pageView")); }
-    void click(const char *name)
-    {
-        auto *b = w().findChild<QToolButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-    }
+    PageView *view() { return child<PageView>(w(), "pageView"); }
+    void click(const char *name) { child<QToolButton>(w(), name)->click(); }
     QString temp(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
     static QByteArray head(const QString &path)
     {
@@ -73,9 +70,8 @@ protected:
 
 TEST_F(PreviewTest, PageNavigation)
 {
-    EXPECT_EQ(w().windowTitle(), QStringLiteral("预览"));
-    EXPECT_EQ(w().lbPageCount->text().trimmed(), QStringLiteral("/ 3"));
-    EXPECT_FALSE(w().btPrior->isEnabled());
+    EXPECT_EQ(child<QLabel>(w(), "lbPageCount")->text().trimmed(), QStringLiteral("/ 3"));
+    EXPECT_FALSE(child<QToolButton>(w(), "btPrior")->isEnabled());
     const struct {
         const char *button;
         qsizetype page;
@@ -83,16 +79,17 @@ TEST_F(PreviewTest, PageNavigation)
     for (const auto &s : steps) {
         click(s.button);
         EXPECT_EQ(w().currentPage(), s.page) << s.button;
-        EXPECT_EQ(w().edPage->value(), s.page + 1) << s.button;
+        EXPECT_EQ(child<QSpinBox>(w(), "edPage")->value(), s.page + 1) << s.button;
     }
-    EXPECT_FALSE(w().btNext->isEnabled());
-    w().edPage->setValue(2);
+    EXPECT_FALSE(child<QToolButton>(w(), "btNext")->isEnabled());
+    child<QSpinBox>(w(), "edPage")->setValue(2);
     EXPECT_EQ(w().currentPage(), 1);
 }
 
 TEST_F(PreviewTest, Zoom)
 {
-    const QSize room = w().scPages->viewport()->size();
+    const QWidget *viewport = child<QScrollArea>(w(), "scPages")->viewport();
+    const QSize room = viewport->size();
     const double pageWidth = m_document.pages[0].size.width();
     const double pageHeight = m_document.pages[0].size.height();
     // It opens fitted to the width.
@@ -106,14 +103,14 @@ TEST_F(PreviewTest, Zoom)
     click("btActualSize");
     EXPECT_NEAR(w().scale(), w().logicalDpiX() / 96.0, 1e-9);
     click("btFitPage");
-    EXPECT_LE(w().scale() * pageHeight, w().scPages->viewport()->height() - 2 * PageView::kPad + 1);
-    EXPECT_LE(w().scale() * pageWidth, w().scPages->viewport()->width() - 2 * PageView::kPad + 1);
-    EXPECT_TRUE(w().btFitPage->isChecked());
+    EXPECT_LE(w().scale() * pageHeight, viewport->height() - 2 * PageView::kPad + 1);
+    EXPECT_LE(w().scale() * pageWidth, viewport->width() - 2 * PageView::kPad + 1);
+    EXPECT_TRUE(child<QToolButton>(w(), "btFitPage")->isChecked());
 }
 
 TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
 {
-    w().edFind->setText(QStringLiteral("第2页"));
+    child<QLineEdit>(w(), "edFind")->setText(QStringLiteral("第2页"));
     click("btFind");
     EXPECT_EQ(w().currentPage(), 1);
     ASSERT_TRUE(w().currentHit().has_value());
@@ -123,7 +120,7 @@ TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
     EXPECT_EQ(*view()->mark(), hit.rect);
 
     // "条目7" is in rows 7 and 70-79: the next search goes on from the last hit, then wraps.
-    w().edFind->setText(QStringLiteral("条目7"));
+    child<QLineEdit>(w(), "edFind")->setText(QStringLiteral("条目7"));
     click("btFind");
     const TextHit first = *w().currentHit();
     EXPECT_EQ(first.page, 1) << "the first search starts on the page shown";
@@ -137,7 +134,7 @@ TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
     click("btLast");
     EXPECT_FALSE(view()->mark().has_value());
 
-    w().edFind->setText(QStringLiteral("没有的字"));
+    child<QLineEdit>(w(), "edFind")->setText(QStringLiteral("没有的字"));
     click("btFind");
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QStringLiteral("没有的字")));

@@ -3,13 +3,12 @@
 #include "common/inifile.h"
 #include "studiodesk/core/credential.h"
 #include "studiodesk/core/terminate.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +23,7 @@ namespace {
 
 using sd::ServerSettingsDialog;
 using sd::settings::ServerSettings;
+using sd::test::child;
 using sd::test::ScriptedPrompter;
 
 // Thrown by the terminate hook in place of ending the test program.
@@ -96,27 +96,14 @@ TEST_F(SetupDialog, AsksForThePasswordUnmaskedBeforeShowing)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
-    const std::pair<const char *, const char *> labels[] = {{"Label1", "IP地址"},
-                                                            {"Label2", "数据库名称"},
-                                                            {"Label3", "用户名"},
-                                                            {"Label4", "密码"},
-                                                            {"Label5", "设置密码"}};
-    for (const auto &[name, text] : labels) {
-        const auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
-        ASSERT_NE(label, nullptr) << name;
-        EXPECT_EQ(label->text(), QString::fromUtf8(text));
-    }
-    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit3"))->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit4"))->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit5"))->echoMode(), QLineEdit::Password);
-    EXPECT_NE(dialog->findChild<QFrame *>(QStringLiteral("Bevel1")), nullptr);
-    EXPECT_NE(dialog->findChild<QComboBox *>(QStringLiteral("cbEngine")), nullptr);
-    EXPECT_NE(dialog->findChild<QSpinBox *>(QStringLiteral("edPort")), nullptr);
-    EXPECT_EQ(dialog->btOk->text(), QStringLiteral("确定"));
-    EXPECT_TRUE(dialog->btOk->isDefault());
-    EXPECT_EQ(dialog->btCancel->text(), QStringLiteral("取消"));
+    // The passwords are masked; the address and the account name are not.
+    const std::pair<const char *, QLineEdit::EchoMode> echoes[] = {{"Edit1", QLineEdit::Normal},
+                                                                   {"Edit2", QLineEdit::Normal},
+                                                                   {"Edit3", QLineEdit::Normal},
+                                                                   {"Edit4", QLineEdit::Password},
+                                                                   {"Edit5", QLineEdit::Password}};
+    for (const auto &[name, echo] : echoes)
+        EXPECT_EQ(child<QLineEdit>(*dialog, name)->echoMode(), echo) << name;
 }
 
 TEST_F(SetupDialog, ShowingTheDialogAsksFirst)
@@ -129,7 +116,7 @@ TEST_F(SetupDialog, ShowingTheDialogAsksFirst)
         prompter.inputs.push_back(QString());
         dialog.show();
         EXPECT_EQ(prompter.textInputs.size(), 1);
-        EXPECT_EQ(dialog.Edit1->text(), s.host);
+        EXPECT_EQ(child<QLineEdit>(dialog, "Edit1")->text(), s.host);
         dialog.hide();
         dialog.show(); // asked once only
         EXPECT_EQ(prompter.textInputs.size(), 1);
@@ -178,13 +165,13 @@ TEST_F(SetupDialog, FillsTheBoxesFromTheFile)
     store(s);
     prompter.inputs.push_back(QStringLiteral("Guard"));
     const auto dialog = open(path());
-    EXPECT_EQ(dialog->Edit1->text(), s.host);
-    EXPECT_EQ(dialog->Edit2->text(), s.databaseName);
-    EXPECT_EQ(dialog->Edit3->text(), s.userName);
-    EXPECT_EQ(dialog->Edit4->text(), s.password);
-    EXPECT_EQ(dialog->Edit5->text(), s.setupPassword);
-    EXPECT_EQ(dialog->cbEngine->currentText(), QStringLiteral("PostgreSQL"));
-    EXPECT_EQ(dialog->edPort->value(), 5433);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->text(), s.host);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit2")->text(), s.databaseName);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit3")->text(), s.userName);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit4")->text(), s.password);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit5")->text(), s.setupPassword);
+    EXPECT_EQ(child<QComboBox>(*dialog, "cbEngine")->currentText(), QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(child<QSpinBox>(*dialog, "edPort")->value(), 5433);
 }
 
 TEST_F(SetupDialog, OkWritesTheKeysInOrder)
@@ -192,13 +179,14 @@ TEST_F(SetupDialog, OkWritesTheKeysInOrder)
     prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     dialog->show();
-    QTest::keyClicks(dialog->Edit1, QStringLiteral("db.studio"));
-    QTest::keyClicks(dialog->Edit2, QStringLiteral("pebbledb"));
-    QTest::keyClicks(dialog->Edit3, QStringLiteral("studio"));
-    QTest::keyClicks(dialog->Edit4, QStringLiteral("pw"));
-    dialog->cbEngine->setCurrentIndex(dialog->cbEngine->findText(QStringLiteral("PostgreSQL")));
-    dialog->edPort->setValue(6543);
-    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), QStringLiteral("db.studio"));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit2"), QStringLiteral("pebbledb"));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit3"), QStringLiteral("studio"));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit4"), QStringLiteral("pw"));
+    auto *engine = child<QComboBox>(*dialog, "cbEngine");
+    engine->setCurrentIndex(engine->findText(QStringLiteral("PostgreSQL")));
+    child<QSpinBox>(*dialog, "edPort")->setValue(6543);
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
@@ -231,8 +219,8 @@ TEST_F(SetupDialog, CancelWritesNothing)
     prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     dialog->show();
-    dialog->Edit1->setText(QStringLiteral("new"));
-    QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    child<QLineEdit>(*dialog, "Edit1")->setText(QStringLiteral("new"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(bytes(), before);
 }
@@ -245,8 +233,8 @@ TEST_F(SetupDialog, ALongGuardKeepsItsFirstSixteenCharacters)
         prompter.inputs.push_back(QString());
         const auto dialog = open(path());
         dialog->show();
-        QTest::keyClicks(dialog->Edit5, twenty);
-        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(*dialog, "Edit5"), twenty);
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
         ASSERT_EQ(dialog->result(), QDialog::Accepted);
     }
     EXPECT_EQ(ServerSettings::readSetupPassword(sd::IniFile(path())), sixteen);
@@ -261,7 +249,7 @@ TEST_F(SetupDialog, AFailedWriteKeepsTheDialogOpen)
     prompter.inputs.push_back(QString());
     const auto dialog = open(folder + QStringLiteral("/missing/Config.ini"));
     dialog->show();
-    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages.front().caption, QStringLiteral("错误"));

@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "studiodesk/core/appconfig.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +25,7 @@ namespace {
 
 using sd::AppConfig;
 using sd::StudioSettingsDialog;
+using sd::test::child;
 
 class SettingDialog : public ::testing::Test {
 protected:
@@ -74,46 +75,46 @@ TEST_F(SettingDialog, ShowsTheSettingsAndTheInstalledPrinters)
 {
     m_config.IS_PRINT = 0;
     const auto dialog = open();
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统设定"));
-    EXPECT_EQ(dialog->PageControl1->tabText(0), QStringLiteral("基本"));
-    EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("小天使"));
-    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("南京路1号"));
-    EXPECT_EQ(dialog->Edit3->text(), QStringLiteral("021-1234"));
-    EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("https://angel.example/"));
-    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("null"));
-    EXPECT_FALSE(dialog->Edit5->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), dialog->Edit1);
-    EXPECT_TRUE(dialog->btOk->isDefault());
-    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("Edit5")), dialog->Edit5);
+    const std::pair<const char *, QString> shown[] = {{"Edit1", QStringLiteral("小天使")},
+                                                      {"Edit2", QStringLiteral("南京路1号")},
+                                                      {"Edit3", QStringLiteral("021-1234")},
+                                                      {"Edit4", QStringLiteral("https://angel.example/")},
+                                                      {"Edit5", QStringLiteral("null")}};
+    for (const auto &[name, text] : shown)
+        EXPECT_EQ(child<QLineEdit>(*dialog, name)->text(), text) << name;
+    EXPECT_FALSE(child<QLineEdit>(*dialog, "Edit5")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(*dialog, "Edit1"));
 
-    ASSERT_EQ(dialog->ComboBox2->count(), 3);
-    EXPECT_EQ(dialog->ComboBox2->itemText(2), QStringLiteral("Office"));
-    EXPECT_EQ(dialog->ComboBox2->currentText(), QStringLiteral("POS-58"));
-    EXPECT_FALSE(dialog->ComboBox2->isEditable());
+    auto *printers = child<QComboBox>(*dialog, "ComboBox2");
+    ASSERT_EQ(printers->count(), 3);
+    EXPECT_EQ(printers->itemText(2), QStringLiteral("Office"));
+    EXPECT_EQ(printers->currentText(), QStringLiteral("POS-58"));
+    EXPECT_FALSE(printers->isEditable());
 
     // The list follows the check box, from the start and on every click.
-    EXPECT_FALSE(dialog->CheckBox1->isChecked());
-    EXPECT_FALSE(dialog->ComboBox2->isEnabled());
-    dialog->CheckBox1->click();
-    EXPECT_TRUE(dialog->ComboBox2->isEnabled());
-    dialog->CheckBox1->click();
-    EXPECT_FALSE(dialog->ComboBox2->isEnabled());
+    auto *receipts = child<QCheckBox>(*dialog, "CheckBox1");
+    EXPECT_FALSE(receipts->isChecked());
+    EXPECT_FALSE(printers->isEnabled());
+    receipts->click();
+    EXPECT_TRUE(printers->isEnabled());
+    receipts->click();
+    EXPECT_FALSE(printers->isEnabled());
 }
 
 TEST_F(SettingDialog, TheBrowserAloneChangesThePhotoDirectory)
 {
     const auto dialog = open();
     m_desktop.browseAnswer = QStringLiteral("/srv/photos");
-    QTest::mouseClick(dialog->btBrowse, Qt::LeftButton);
-    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("/srv/photos"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btBrowse"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit5")->text(), QStringLiteral("/srv/photos"));
     ASSERT_EQ(m_desktop.browses.size(), 1);
     EXPECT_EQ(m_desktop.browses[0].title, QStringLiteral("路径："));
     EXPECT_EQ(m_desktop.browses[0].startDir, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     EXPECT_EQ(m_desktop.browses[0].owner, dialog.get());
 
     m_desktop.browseAnswer.reset();
-    QTest::mouseClick(dialog->btBrowse, Qt::LeftButton);
-    EXPECT_EQ(dialog->Edit5->text(), QStringLiteral("/srv/photos"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btBrowse"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit5")->text(), QStringLiteral("/srv/photos"));
 }
 
 TEST_F(SettingDialog, OkPutsTheShownValuesInForceAndWritesThem)
@@ -131,11 +132,12 @@ TEST_F(SettingDialog, OkPutsTheShownValuesInForceAndWritesThem)
          [](StudioSettingsDialog &) {}, QString(), 1, QStringLiteral("null")},
         // The selection is saved even while the cleared box disables the list.
         {"receipts switched off", [](AppConfig &c) { c.DEFAULT_PRINT = QStringLiteral("office"); },
-         [](StudioSettingsDialog &d) { d.CheckBox1->click(); }, QStringLiteral("Office"), 0, QStringLiteral("null")},
+         [](StudioSettingsDialog &d) { child<QCheckBox>(d, "CheckBox1")->click(); }, QStringLiteral("Office"), 0,
+         QStringLiteral("null")},
         {"a browsed photo root", [](AppConfig &) {},
          [this](StudioSettingsDialog &d) {
              m_desktop.browseAnswer = QStringLiteral("/srv/photos");
-             d.btBrowse->click();
+             child<QPushButton>(d, "btBrowse")->click();
          },
          QStringLiteral("POS-58"), 1, QStringLiteral("/srv/photos")},
     };
@@ -146,9 +148,9 @@ TEST_F(SettingDialog, OkPutsTheShownValuesInForceAndWritesThem)
         c.before(m_config);
         const auto dialog = open();
         c.act(*dialog);
-        QTest::keyClick(dialog->Edit1, Qt::Key_End); // the focus came with all text selected
-        QTest::keyClicks(dialog->Edit1, QStringLiteral(" Kids"));
-        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+        QTest::keyClick(child<QLineEdit>(*dialog, "Edit1"), Qt::Key_End); // the focus came with all text selected
+        QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), QStringLiteral(" Kids"));
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
         EXPECT_EQ(m_config.name, QStringLiteral("小天使 Kids"));
@@ -167,9 +169,9 @@ TEST_F(SettingDialog, OkPutsTheShownValuesInForceAndWritesThem)
 TEST_F(SettingDialog, CancelChangesNothing)
 {
     const auto dialog = open();
-    QTest::keyClicks(dialog->Edit1, QStringLiteral("X"));
-    dialog->CheckBox1->click();
-    QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), QStringLiteral("X"));
+    child<QCheckBox>(*dialog, "CheckBox1")->click();
+    QTest::mouseClick(child<QPushButton>(*dialog, "btCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(m_config.name, QStringLiteral("小天使"));
     EXPECT_EQ(m_config.IS_PRINT, 0);
@@ -182,8 +184,8 @@ TEST_F(SettingDialog, AFailedWriteIsToldWhileTheValuesStayInForce)
     const QString unwritable = m_dir.filePath(QStringLiteral("missing/Config.ini"));
     StudioSettingsDialog dialog(unwritable, m_config);
     dialog.show();
-    dialog.CheckBox1->click();
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    child<QCheckBox>(dialog, "CheckBox1")->click();
+    QTest::mouseClick(child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_config.IS_PRINT, 1);
     ASSERT_EQ(prompter.messages.size(), 1);

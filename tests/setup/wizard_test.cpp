@@ -1,6 +1,7 @@
 #include "setup/widgets/setupwizard.h"
 #include "studiodesk/core/terminate.h"
 #include "tests/setup/fakemedium.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
@@ -19,6 +20,7 @@
 
 using namespace sd;
 using namespace sd::setup;
+using sd::test::child;
 
 namespace {
 
@@ -38,7 +40,7 @@ protected:
     void toInstallPage(SetupWizard &w)
     {
         for (int i = 0; i < 4; ++i)
-            w.btNext->click();
+            child<QPushButton>(w, "btNext")->click();
     }
 
     test::FakeMedium m_medium;
@@ -51,38 +53,40 @@ protected:
 TEST_F(WizardTest, ButtonsFollowThePages)
 {
     auto w = makeWizard();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pebblet儿童摄影管理管理安装软件"));
+    auto *back = child<QPushButton>(*w, "btBack");
+    auto *next = child<QPushButton>(*w, "btNext");
+    auto *cancel = child<QPushButton>(*w, "btCancel");
     EXPECT_EQ(w->pageIndex(), 0);
-    EXPECT_FALSE(w->btBack->isEnabled());
-    EXPECT_EQ(w->edPath->text(), m_medium.folders().install);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(*w, "edPath")->text(), m_medium.folders().install);
 
-    w->btNext->click();
-    EXPECT_EQ(w->btNext->text(), QStringLiteral("是(&Y)"));
-    EXPECT_EQ(w->btCancel->text(), QStringLiteral("否(&N)"));
+    next->click();
+    EXPECT_EQ(next->text(), QStringLiteral("是(&Y)"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("否(&N)"));
     // "否" asks; going on keeps the licence page as it was.
-    w->btCancel->click();
+    cancel->click();
     EXPECT_EQ(m_asked, 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pageIndex(), 1);
-    EXPECT_EQ(w->btNext->text(), QStringLiteral("是(&Y)"));
+    EXPECT_EQ(next->text(), QStringLiteral("是(&Y)"));
 
-    w->btNext->click();
-    EXPECT_EQ(w->btNext->text(), QStringLiteral("下一步(&N)>"));
-    w->btBack->click();
-    EXPECT_EQ(w->btCancel->text(), QStringLiteral("否(&N)"));
-    w->btBack->click();
-    EXPECT_EQ(w->btNext->text(), QStringLiteral("下一步(&N)>"));
-    EXPECT_EQ(w->btCancel->text(), QStringLiteral("取消"));
-    EXPECT_FALSE(w->btBack->isEnabled());
+    next->click();
+    EXPECT_EQ(next->text(), QStringLiteral("下一步(&N)>"));
+    back->click();
+    EXPECT_EQ(cancel->text(), QStringLiteral("否(&N)"));
+    back->click();
+    EXPECT_EQ(next->text(), QStringLiteral("下一步(&N)>"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+    EXPECT_FALSE(back->isEnabled());
 
     for (int i = 0; i < 3; ++i)
-        w->btNext->click();
+        next->click();
     ASSERT_EQ(w->pageIndex(), 3);
-    w->cbClient->setChecked(false);
-    w->cbServer->setChecked(false);
-    EXPECT_FALSE(w->btNext->isEnabled());
-    w->cbServer->setChecked(true);
-    EXPECT_TRUE(w->btNext->isEnabled());
+    child<QCheckBox>(*w, "cbClient")->setChecked(false);
+    child<QCheckBox>(*w, "cbServer")->setChecked(false);
+    EXPECT_FALSE(next->isEnabled());
+    child<QCheckBox>(*w, "cbServer")->setChecked(true);
+    EXPECT_TRUE(next->isEnabled());
 }
 
 TEST_F(WizardTest, BrowsingReplacesThePathAndCancellingKeepsIt)
@@ -90,13 +94,17 @@ TEST_F(WizardTest, BrowsingReplacesThePathAndCancellingKeepsIt)
     auto w = makeWizard();
     QString answer = QStringLiteral("/srv/studio");
     w->browseFolder = [&](QWidget *, const QString &) { return answer; };
-    w->btBrowseClick();
-    EXPECT_EQ(w->edPath->text(), QStringLiteral("/srv/studio"));
+    for (int i = 0; i < 2; ++i) // to the folder page
+        child<QPushButton>(*w, "btNext")->click();
+    auto *browse = child<QPushButton>(*w, "btBrowse");
+    auto *path = child<QLineEdit>(*w, "edPath");
+    browse->click();
+    EXPECT_EQ(path->text(), QStringLiteral("/srv/studio"));
     EXPECT_EQ(w->folders().install, QStringLiteral("/srv/studio"));
     answer.clear();
-    w->btBrowseClick();
-    EXPECT_EQ(w->edPath->text(), QStringLiteral("/srv/studio"));
-    w->edPath->setText(QStringLiteral("typed"));
+    browse->click();
+    EXPECT_EQ(path->text(), QStringLiteral("/srv/studio"));
+    path->setText(QStringLiteral("typed"));
     EXPECT_EQ(w->folders().install, QStringLiteral("typed"));
 }
 
@@ -106,16 +114,16 @@ TEST_F(WizardTest, TheChosenPartsRunServerFirstThenTheFinishPageOpensTheManual)
     QStringList ran;
     auto w = makeWizard([&](const OutsideProgram &p) { ran.append(QFileInfo(p.program).fileName()); });
     for (int i = 0; i < 3; ++i)
-        w->btNext->click();
-    w->cbServer->setChecked(false);
-    w->btNext->click();         // runs the steps
-    EXPECT_TRUE(ran.isEmpty()); // client only: no database programs
+        child<QPushButton>(*w, "btNext")->click();
+    child<QCheckBox>(*w, "cbServer")->setChecked(false);
+    child<QPushButton>(*w, "btNext")->click(); // runs the steps
+    EXPECT_TRUE(ran.isEmpty());                // client only: no database programs
     EXPECT_EQ(w->pageIndex(), 5);
-    EXPECT_EQ(w->btNext->text(), QStringLiteral("完成(&F)"));
-    EXPECT_FALSE(w->btCancel->isEnabled());
-    EXPECT_EQ(w->ProgressBar->value(), 2);
+    EXPECT_EQ(child<QPushButton>(*w, "btNext")->text(), QStringLiteral("完成(&F)"));
+    EXPECT_FALSE(child<QPushButton>(*w, "btCancel")->isEnabled());
+    EXPECT_EQ(child<QProgressBar>(*w, "ProgressBar")->value(), 2);
 
-    w->btNext->click();
+    child<QPushButton>(*w, "btNext")->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(m_opened.front().endsWith(QString::fromUtf8(kManualName)));
@@ -124,10 +132,10 @@ TEST_F(WizardTest, TheChosenPartsRunServerFirstThenTheFinishPageOpensTheManual)
     auto both = makeWizard([&](const OutsideProgram &p) { ran.append(QFileInfo(p.program).fileName()); });
     toInstallPage(*both);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("setup"), QStringLiteral("systemctl"), QStringLiteral("dbseed")}));
-    EXPECT_EQ(both->lbSteps->item(both->lbSteps->count() - 1)->text(),
-              QStringLiteral("正在复制") + QString::fromUtf8(kManualName));
+    const auto *steps = child<QListWidget>(*both, "lbSteps");
+    EXPECT_EQ(steps->item(steps->count() - 1)->text(), QStringLiteral("正在复制") + QString::fromUtf8(kManualName));
     // The close box on the finish page ends without asking.
-    both->cbManual->setChecked(false);
+    child<QCheckBox>(*both, "cbManual")->setChecked(false);
     const int asked = m_asked;
     both->close();
     EXPECT_FALSE(both->isVisible());

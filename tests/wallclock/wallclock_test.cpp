@@ -18,6 +18,7 @@
 #include "studiodesk/print/widgets/perioddialog.h"
 #include "studiodesk/search/findquery.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
@@ -259,9 +260,10 @@ TEST(WallClockWindows, ThePeriodChooserTakesTodayWhereItsMidnightIsSkipped)
     print::Period period;
     print::PeriodDialog dialog(period, nullptr, kTehranGapDay);
     dialog.show();
-    dialog.ComboBox1->setCurrentIndex(static_cast<int>(print::Preset::Today));
-    dialog.ComboBox1Change(static_cast<int>(print::Preset::Today));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    // 当天, the first of the list.
+    QTest::keyClick(test::child<QComboBox>(dialog, "ComboBox1"), Qt::Key_Home);
+    ASSERT_EQ(test::child<QComboBox>(dialog, "ComboBox1")->currentIndex(), static_cast<int>(print::Preset::Today));
+    QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(formatSqlDate(period.from), QStringLiteral("2020-03-21 00:00:00"));

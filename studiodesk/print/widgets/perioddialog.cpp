@@ -1,6 +1,7 @@
 #include "studiodesk/print/widgets/perioddialog.h"
 
 #include "studiodesk/core/prompter.h"
+#include "studiodesk/ui/dialogframe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,79 +59,65 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
 PeriodDialog::PeriodDialog(Period &period, QWidget *owner, QDate today)
     : QDialog(owner), m_period(period), m_today(today)
 {
-    setObjectName(QStringLiteral("fmChoiseVarDate"));
-    setWindowTitle(QStringLiteral("选择时间段"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    setFont(font);
+    ui::frameDialog(*this, QStringLiteral("fmChoiseVarDate"), QStringLiteral("选择时间段"));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(calendarPicture());
-    Image1->setFixedSize(96, 118);
-    Label2 = new QLabel(QStringLiteral("开始"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    dtBegin = datePicker(QStringLiteral("dtBegin"), this);
-    Label3 = new QLabel(QStringLiteral("结束"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    dtEnd = datePicker(QStringLiteral("dtEnd"), this);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(calendarPicture());
+    auto *startLabel = new QLabel(QStringLiteral("开始"), this);
+    startLabel->setObjectName(QStringLiteral("Label2"));
+    m_startPicker = datePicker(QStringLiteral("dtBegin"), this);
+    auto *endLabel = new QLabel(QStringLiteral("结束"), this);
+    endLabel->setObjectName(QStringLiteral("Label3"));
+    m_endPicker = datePicker(QStringLiteral("dtEnd"), this);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    Label1 = new QLabel(QStringLiteral("时间"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("当天"), QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("本年"),
-                         QStringLiteral("全部")});
-    ComboBox1->setCurrentIndex(static_cast<int>(Preset::ThisMonth));
-    btOk = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
+    auto *kindLabel = new QLabel(QStringLiteral("时间"), this);
+    kindLabel->setObjectName(QStringLiteral("Label1"));
+    auto *kinds = new QComboBox(this);
+    kinds->setObjectName(QStringLiteral("ComboBox1"));
+    kinds->addItems({QStringLiteral("当天"), QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("本年"),
+                     QStringLiteral("全部")});
+    kinds->setCurrentIndex(static_cast<int>(Preset::ThisMonth));
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label2, 0, 0);
-    fields->addWidget(dtBegin, 0, 1);
-    fields->addWidget(Label3, 1, 0);
-    fields->addWidget(dtEnd, 1, 1);
+    fields->addWidget(startLabel, 0, 0);
+    fields->addWidget(m_startPicker, 0, 1);
+    fields->addWidget(endLabel, 1, 0);
+    fields->addWidget(m_endPicker, 1, 1);
     fields->addWidget(line, 2, 0, 1, 2);
-    fields->addWidget(Label1, 3, 0);
-    fields->addWidget(ComboBox1, 3, 1);
+    fields->addWidget(kindLabel, 3, 0);
+    fields->addWidget(kinds, 3, 1);
     auto *top = new QHBoxLayout;
-    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(picture, 0, Qt::AlignTop);
     top->addLayout(fields, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setRange(openingRange(m_today));
-    connect(ComboBox1, &QComboBox::activated, this, &PeriodDialog::ComboBox1Change);
-    connect(btOk, &QPushButton::clicked, this, &PeriodDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(kinds, &QComboBox::activated, this, &PeriodDialog::choosePeriodKind);
+    connect(buttons.ok, &QPushButton::clicked, this, &PeriodDialog::acceptIfValid);
 }
 
 void PeriodDialog::setRange(const DateRange &range)
 {
-    dtBegin->setDate(range.start);
-    dtEnd->setDate(range.end);
+    m_startPicker->setDate(range.start);
+    m_endPicker->setDate(range.end);
 }
 
-void PeriodDialog::ComboBox1Change(int index)
+void PeriodDialog::choosePeriodKind(int index)
 {
     if (index >= 0)
         setRange(presetRange(static_cast<Preset>(index), m_today));
 }
 
-void PeriodDialog::btOkClick()
+void PeriodDialog::acceptIfValid()
 {
-    const DateRange range{dtBegin->date(), dtEnd->date()};
+    const DateRange range{m_startPicker->date(), m_endPicker->date()};
     if (const std::optional<QString> error = rangeError(range)) {
         prompter().message(*error, QStringLiteral("错误"), MessageIcon::Error);
         return;

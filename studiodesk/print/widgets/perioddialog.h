@@ -4,10 +4,7 @@
 
 #include <QDialog>
 
-class QComboBox;
 class QDateEdit;
-class QLabel;
-class QPushButton;
 
 namespace sd::print {
 
@@ -19,22 +16,13 @@ public:
     // `today` is the workstation's date; the presets and the opening values count from it.
     PeriodDialog(Period &period, QWidget *owner = nullptr, QDate today = QDate::currentDate());
 
-    QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QDateEdit *dtBegin = nullptr;
-    QDateEdit *dtEnd = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
-
-    void ComboBox1Change(int index);
-    void btOkClick();
-
 private:
     void setRange(const DateRange &range);
+    void choosePeriodKind(int index);
+    void acceptIfValid();
 
+    QDateEdit *m_startPicker;
+    QDateEdit *m_endPicker;
     Period &m_period;
     QDate m_today;
 };

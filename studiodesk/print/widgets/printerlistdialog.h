@@ -3,9 +3,6 @@
 #include <QDialog>
 #include <QStringList>
 
-class QPlainTextEdit;
-class QLabel;
-
 namespace sd::print {
 
 // The list of the printers installed on the workstation, with their number. It chooses
@@ -14,9 +11,6 @@ class PrinterListDialog final : public QDialog {
     Q_OBJECT
 public:
     PrinterListDialog(const QStringList &printers, QWidget *owner = nullptr);
-
-    QPlainTextEdit *Memo = nullptr;
-    QList<QLabel *> StatusPanels;
 };
 
 } // namespace sd::print

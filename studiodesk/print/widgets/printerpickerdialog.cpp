@@ -1,7 +1,8 @@
 #include "studiodesk/print/widgets/printerpickerdialog.h"
 
+#include "studiodesk/ui/dialogframe.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,47 +12,35 @@ namespace sd::print {
 PrinterPickerDialog::PrinterPickerDialog(QString &printerName, const QStringList &printers, QWidget *owner)
     : QDialog(owner), m_printerName(printerName)
 {
-    setObjectName(QStringLiteral("fmSelectPrint"));
-    setWindowTitle(QStringLiteral("选择打印机"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    setFont(font);
+    ui::frameDialog(*this, QStringLiteral("fmSelectPrint"), QStringLiteral("选择打印机"));
 
-    Label1 = new QLabel(QStringLiteral("当前可供选择的打印机"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setMinimumWidth(260);
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
+    auto *caption = new QLabel(QStringLiteral("当前可供选择的打印机"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    m_printerCombo = new QComboBox(this);
+    m_printerCombo->setObjectName(QStringLiteral("ComboBox2"));
+    m_printerCombo->setMinimumWidth(260);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(ComboBox2);
-    layout->addLayout(buttons);
+    layout->addWidget(caption);
+    layout->addWidget(m_printerCombo);
+    layout->addWidget(buttons.box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    btOk->setEnabled(false);
+    QPushButton *ok = buttons.ok;
+    ok->setEnabled(false);
     for (const QString &name : printers) {
-        ComboBox2->addItem(name);
-        ComboBox2->setCurrentIndex(0);
-        btOk->setEnabled(true);
+        m_printerCombo->addItem(name);
+        m_printerCombo->setCurrentIndex(0);
+        ok->setEnabled(true);
     }
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) { btOk->setEnabled(index >= 0); });
-    connect(btOk, &QPushButton::clicked, this, &PrinterPickerDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_printerCombo, &QComboBox::currentIndexChanged, this, [ok](int index) { ok->setEnabled(index >= 0); });
+    connect(ok, &QPushButton::clicked, this, &PrinterPickerDialog::takeChosenPrinter);
 }
 
-void PrinterPickerDialog::btOkClick()
+void PrinterPickerDialog::takeChosenPrinter()
 {
-    m_printerName = ComboBox2->currentText();
+    m_printerName = m_printerCombo->currentText();
     accept();
 }
 

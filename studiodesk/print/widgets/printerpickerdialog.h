@@ -4,8 +4,6 @@
 #include <QStringList>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace sd::print {
 
@@ -17,14 +15,10 @@ public:
     // `printers` in the order the system lists them.
     PrinterPickerDialog(QString &printerName, const QStringList &printers, QWidget *owner = nullptr);
 
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QPushButton *btOk = nullptr;
-    QPushButton *btCancel = nullptr;
-
-    void btOkClick();
-
 private:
+    void takeChosenPrinter();
+
+    QComboBox *m_printerCombo;
     QString &m_printerName;
 };
 

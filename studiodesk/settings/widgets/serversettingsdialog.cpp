@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/terminate.h"
+#include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/named.h"
 #include "studiodesk/ui/screencentre.h"
 
@@ -10,8 +11,6 @@
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,83 +47,63 @@ QLineEdit *credentialEdit(const QString &name, bool masked, QWidget *parent)
 ServerSettingsDialog::ServerSettingsDialog(QString iniPath, QWidget *owner)
     : QDialog(owner), m_iniPath(std::move(iniPath))
 {
-    setObjectName(QStringLiteral("fmSetup"));
-    setWindowTitle(QStringLiteral("设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::frameDialog(*this, QStringLiteral("fmSetup"), QStringLiteral("设置"));
     // At start-up its owner, the main window, is still hidden.
     centreOnScreenWhenShown(*this);
 
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("IP地址"), this);
-    Edit1 = credentialEdit(QStringLiteral("Edit1"), false, this);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("数据库名称"), this);
-    Edit2 = credentialEdit(QStringLiteral("Edit2"), false, this);
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("用户名"), this);
-    Edit3 = credentialEdit(QStringLiteral("Edit3"), false, this);
-    Label4 = label(QStringLiteral("Label4"), QStringLiteral("密码"), this);
-    Edit4 = credentialEdit(QStringLiteral("Edit4"), true, this);
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label5 = label(QStringLiteral("Label5"), QStringLiteral("设置密码"), this);
-    Edit5 = credentialEdit(QStringLiteral("Edit5"), true, this);
+    m_hostEdit = credentialEdit(QStringLiteral("Edit1"), false, this);
+    m_databaseNameEdit = credentialEdit(QStringLiteral("Edit2"), false, this);
+    m_userNameEdit = credentialEdit(QStringLiteral("Edit3"), false, this);
+    m_passwordEdit = credentialEdit(QStringLiteral("Edit4"), true, this);
+    auto *rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("Bevel1"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    m_setupPasswordEdit = credentialEdit(QStringLiteral("Edit5"), true, this);
 
-    lbEngine = label(QStringLiteral("lbEngine"), QStringLiteral("数据库类型"), this);
-    cbEngine = new QComboBox(this);
-    cbEngine->setObjectName(QStringLiteral("cbEngine"));
-    cbEngine->addItem(QStringLiteral("SQLite"), data::engineName(data::Engine::Sqlite));
-    cbEngine->addItem(QStringLiteral("PostgreSQL"), data::engineName(data::Engine::PostgreSql));
-    lbPort = label(QStringLiteral("lbPort"), QStringLiteral("端口"), this);
-    edPort = new QSpinBox(this);
-    edPort->setObjectName(QStringLiteral("edPort"));
-    edPort->setRange(1, 65535);
-    edPort->setValue(data::kDefaultPostgresPort);
-
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
+    m_engineCombo = new QComboBox(this);
+    m_engineCombo->setObjectName(QStringLiteral("cbEngine"));
+    m_engineCombo->addItem(QStringLiteral("SQLite"), data::engineName(data::Engine::Sqlite));
+    m_engineCombo->addItem(QStringLiteral("PostgreSQL"), data::engineName(data::Engine::PostgreSql));
+    m_portSpin = new QSpinBox(this);
+    m_portSpin->setObjectName(QStringLiteral("edPort"));
+    m_portSpin->setRange(1, 65535);
+    m_portSpin->setValue(data::kDefaultPostgresPort);
 
     auto *grid = new QGridLayout;
     int row = 0;
-    const auto add = [&](QWidget *l, QWidget *field) {
-        grid->addWidget(l, row, 0);
+    const auto add = [&](const QString &name, const QString &caption, QWidget *field) {
+        grid->addWidget(label(name, caption, this), row, 0);
         grid->addWidget(field, row, 1);
         ++row;
     };
-    add(lbEngine, cbEngine);
-    add(Label1, Edit1);
-    add(lbPort, edPort);
-    add(Label2, Edit2);
-    add(Label3, Edit3);
-    add(Label4, Edit4);
-    grid->addWidget(Bevel1, row++, 0, 1, 2);
-    add(Label5, Edit5);
+    add(QStringLiteral("lbEngine"), QStringLiteral("数据库类型"), m_engineCombo);
+    add(QStringLiteral("Label1"), QStringLiteral("IP地址"), m_hostEdit);
+    add(QStringLiteral("lbPort"), QStringLiteral("端口"), m_portSpin);
+    add(QStringLiteral("Label2"), QStringLiteral("数据库名称"), m_databaseNameEdit);
+    add(QStringLiteral("Label3"), QStringLiteral("用户名"), m_userNameEdit);
+    add(QStringLiteral("Label4"), QStringLiteral("密码"), m_passwordEdit);
+    grid->addWidget(rule, row++, 0, 1, 2);
+    add(QStringLiteral("Label5"), QStringLiteral("设置密码"), m_setupPasswordEdit);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The port only means something to PostgreSQL; it is still written either way.
-    connect(cbEngine, &QComboBox::currentIndexChanged, this, [this](int) {
-        edPort->setEnabled(cbEngine->currentData().toString() != data::engineName(data::Engine::Sqlite));
+    connect(m_engineCombo, &QComboBox::currentIndexChanged, this, [this](int) {
+        m_portSpin->setEnabled(m_engineCombo->currentData().toString() != data::engineName(data::Engine::Sqlite));
     });
-    connect(btOk, &QPushButton::clicked, this, &ServerSettingsDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &ServerSettingsDialog::btCancelClick);
+    connect(buttons.ok, &QPushButton::clicked, this, &ServerSettingsDialog::saveAndClose);
 }
 
 bool ServerSettingsDialog::askGuard()
 {
     if (!m_guardPassed) {
-        FormCreate();
+        askPasswordAndLoad();
         m_guardPassed = true;
     }
     return true;
@@ -137,7 +116,7 @@ void ServerSettingsDialog::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void ServerSettingsDialog::FormCreate()
+void ServerSettingsDialog::askPasswordAndLoad()
 {
     const IniFile ini(m_iniPath);
     const QString guard = ServerSettings::readSetupPassword(ini);
@@ -149,49 +128,44 @@ void ServerSettingsDialog::FormCreate()
         prompter().message(QStringLiteral("密码错误,系统即将退出"), QStringLiteral("密码错误"), MessageIcon::Error);
         terminateProgram(0);
     }
-    fill(ServerSettings::read(ini));
+    showSettings(ServerSettings::read(ini));
 }
 
-void ServerSettingsDialog::fill(const ServerSettings &s)
+void ServerSettingsDialog::showSettings(const ServerSettings &s)
 {
-    Edit1->setText(s.host);
-    Edit2->setText(s.databaseName);
-    Edit3->setText(s.userName);
-    Edit4->setText(s.password);
-    Edit5->setText(s.setupPassword);
-    cbEngine->setCurrentIndex(cbEngine->findData(data::engineName(s.engine)));
-    edPort->setValue(s.port);
-    edPort->setEnabled(s.engine != data::Engine::Sqlite);
+    m_hostEdit->setText(s.host);
+    m_databaseNameEdit->setText(s.databaseName);
+    m_userNameEdit->setText(s.userName);
+    m_passwordEdit->setText(s.password);
+    m_setupPasswordEdit->setText(s.setupPassword);
+    m_engineCombo->setCurrentIndex(m_engineCombo->findData(data::engineName(s.engine)));
+    m_portSpin->setValue(s.port);
+    m_portSpin->setEnabled(s.engine != data::Engine::Sqlite);
 }
 
-ServerSettings ServerSettingsDialog::collect() const
+ServerSettings ServerSettingsDialog::shownSettings() const
 {
     ServerSettings s;
-    s.host = Edit1->text();
-    s.databaseName = Edit2->text();
-    s.userName = Edit3->text();
-    s.password = Edit4->text();
-    s.setupPassword = Edit5->text();
-    s.engine = data::engineFromName(cbEngine->currentData().toString()).value_or(data::Engine::Sqlite);
-    s.port = edPort->value();
+    s.host = m_hostEdit->text();
+    s.databaseName = m_databaseNameEdit->text();
+    s.userName = m_userNameEdit->text();
+    s.password = m_passwordEdit->text();
+    s.setupPassword = m_setupPasswordEdit->text();
+    s.engine = data::engineFromName(m_engineCombo->currentData().toString()).value_or(data::Engine::Sqlite);
+    s.port = m_portSpin->value();
     return s;
 }
 
-void ServerSettingsDialog::btOkClick()
+void ServerSettingsDialog::saveAndClose()
 {
     IniFile ini(m_iniPath);
-    if (!collect().save(ini)) {
+    if (!shownSettings().save(ini)) {
         // Saying nothing would leave the user believing the settings were kept.
         prompter().message(QStringLiteral("无法写入配置文件 %1").arg(m_iniPath), QStringLiteral("错误"),
                            MessageIcon::Error);
         return;
     }
     accept();
-}
-
-void ServerSettingsDialog::btCancelClick()
-{
-    reject();
 }
 
 } // namespace sd

@@ -6,10 +6,7 @@
 #include <QString>
 
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace sd {
@@ -31,30 +28,19 @@ public:
 
     void setVisible(bool visible) override;
 
-    QLabel *Label1;
-    QLineEdit *Edit1; // server address
-    QLabel *Label2;
-    QLineEdit *Edit2; // database name
-    QLabel *Label3;
-    QLineEdit *Edit3; // login name
-    QLabel *Label4;
-    QLineEdit *Edit4; // login password
-    QFrame *Bevel1;
-    QLabel *Label5;
-    QLineEdit *Edit5; // guarding password
-    QLabel *lbEngine;
-    QComboBox *cbEngine;
-    QLabel *lbPort;
-    QSpinBox *edPort;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
 private:
-    void FormCreate();
-    void btOkClick();
-    void btCancelClick();
-    void fill(const settings::ServerSettings &s);
-    settings::ServerSettings collect() const;
+    void askPasswordAndLoad();
+    void saveAndClose();
+    void showSettings(const settings::ServerSettings &s);
+    settings::ServerSettings shownSettings() const;
+
+    QLineEdit *m_hostEdit;
+    QLineEdit *m_databaseNameEdit;
+    QLineEdit *m_userNameEdit;
+    QLineEdit *m_passwordEdit;
+    QLineEdit *m_setupPasswordEdit; // guards this dialog
+    QComboBox *m_engineCombo;
+    QSpinBox *m_portSpin;
 
     QString m_iniPath;
     bool m_guardPassed = false;

@@ -7,11 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace sd {
 
@@ -27,32 +23,19 @@ public:
     // outlive the dialog. The printers come from sd::printers().
     StudioSettingsDialog(QString iniPath, AppConfig &config, QWidget *owner = nullptr);
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1; // "基本"
-    QLabel *Label2;
-    QLineEdit *Edit1; // company name
-    QLabel *Label3;
-    QLineEdit *Edit2; // address
-    QLabel *Label4;
-    QLineEdit *Edit3; // telephone
-    QLabel *Label5;
-    QLineEdit *Edit4; // web address
-    QFrame *Bevel1;
-    QLabel *Label1;
-    QLineEdit *Edit5; // photo root, changed only through btBrowse
-    QPushButton *btBrowse;
-    QFrame *Bevel2;
-    QCheckBox *CheckBox1;
-    QLabel *Label6;
-    QComboBox *ComboBox2; // installed printers
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
 private:
-    void FormCreate();
-    void CheckBox1Click();
-    void btBrowseClick();
-    void btOkClick();
+    void loadSettings();
+    void enablePrinterChoice();
+    void browseForPhotoRoot();
+    void saveAndClose();
+
+    QLineEdit *m_companyNameEdit;
+    QLineEdit *m_addressEdit;
+    QLineEdit *m_phoneEdit;
+    QLineEdit *m_webEdit;
+    QLineEdit *m_photoRootEdit; // changed only through the browse button
+    QCheckBox *m_printReceiptCheck;
+    QComboBox *m_receiptPrinterCombo; // installed printers
 
     AppConfig &m_config;
     IniFile m_ini;
