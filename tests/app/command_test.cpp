@@ -8,6 +8,7 @@
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
 
@@ -277,14 +278,15 @@ TEST_P(EditorStaffLookUpTest, TypingShowsTheErrorAndOpeningEndsWithIt)
         QApplication::setActiveWindow(&editor);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
         db().execute(QStringLiteral("DROP TABLE t_staff"));
-        editor.PageControl1->setCurrentWidget(editor.TabSheet3);
-        editor.edCameraman->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(editor.edCameraman, QStringLiteral("7"));
+        test::child<QTabWidget>(editor, "PageControl1")->setCurrentWidget(test::child<QWidget>(editor, "TabSheet3"));
+        QLineEdit *cameraman = test::child<QLineEdit>(editor, "edCameraman");
+        cameraman->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(cameraman, QStringLiteral("7"));
         ASSERT_EQ(m_prompter.messages.size(), 1);
         EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
         EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("t_staff")))
             << m_prompter.messages.front().text.toStdString();
-        EXPECT_TRUE(editor.edCameraman->text().endsWith(QLatin1Char('7')));
+        EXPECT_TRUE(cameraman->text().endsWith(QLatin1Char('7')));
         EXPECT_TRUE(editor.isVisible());
     }
     m_prompter.messages.clear();

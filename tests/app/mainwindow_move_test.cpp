@@ -4,6 +4,7 @@
 #include "studiodesk/orders/orderdrag.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
+#include "tests/support/findchild.h"
 #include "tests/support/testorders.h"
 
 #include <QApplication>
@@ -59,17 +60,17 @@ private:
         EXPECT_EQ(dialog->parentWidget(), m_owner);
         if (m_answers.empty()) {
             ADD_FAILURE() << "an unexpected date dialog";
-            dialog->btCancel->click();
+            test::child<QPushButton>(*dialog, "btCancel")->click();
             return;
         }
         const std::optional<QDate> answer = m_answers.front();
         m_answers.pop_front();
         if (!answer) {
-            dialog->btCancel->click();
+            test::child<QPushButton>(*dialog, "btCancel")->click();
             return;
         }
-        dialog->CCalendar->setSelectedDate(*answer);
-        dialog->btOk->click();
+        test::child<QCalendarWidget>(*dialog, "CCalendar")->setSelectedDate(*answer);
+        test::child<QPushButton>(*dialog, "btOk")->click();
     }
 
     QWidget *m_owner;

@@ -5,6 +5,7 @@
 #include "studiodesk/data/statements.h"
 #include "studiodesk/folders/foldercommands.h"
 #include "studiodesk/folders/widgets/folderpropertiesdialog.h"
+#include "tests/support/findchild.h"
 #include "tests/support/testorders.h"
 
 #include <QAction>
@@ -89,9 +90,9 @@ protected:
     void answerDialog(const QString &name, const QString &remark)
     {
         onDialog([name, remark](folders::FolderPropertiesDialog &d) {
-            d.edFolderName->setText(name);
-            d.moRemark->setPlainText(remark);
-            d.btOk->click();
+            test::child<QLineEdit>(d, "edFolderName")->setText(name);
+            test::child<QPlainTextEdit>(d, "moRemark")->setPlainText(remark);
+            test::child<QPushButton>(d, "btOk")->click();
         });
     }
 };
@@ -258,8 +259,8 @@ TEST_P(TreeCommandsTest, PropertiesStoreOrReportAVanishedRow)
 
     // Cancel changes nothing.
     onDialog([](folders::FolderPropertiesDialog &d) {
-        d.edFolderName->setText(QStringLiteral("取消的"));
-        d.btCancel->click();
+        test::child<QLineEdit>(d, "edFolderName")->setText(QStringLiteral("取消的"));
+        test::child<QPushButton>(d, "btCancel")->click();
     });
     run(node, &MainWindow::TreeMenuPropertClick);
     EXPECT_EQ(node->text(0), QStringLiteral("新名"));
@@ -274,8 +275,8 @@ TEST_P(TreeCommandsTest, PropertiesStoreOrReportAVanishedRow)
     EXPECT_EQ(node->text(0), QStringLiteral("新名"));
     QString shown;
     onDialog([&shown](folders::FolderPropertiesDialog &d) {
-        shown = d.edFolderName->text();
-        d.btCancel->click();
+        shown = test::child<QLineEdit>(d, "edFolderName")->text();
+        test::child<QPushButton>(d, "btCancel")->click();
     });
     run(node, &MainWindow::TreeMenuPropertClick);
     EXPECT_EQ(shown, QStringLiteral("没存上"));

@@ -5,6 +5,7 @@
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modal.h"
 
 #include <QCalendarWidget>
@@ -46,11 +47,11 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     onNextModal([](QWidget *modal) {
         auto *editor = qobject_cast<orders::OrderEditDialog *>(modal);
         ASSERT_NE(editor, nullptr);
-        editor->edLinkMan->setText(QStringLiteral("王芳"));
-        editor->edBabyName->setText(QStringLiteral("小雨"));
-        editor->edJiage->setText(QStringLiteral("1280.5"));
-        editor->edHouqi->setText(QStringLiteral("99.99"));
-        editor->btOk->click();
+        test::child<QLineEdit>(*editor, "edLinkMan")->setText(QStringLiteral("王芳"));
+        test::child<QLineEdit>(*editor, "edBabyName")->setText(QStringLiteral("小雨"));
+        test::child<QLineEdit>(*editor, "edJiage")->setText(QStringLiteral("1280.5"));
+        test::child<QLineEdit>(*editor, "edHouqi")->setText(QStringLiteral("99.99"));
+        test::child<QPushButton>(*editor, "btOk")->click();
     });
     window().ListMenu2NewClick();
     ASSERT_EQ(list.model()->rowCount(), 1);
@@ -64,9 +65,9 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     onNextModal([](QWidget *modal) {
         auto *editor = qobject_cast<orders::OrderEditDialog *>(modal);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->edJiage->text(), QStringLiteral("1280.50"));
-        editor->edTel->setText(QStringLiteral("13800001111"));
-        editor->btOk->click();
+        EXPECT_EQ(test::child<QLineEdit>(*editor, "edJiage")->text(), QStringLiteral("1280.50"));
+        test::child<QLineEdit>(*editor, "edTel")->setText(QStringLiteral("13800001111"));
+        test::child<QPushButton>(*editor, "btOk")->click();
     });
     window().ListMenu2EditClick();
     EXPECT_EQ(stored(dwid).text(u"tel"), QStringLiteral("13800001111"));
@@ -85,8 +86,8 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<orders::ShootingDateDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        picked = dialog->CCalendar->selectedDate();
-        dialog->btOk->click();
+        picked = test::child<QCalendarWidget>(*dialog, "CCalendar")->selectedDate();
+        test::child<QPushButton>(*dialog, "btOk")->click();
     });
     dropOn(32);
     EXPECT_EQ(list.model()->rowCount(), 0); // it left the list it came from

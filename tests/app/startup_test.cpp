@@ -14,6 +14,7 @@
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportbuild.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modal.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/scriptedprompter.h"
@@ -326,7 +327,7 @@ TEST_F(Screenshot, OrderEditorOnADemoOrderInDesign)
     ASSERT_FALSE(orders.isEmpty());
     orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
     orders::OrderEditDialog editor(m_db, record, {});
-    EXPECT_EQ(editor.edBabyName->text(), orders.front().text(u"baby_name"));
+    EXPECT_EQ(test::child<QLineEdit>(editor, "edBabyName")->text(), orders.front().text(u"baby_name"));
     save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), QStringLiteral("order-editor.png"));
 }
 

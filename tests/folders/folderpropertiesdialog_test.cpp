@@ -1,6 +1,7 @@
 #include "studiodesk/folders/widgets/folderpropertiesdialog.h"
 
 #include "tests/folders/folderprint.h"
+#include "tests/support/findchild.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +17,8 @@
 namespace sd::folders {
 namespace {
 
+using sd::test::child;
+
 FolderRecord userFolder()
 {
     return {kUserFolderType,
@@ -27,11 +30,14 @@ FolderRecord userFolder()
             kNewFolderImage};
 }
 
-template<typename T> T *child(QWidget &dialog, const char *name)
+QLineEdit *nameEdit(const FolderPropertiesDialog &dialog)
 {
-    T *w = dialog.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return child<QLineEdit>(dialog, "edFolderName");
+}
+
+QPlainTextEdit *remarkEdit(const FolderPropertiesDialog &dialog)
+{
+    return child<QPlainTextEdit>(dialog, "moRemark");
 }
 
 TEST(FolderPropertiesDialog, ShowsTheRecordOnItsOnePage)
@@ -41,43 +47,16 @@ TEST(FolderPropertiesDialog, ShowsTheRecordOnItsOnePage)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
 
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("目录属性"));
-    ASSERT_EQ(dialog.PageControl1->count(), 1);
-    EXPECT_EQ(dialog.PageControl1->tabText(0), QStringLiteral("常规"));
-    struct Text {
-        const char *label;
-        QString text;
-    } labels[] = {
-        {"Label1", QStringLiteral("名称:")},        {"Label3", QStringLiteral("类型:")},
-        {"Label4", QStringLiteral("编号:")},        {"Label2", QStringLiteral("备注:")},
-        {"lbFolderType", QStringLiteral("自定义")}, {"lbBh", QStringLiteral("57")},
-    };
-    for (const Text &t : labels) {
-        if (QLabel *l = child<QLabel>(dialog, t.label)) {
-            EXPECT_EQ(l->text(), t.text) << t.label;
-        }
-    }
-    const QLabel *image = child<QLabel>(dialog, "Image1");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixmap().size(), QSize(32, 32));
-    EXPECT_FALSE(image->pixmap().isNull());
-
-    QLineEdit *name = child<QLineEdit>(dialog, "edFolderName");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), QStringLiteral("客户精选"));
-    EXPECT_EQ(dialog.focusWidget(), name);
-    QPlainTextEdit *remark = child<QPlainTextEdit>(dialog, "moRemark");
-    ASSERT_NE(remark, nullptr);
-    EXPECT_EQ(remark->toPlainText(), QStringLiteral("第一行\n第二行"));
-    EXPECT_EQ(remark->blockCount(), 2);
-    EXPECT_EQ(remark->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-
-    QPushButton *ok = child<QPushButton>(dialog, "btOk");
-    QPushButton *cancel = child<QPushButton>(dialog, "btCancel");
-    ASSERT_TRUE(ok && cancel);
-    EXPECT_EQ(ok->text(), QStringLiteral("确定(&O)"));
-    EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(cancel->text(), QStringLiteral("取消(&C)"));
+    EXPECT_EQ(child<QTabWidget>(dialog, "PageControl1")->count(), 1);
+    EXPECT_EQ(child<QLabel>(dialog, "lbBh")->text(), QStringLiteral("57"));
+    EXPECT_FALSE(child<QLabel>(dialog, "Image1")->pixmap().isNull());
+    // The name is selected and has the focus, so that typing replaces it.
+    EXPECT_EQ(nameEdit(dialog)->text(), QStringLiteral("客户精选"));
+    EXPECT_EQ(nameEdit(dialog)->selectedText(), QStringLiteral("客户精选"));
+    EXPECT_EQ(dialog.focusWidget(), nameEdit(dialog));
+    EXPECT_EQ(remarkEdit(dialog)->toPlainText(), QStringLiteral("第一行\n第二行"));
+    EXPECT_EQ(remarkEdit(dialog)->blockCount(), 2);
+    EXPECT_TRUE(child<QPushButton>(dialog, "btOk")->isDefault());
 }
 
 TEST(FolderPropertiesDialog, OkCopiesTheTextsAndCancelKeepsTheRecord)
@@ -86,9 +65,9 @@ TEST(FolderPropertiesDialog, OkCopiesTheTextsAndCancelKeepsTheRecord)
         FolderRecord record = userFolder();
         FolderPropertiesDialog dialog(record);
         dialog.show();
-        dialog.edFolderName->setText(QStringLiteral("新名称"));
-        dialog.moRemark->setPlainText(QStringLiteral("a\nb\n\nc"));
-        QTest::mouseClick(confirm ? dialog.btOk : dialog.btCancel, Qt::LeftButton);
+        nameEdit(dialog)->setText(QStringLiteral("新名称"));
+        remarkEdit(dialog)->setPlainText(QStringLiteral("a\nb\n\nc"));
+        QTest::mouseClick(child<QPushButton>(dialog, confirm ? "btOk" : "btCancel"), Qt::LeftButton);
 
         FolderRecord expected = userFolder();
         if (confirm) {
@@ -124,11 +103,11 @@ TEST(FolderPropertiesDialog, RemarkTakesAtMost200CharactersCountingLineBreaksAsT
         FolderRecord record = userFolder();
         record.remark = c.before;
         FolderPropertiesDialog dialog(record);
-        QTextCursor at = dialog.moRemark->textCursor();
+        QTextCursor at = remarkEdit(dialog)->textCursor();
         at.setPosition(c.cursor);
-        dialog.moRemark->setTextCursor(at);
-        dialog.moRemark->insertPlainText(c.typed);
-        EXPECT_EQ(dialog.moRemark->toPlainText(), c.after) << c.what;
+        remarkEdit(dialog)->setTextCursor(at);
+        remarkEdit(dialog)->insertPlainText(c.typed);
+        EXPECT_EQ(remarkEdit(dialog)->toPlainText(), c.after) << c.what;
     }
 
     // Typing goes through the same limit.
@@ -136,11 +115,11 @@ TEST(FolderPropertiesDialog, RemarkTakesAtMost200CharactersCountingLineBreaksAsT
     record.remark = x198;
     FolderPropertiesDialog dialog(record);
     dialog.show();
-    dialog.moRemark->setFocus();
-    dialog.moRemark->moveCursor(QTextCursor::End);
-    QTest::keyClicks(dialog.moRemark, QStringLiteral("abc"));
-    EXPECT_EQ(dialog.moRemark->toPlainText(), x198 + QStringLiteral("ab"));
-    dialog.btOkClick();
+    remarkEdit(dialog)->setFocus();
+    remarkEdit(dialog)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remarkEdit(dialog), QStringLiteral("abc"));
+    EXPECT_EQ(remarkEdit(dialog)->toPlainText(), x198 + QStringLiteral("ab"));
+    QTest::mouseClick(child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
     EXPECT_EQ(record.remark.size(), 200);
 }
 

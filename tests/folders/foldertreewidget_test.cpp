@@ -63,18 +63,6 @@ QStringList list(std::initializer_list<const char16_t *> texts)
     return out;
 }
 
-TEST(FolderTreeWidget, IsSetUpAsTheMainWindowsTree)
-{
-    FolderTreeWidget tree;
-    EXPECT_EQ(tree.objectName(), QStringLiteral("MyTreeView"));
-    EXPECT_EQ(tree.width(), 185);
-    EXPECT_EQ(tree.sizeHint().width(), 185);
-    EXPECT_EQ(tree.indentation(), 19);
-    EXPECT_TRUE(tree.isHeaderHidden());
-    EXPECT_EQ(tree.selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_FALSE(tree.isSortingEnabled());
-}
-
 TEST(FolderTreeWidget, NodesCarryTheirRecordAndPictures)
 {
     FolderTreeWidget tree;

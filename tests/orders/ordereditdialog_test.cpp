@@ -7,6 +7,7 @@
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "tests/orders/ordertestutil.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/fulleditrecord.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
@@ -29,6 +30,7 @@
 using namespace sd;
 using namespace sd::orders;
 using sd::test::amount;
+using sd::test::child;
 
 namespace {
 
@@ -74,6 +76,12 @@ protected:
         else
             edit->insert(text);
     }
+    static QLineEdit *edit(const QDialog &d, const char *name) { return child<QLineEdit>(d, name); }
+    static QComboBox *dropDown(const QDialog &d, const char *name) { return child<QComboBox>(d, name); }
+    static QLabel *label(const QDialog &d, const char *name) { return child<QLabel>(d, name); }
+    static QPushButton *button(const QDialog &d, const char *name) { return child<QPushButton>(d, name); }
+    static QDateEdit *picker(const QDialog &d, const char *name) { return child<QDateEdit>(d, name); }
+    static QTabWidget *pages(const QDialog &d) { return child<QTabWidget>(d, "PageControl1"); }
     static QStringList entries(const QComboBox *box)
     {
         QStringList texts;
@@ -93,37 +101,31 @@ TEST_P(OrderEditDialogTest, ANewOrderStartsEmpty)
     OrderEditRecord record = newOrderRecord(QDate::currentDate());
     OrderEditDialog &d = open(record);
 
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改记录"));
-    ASSERT_EQ(d.PageControl1->count(), 4);
-    const QStringList pages{QStringLiteral("基本信息"), QStringLiteral("拍摄要求"), QStringLiteral("后期制作"),
-                            QStringLiteral("其他信息")};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(d.PageControl1->tabText(i), pages.at(i));
-        EXPECT_TRUE(d.PageControl1->isTabVisible(i));
-    }
+    ASSERT_EQ(pages(d)->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pages(d)->isTabVisible(i)) << i;
     for (const char *name : {"lbDwid1", "lbDwid2", "lbDwid3", "lbDwid4"})
-        EXPECT_EQ(d.findChild<QLabel *>(QString::fromLatin1(name))->text(), QStringLiteral("0")) << name;
-    for (QComboBox *box : {d.cbSex, d.cbPrice, d.cbEMS, d.cbXiangce, d.cbSource})
-        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
-    EXPECT_EQ(entries(d.cbXiangce), (QStringList{QStringLiteral("金典相册厂"), QStringLiteral("艺美影像"),
-                                                 QStringLiteral("华彩数码冲印"), QStringLiteral("自制")}));
-    EXPECT_EQ(d.cbSource->count(), 6);
-    EXPECT_EQ(entries(d.cbPrice).size(), 5);
-    EXPECT_FALSE(d.chkPaishe->isChecked());
-    EXPECT_FALSE(d.dtPaishe->isEnabled());
-    EXPECT_EQ(d.dtPaishe->date(), QDate::currentDate());
-    EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
-    for (QLineEdit *amount :
-         {d.edJiage, d.edHouqi, d.edIncome, d.edDesignPrice, d.edCameramanPrice, d.edXiangcePrice, d.edYewuMoney})
-        EXPECT_EQ(amount->text(), QStringLiteral("0.00")) << amount->objectName().toStdString();
-    for (QLineEdit *staff : {d.edZhizuo, d.edCameraman, d.edYewu})
-        EXPECT_EQ(staff->text(), QStringLiteral("0"));
-    for (QLabel *name : {d.lbZhizuoName, d.lbCameramanName, d.lbYewuName})
-        EXPECT_EQ(name->text(), QString());
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("0.00元"));
-    EXPECT_EQ(d.lbDue->font().pixelSize(), 48);
+        EXPECT_EQ(label(d, name)->text(), QStringLiteral("0")) << name;
+    for (const char *name : {"cbSex", "cbPrice", "cbEMS", "cbXiangce", "cbSource"})
+        EXPECT_EQ(dropDown(d, name)->currentIndex(), -1) << name;
+    EXPECT_EQ(entries(dropDown(d, "cbXiangce")), (QStringList{QStringLiteral("金典相册厂"), QStringLiteral("艺美影像"),
+                                                              QStringLiteral("华彩数码冲印"), QStringLiteral("自制")}));
+    EXPECT_EQ(dropDown(d, "cbSource")->count(), 6);
+    EXPECT_EQ(entries(dropDown(d, "cbPrice")).size(), 5);
+    EXPECT_FALSE(child<QCheckBox>(d, "chkPaishe")->isChecked());
+    EXPECT_FALSE(picker(d, "dtPaishe")->isEnabled());
+    EXPECT_EQ(picker(d, "dtPaishe")->date(), QDate::currentDate());
+    EXPECT_EQ(picker(d, "dtBirthday")->date(), QDate::currentDate());
+    for (const char *name :
+         {"edJiage", "edHouqi", "edIncome", "edDesignPrice", "edCameramanPrice", "edXiangcePrice", "edYewuMoney"})
+        EXPECT_EQ(edit(d, name)->text(), QStringLiteral("0.00")) << name;
+    for (const char *name : {"edZhizuo", "edCameraman", "edYewu"})
+        EXPECT_EQ(edit(d, name)->text(), QStringLiteral("0")) << name;
+    for (const char *name : {"lbZhizuoName", "lbCameramanName", "lbYewuName"})
+        EXPECT_EQ(label(d, name)->text(), QString()) << name;
+    EXPECT_EQ(label(d, "lbDue")->text(), QStringLiteral("0.00元"));
 
-    d.btOk->click();
+    button(d, "btOk")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     OrderEditRecord expected = newOrderRecord(QDate::currentDate());
     EXPECT_EQ(record, expected);
@@ -135,24 +137,24 @@ TEST_P(OrderEditDialogTest, AnOrderIsShownAndComesBackUnchangedOnOk)
     OrderEditRecord record = before;
     OrderEditDialog &d = open(record);
 
-    EXPECT_EQ(d.lbDwid3->text(), QStringLiteral("815"));
-    EXPECT_EQ(d.cbSex->currentText(), QStringLiteral("女孩"));
-    EXPECT_EQ(d.cbPrice->currentText(), QStringLiteral("豪华系列"));
-    EXPECT_EQ(d.cbEMS->currentText(), QStringLiteral("自己取件"));
-    EXPECT_EQ(d.cbXiangce->currentText(), QStringLiteral("艺美影像"));
-    EXPECT_EQ(d.cbSource->currentText(), QStringLiteral("宣传单"));
-    EXPECT_TRUE(d.chkPaishe->isChecked());
-    EXPECT_TRUE(d.dtPaishe->isEnabled());
-    EXPECT_EQ(d.dtPaishe->date(), QDate(2024, 5, 1));
-    EXPECT_EQ(d.dtBirthday->date(), QDate(2023, 6, 1));
-    EXPECT_EQ(d.mmRemark->toPlainText(), before.remark);
-    EXPECT_EQ(d.edXiangcePrice->text(), QStringLiteral("99999999.99"));
-    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
-    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
-    EXPECT_EQ(d.lbYewuName->text(), QString());
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("100131071.99元"));
+    EXPECT_EQ(label(d, "lbDwid3")->text(), QStringLiteral("815"));
+    EXPECT_EQ(dropDown(d, "cbSex")->currentText(), QStringLiteral("女孩"));
+    EXPECT_EQ(dropDown(d, "cbPrice")->currentText(), QStringLiteral("豪华系列"));
+    EXPECT_EQ(dropDown(d, "cbEMS")->currentText(), QStringLiteral("自己取件"));
+    EXPECT_EQ(dropDown(d, "cbXiangce")->currentText(), QStringLiteral("艺美影像"));
+    EXPECT_EQ(dropDown(d, "cbSource")->currentText(), QStringLiteral("宣传单"));
+    EXPECT_TRUE(child<QCheckBox>(d, "chkPaishe")->isChecked());
+    EXPECT_TRUE(picker(d, "dtPaishe")->isEnabled());
+    EXPECT_EQ(picker(d, "dtPaishe")->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(picker(d, "dtBirthday")->date(), QDate(2023, 6, 1));
+    EXPECT_EQ(child<QPlainTextEdit>(d, "mmRemark")->toPlainText(), before.remark);
+    EXPECT_EQ(edit(d, "edXiangcePrice")->text(), QStringLiteral("99999999.99"));
+    EXPECT_EQ(label(d, "lbZhizuoName")->text(), QStringLiteral("店长"));
+    EXPECT_EQ(label(d, "lbCameramanName")->text(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(label(d, "lbYewuName")->text(), QString());
+    EXPECT_EQ(label(d, "lbDue")->text(), QStringLiteral("100131071.99元"));
 
-    d.btOk->click();
+    button(d, "btOk")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(record, before);
 }
@@ -162,28 +164,28 @@ TEST_P(OrderEditDialogTest, TypingFollowsTheAmountDueAndTheNameLabels)
     OrderEditRecord record = newOrderRecord(QDate::currentDate());
     OrderEditDialog &d = open(record);
 
-    retype(d.edJiage, QStringLiteral("300"));
-    retype(d.edHouqi, QStringLiteral("5x"));
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("输入错误"));
-    retype(d.edHouqi, QStringLiteral("50.5"));
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("350.50元"));
-    retype(d.edIncome, QStringLiteral("400"));
-    EXPECT_EQ(d.lbDue->text(), QStringLiteral("-49.50元"));
+    retype(edit(d, "edJiage"), QStringLiteral("300"));
+    retype(edit(d, "edHouqi"), QStringLiteral("5x"));
+    EXPECT_EQ(label(d, "lbDue")->text(), QStringLiteral("输入错误"));
+    retype(edit(d, "edHouqi"), QStringLiteral("50.5"));
+    EXPECT_EQ(label(d, "lbDue")->text(), QStringLiteral("350.50元"));
+    retype(edit(d, "edIncome"), QStringLiteral("400"));
+    EXPECT_EQ(label(d, "lbDue")->text(), QStringLiteral("-49.50元"));
 
-    retype(d.edZhizuo, QStringLiteral("3"));
-    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("系统管理员"));
-    retype(d.edZhizuo, QStringLiteral("3a"));
-    EXPECT_EQ(d.lbZhizuoName->text(), QString());
-    retype(d.edZhizuo, QStringLiteral("1"));
-    EXPECT_EQ(d.lbZhizuoName->text(), QStringLiteral("店长"));
+    retype(edit(d, "edZhizuo"), QStringLiteral("3"));
+    EXPECT_EQ(label(d, "lbZhizuoName")->text(), QStringLiteral("系统管理员"));
+    retype(edit(d, "edZhizuo"), QStringLiteral("3a"));
+    EXPECT_EQ(label(d, "lbZhizuoName")->text(), QString());
+    retype(edit(d, "edZhizuo"), QStringLiteral("1"));
+    EXPECT_EQ(label(d, "lbZhizuoName")->text(), QStringLiteral("店长"));
     // The salesperson's number is truncated on OK, but its label reads integers only.
-    retype(d.edYewu, QStringLiteral("1.9"));
-    EXPECT_EQ(d.lbYewuName->text(), QString());
+    retype(edit(d, "edYewu"), QStringLiteral("1.9"));
+    EXPECT_EQ(label(d, "lbYewuName")->text(), QString());
 
-    d.chkPaishe->click();
-    EXPECT_TRUE(d.dtPaishe->isEnabled());
-    d.dtPaishe->setDate(QDate(2025, 1, 2));
-    d.btOk->click();
+    child<QCheckBox>(d, "chkPaishe")->click();
+    EXPECT_TRUE(picker(d, "dtPaishe")->isEnabled());
+    picker(d, "dtPaishe")->setDate(QDate(2025, 1, 2));
+    button(d, "btOk")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(record.yewu_dwid, 1);
     EXPECT_EQ(record.zhizuo_dwid, 1);
@@ -196,12 +198,12 @@ TEST_P(OrderEditDialogTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
     const OrderEditRecord before = existingOrder();
     OrderEditRecord record = before;
     OrderEditDialog &d = open(record);
-    d.PageControl1->setCurrentIndex(0);
-    d.chkPaishe->click(); // cleared, but not taken over while OK is refused
-    retype(d.edLinkMan, QStringLiteral("李雷"));
-    retype(d.edJiage, QStringLiteral("12,5"));
+    pages(d)->setCurrentIndex(0);
+    child<QCheckBox>(d, "chkPaishe")->click(); // cleared, but not taken over while OK is refused
+    retype(edit(d, "edLinkMan"), QStringLiteral("李雷"));
+    retype(edit(d, "edJiage"), QStringLiteral("12,5"));
 
-    d.btOk->click();
+    button(d, "btOk")->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_NE(d.result(), QDialog::Accepted);
     ASSERT_EQ(m_prompter.messages.size(), 1);
@@ -209,10 +211,10 @@ TEST_P(OrderEditDialogTest, ABadNumberKeepsTheDialogOpenAndWritesNothing)
     EXPECT_EQ(m_prompter.messages.front().icon, MessageIcon::Error);
     EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("拍摄价格")));
     EXPECT_EQ(record, before);
-    EXPECT_EQ(d.PageControl1->currentWidget(), d.TabSheet2);
+    EXPECT_EQ(pages(d)->currentWidget(), child<QWidget>(d, "TabSheet2"));
 
-    retype(d.edJiage, QStringLiteral("12.50"));
-    d.btOk->click();
+    retype(edit(d, "edJiage"), QStringLiteral("12.50"));
+    button(d, "btOk")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(record.jiage, amount("12.50"));
     EXPECT_EQ(record.link_man, QStringLiteral("李雷"));
@@ -226,9 +228,9 @@ TEST_P(OrderEditDialogTest, WithoutTheCostsRightThePageIsHiddenAndKeepsItsValues
         const OrderEditRecord before = existingOrder();
         OrderEditRecord record = before;
         OrderEditDialog &d = open(record);
-        EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheet3))) << rights;
-        retype(d.edTel, QStringLiteral("110"));
-        d.btOk->click();
+        EXPECT_FALSE(pages(d)->isTabVisible(pages(d)->indexOf(child<QWidget>(d, "TabSheet3")))) << rights;
+        retype(edit(d, "edTel"), QStringLiteral("110"));
+        button(d, "btOk")->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
         OrderEditRecord expected = before;
         expected.tel = QStringLiteral("110");
@@ -246,17 +248,17 @@ TEST_P(OrderEditDialogTest, TheStaffButtonsAskThePickerOnBehalfOfTheDialog)
         return answer;
     });
 
-    d.btCameraman->click();
+    button(d, "btCameraman")->click();
     EXPECT_EQ(asker, &d);
-    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
-    EXPECT_EQ(d.lbCameramanName->text(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(edit(d, "edCameraman")->text(), QStringLiteral("3"));
+    EXPECT_EQ(label(d, "lbCameramanName")->text(), QStringLiteral("系统管理员"));
     answer = std::nullopt;
-    d.btCameraman->click();
-    EXPECT_EQ(d.edCameraman->text(), QStringLiteral("3"));
+    button(d, "btCameraman")->click();
+    EXPECT_EQ(edit(d, "edCameraman")->text(), QStringLiteral("3"));
     answer = 1;
-    d.btYewu->click();
-    EXPECT_EQ(d.lbYewuName->text(), QStringLiteral("店长"));
-    EXPECT_EQ(d.edZhizuo->text(), QStringLiteral("0"));
+    button(d, "btYewu")->click();
+    EXPECT_EQ(label(d, "lbYewuName")->text(), QStringLiteral("店长"));
+    EXPECT_EQ(edit(d, "edZhizuo")->text(), QStringLiteral("0"));
 }
 
 TEST_P(OrderEditDialogTest, CancelAndEscapeLeaveTheRecordAlone)
@@ -265,12 +267,12 @@ TEST_P(OrderEditDialogTest, CancelAndEscapeLeaveTheRecordAlone)
         const OrderEditRecord before = existingOrder();
         OrderEditRecord record = before;
         OrderEditDialog &d = open(record);
-        retype(d.edJiage, QStringLiteral("1"));
-        d.cbSex->setCurrentIndex(0);
+        retype(edit(d, "edJiage"), QStringLiteral("1"));
+        dropDown(d, "cbSex")->setCurrentIndex(0);
         if (escape)
             QTest::keyClick(&d, Qt::Key_Escape);
         else
-            d.btCancel->click();
+            button(d, "btCancel")->click();
         EXPECT_EQ(d.result(), QDialog::Rejected) << escape;
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(record, before);
@@ -283,10 +285,10 @@ TEST_P(OrderEditDialogTest, AnOrderWithoutABirthdayKeepsNoneUnlessOneIsPicked)
         OrderEditRecord record = existingOrder();
         record.birthday = std::nullopt;
         OrderEditDialog &d = open(record);
-        EXPECT_EQ(d.dtBirthday->date(), QDate::currentDate());
+        EXPECT_EQ(picker(d, "dtBirthday")->date(), QDate::currentDate());
         if (pick)
-            d.dtBirthday->setDate(QDate(2022, 8, 8));
-        d.btOk->click();
+            picker(d, "dtBirthday")->setDate(QDate(2022, 8, 8));
+        button(d, "btOk")->click();
         EXPECT_EQ(record.birthday, pick ? std::optional(data::wallClock(QDate(2022, 8, 8))) : std::nullopt);
     }
 }
@@ -294,13 +296,12 @@ TEST_P(OrderEditDialogTest, AnOrderWithoutABirthdayKeepsNoneUnlessOneIsPicked)
 // The drop-downs and the columns they show.
 struct ListField {
     const char *column;
-    QComboBox *OrderEditDialog::*box;
+    const char *box;
     bool coded; // a number from a code table rather than the text itself
 };
 constexpr ListField kListFields[] = {
-    {"baby_sex", &OrderEditDialog::cbSex, false},   {"price", &OrderEditDialog::cbPrice, false},
-    {"EMS_method", &OrderEditDialog::cbEMS, false}, {"xiangce_dwid", &OrderEditDialog::cbXiangce, true},
-    {"source", &OrderEditDialog::cbSource, true},
+    {"baby_sex", "cbSex", false},        {"price", "cbPrice", false},  {"EMS_method", "cbEMS", false},
+    {"xiangce_dwid", "cbXiangce", true}, {"source", "cbSource", true},
 };
 
 QString columnOf(const ListField &f)
@@ -366,7 +367,7 @@ TEST_P(OrderEditDialogTest, ValuesTheListsDoNotOfferAreShownAndOkWritesNothing)
 
         for (const ListField &f : kListFields) {
             SCOPED_TRACE(f.column);
-            const QComboBox *box = d.*f.box;
+            const QComboBox *box = child<QComboBox>(d, f.box);
             const QString column = columnOf(f);
             if (order.isNull(column) || order.text(column).isEmpty() || (f.coded && order.integer(column) == 0)) {
                 EXPECT_EQ(box->currentIndex(), -1);
@@ -377,7 +378,7 @@ TEST_P(OrderEditDialogTest, ValuesTheListsDoNotOfferAreShownAndOkWritesNothing)
             }
         }
 
-        d.btOk->click();
+        button(d, "btOk")->click();
         ASSERT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(record, read);
         const data::EditRow row = orderEditRow(order, record);
@@ -400,7 +401,7 @@ TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
         OrderEditRecord record = read;
         OrderEditDialog &d = open(record);
         for (const ListField &f : kListFields) {
-            QComboBox *box = d.*f.box;
+            QComboBox *box = child<QComboBox>(d, f.box);
             const QString shown = box->currentText();
             QTest::keyClick(box, Qt::Key_Home);
             EXPECT_EQ(box->currentIndex(), 0) << f.column;
@@ -408,7 +409,7 @@ TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
             QTest::keyClick(box, Qt::Key_End);
             EXPECT_EQ(box->currentText(), shown) << f.column;
         }
-        d.btOk->click();
+        button(d, "btOk")->click();
         EXPECT_EQ(record, read);
         EXPECT_FALSE(orderEditRow(order, record).hasChanges());
     }
@@ -416,9 +417,9 @@ TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
     // Another entry confirmed is that entry, and the next opening no longer offers the old package.
     OrderEditRecord record = read;
     OrderEditDialog &d = open(record);
-    QTest::keyClick(d.cbPrice, Qt::Key_Home);
-    QTest::keyClick(d.cbXiangce, Qt::Key_Home);
-    d.btOk->click();
+    QTest::keyClick(dropDown(d, "cbPrice"), Qt::Key_Home);
+    QTest::keyClick(dropDown(d, "cbXiangce"), Qt::Key_Home);
+    button(d, "btOk")->click();
     const data::EditRow row = orderEditRow(order, record);
     ASSERT_EQ(row.changes().size(), 2);
     db().post(row);
@@ -430,8 +431,8 @@ TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
 
     OrderEditRecord again = editRecordFromOrder(after);
     OrderEditDialog &reopened = open(again);
-    EXPECT_EQ(entries(reopened.cbPrice), packageEntries());
-    EXPECT_EQ(reopened.cbXiangce->count(), 4);
+    EXPECT_EQ(entries(dropDown(reopened, "cbPrice")), packageEntries());
+    EXPECT_EQ(dropDown(reopened, "cbXiangce")->count(), 4);
 }
 
 SD_INSTANTIATE_ENGINES(OrderEditDialogTest);

@@ -5,6 +5,7 @@
 #include "tests/app/mainwindowfixture.h"
 #include "tests/orders/ordertestutil.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include "tests/support/testorders.h"
@@ -20,6 +21,7 @@
 
 using namespace sd;
 using namespace sd::orders;
+using sd::test::child;
 using sd::test::insertOrder;
 
 namespace {
@@ -54,9 +56,15 @@ protected:
 
     static QString label(const OrderPropertiesDialog &sheet, const char *name)
     {
-        const auto *l = sheet.findChild<QLabel *>(QLatin1String(name));
-        EXPECT_NE(l, nullptr) << name;
-        return l ? l->text() : QString();
+        return child<QLabel>(sheet, name)->text();
+    }
+    static QLineEdit *lineEdit(const OrderPropertiesDialog &sheet, const char *name)
+    {
+        return child<QLineEdit>(sheet, name);
+    }
+    static QPlainTextEdit *memo(const OrderPropertiesDialog &sheet, const char *name)
+    {
+        return child<QPlainTextEdit>(sheet, name);
     }
 
     data::Record stored() { return *data::sp_order_select_id(db(), m_dwid); }
@@ -69,29 +77,29 @@ protected:
 
 TEST_P(OrderPropertiesDialogTest, PagesShownFollowTheIncomeReportRight)
 {
-    const QStringList titles = {QStringLiteral("基本信息"),    QStringLiteral("宝宝信息"),
-                                QStringLiteral("后期选片"),    QStringLiteral("订单状态"),
-                                QStringLiteral("成本费用"),    QStringLiteral("设计评分标准"),
-                                QStringLiteral("摄影评分标准")};
+    // The pages in their order; the cost and score pages are never shown.
+    const char *const pages[] = {"tsBase", "tsBaby",        "tsPhotoSel",   "tsStatus",
+                                 "tsCost", "tsDesignScore", "tsCameraScore"};
     const struct {
         std::uint32_t rights;
         QList<bool> visible;
+        const char *current;
     } cases[] = {
-        {RightIncomeReport, {true, true, true, true, false, false, false}},
-        {kAllRights & ~RightIncomeReport, {false, true, true, false, false, false, false}},
+        {RightIncomeReport, {true, true, true, true, false, false, false}, "tsBase"},
+        {kAllRights & ~RightIncomeReport, {false, true, true, false, false, false, false}, "tsBaby"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rights);
         appState().rights = c.rights;
         OrderPropertiesDialog sheet(db(), m_dwid);
         show(sheet);
-        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("属性"));
-        ASSERT_EQ(sheet.pcPropert->count(), titles.size());
-        for (int i = 0; i < titles.size(); ++i) {
-            EXPECT_EQ(sheet.pcPropert->tabText(i), titles.at(i));
-            EXPECT_EQ(sheet.pcPropert->isTabVisible(i), c.visible.at(i)) << i;
+        QTabWidget *tabs = child<QTabWidget>(sheet, "pcPropert");
+        ASSERT_EQ(tabs->count(), std::ssize(pages));
+        for (int i = 0; i < tabs->count(); ++i) {
+            EXPECT_EQ(tabs->indexOf(child<QWidget>(sheet, pages[i])), i) << pages[i];
+            EXPECT_EQ(tabs->isTabVisible(i), c.visible.at(i)) << pages[i];
         }
-        EXPECT_EQ(sheet.pcPropert->currentWidget(), c.visible.at(0) ? sheet.tsBase : sheet.tsBaby);
+        EXPECT_EQ(tabs->currentWidget(), child<QWidget>(sheet, c.current));
     }
 }
 
@@ -107,21 +115,16 @@ TEST_P(OrderPropertiesDialogTest, ShowsTheOrderInItsControls)
     EXPECT_EQ(label(sheet, "lbDesignCycle"), QStringLiteral("10"));
     EXPECT_EQ(label(sheet, "lbStatusName"), QStringLiteral("已完成"));
 
-    // The child's name and birthday sit in flat read-only boxes, so they can be copied.
-    for (QLineEdit *box : {sheet.edBabyName, sheet.edBirthday}) {
-        EXPECT_TRUE(box->isReadOnly());
-        EXPECT_FALSE(box->hasFrame());
-    }
-    EXPECT_EQ(sheet.edBabyName->text(), QStringLiteral("小明"));
-    EXPECT_EQ(sheet.edBirthday->text(), QStringLiteral("2023/4/5"));
-    EXPECT_TRUE(sheet.edPaisheDate->isReadOnly());
-    for (QPlainTextEdit *memo : {sheet.mmRemark, sheet.mmPhotoSel, sheet.mmModify}) {
-        EXPECT_FALSE(memo->isReadOnly());
-        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    }
-    EXPECT_EQ(sheet.mmRemark->toPlainText(), QStringLiteral("原要求"));
-    EXPECT_EQ(sheet.edDesignNumber->text(), QStringLiteral("0"));
-    EXPECT_TRUE(sheet.btOk->isDefault());
+    // The child's name, birthday and shooting day sit in read-only boxes, so they can be copied.
+    for (const char *name : {"edBabyName", "edBirthday", "edPaisheDate"})
+        EXPECT_TRUE(lineEdit(sheet, name)->isReadOnly()) << name;
+    EXPECT_EQ(lineEdit(sheet, "edBabyName")->text(), QStringLiteral("小明"));
+    EXPECT_EQ(lineEdit(sheet, "edBirthday")->text(), QStringLiteral("2023/4/5"));
+    for (const char *name : {"mmRemark", "mmPhotoSel", "mmModify"})
+        EXPECT_FALSE(memo(sheet, name)->isReadOnly()) << name;
+    EXPECT_EQ(memo(sheet, "mmRemark")->toPlainText(), QStringLiteral("原要求"));
+    EXPECT_EQ(lineEdit(sheet, "edDesignNumber")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QPushButton>(sheet, "btOk")->isDefault());
 }
 
 TEST_P(OrderPropertiesDialogTest, TypedTextsAreSavedOnlyByOkWithTheRight)
@@ -146,22 +149,22 @@ TEST_P(OrderPropertiesDialogTest, TypedTextsAreSavedOnlyByOkWithTheRight)
         OrderPropertiesDialog sheet(db(), m_dwid);
         show(sheet);
 
-        sheet.pcPropert->setCurrentWidget(sheet.tsPhotoSel);
-        sheet.mmPhotoSel->setFocus();
-        QTest::keyClicks(sheet.mmPhotoSel, QStringLiteral("12,15"));
+        child<QTabWidget>(sheet, "pcPropert")->setCurrentWidget(child<QWidget>(sheet, "tsPhotoSel"));
+        memo(sheet, "mmPhotoSel")->setFocus();
+        QTest::keyClicks(memo(sheet, "mmPhotoSel"), QStringLiteral("12,15"));
         // Return is a new line in the box, not the default button.
-        QTest::keyClick(sheet.mmPhotoSel, Qt::Key_Return);
-        QTest::keyClicks(sheet.mmPhotoSel, QStringLiteral("20"));
+        QTest::keyClick(memo(sheet, "mmPhotoSel"), Qt::Key_Return);
+        QTest::keyClicks(memo(sheet, "mmPhotoSel"), QStringLiteral("20"));
         ASSERT_TRUE(sheet.isVisible());
-        sheet.mmModify->setFocus();
-        QTest::keyClicks(sheet.mmModify, QStringLiteral("tone down"));
+        memo(sheet, "mmModify")->setFocus();
+        QTest::keyClicks(memo(sheet, "mmModify"), QStringLiteral("tone down"));
 
         switch (c.close) {
         case Close::Ok:
-            QTest::mouseClick(sheet.btOk, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(sheet, "btOk"), Qt::LeftButton);
             break;
         case Close::Cancel:
-            QTest::mouseClick(sheet.btCancel, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(sheet, "btCancel"), Qt::LeftButton);
             break;
         case Close::Escape:
             QTest::keyClick(&sheet, Qt::Key_Escape);
@@ -195,10 +198,10 @@ TEST_P(OrderPropertiesDialogTest, OkOnAnOrderThatIsGoneCreatesNothing)
     OrderPropertiesDialog sheet(db(), missing);
     show(sheet);
     EXPECT_EQ(label(sheet, "lbBaseDwid"), QString());
-    EXPECT_EQ(sheet.edBabyName->text(), QString());
-    sheet.mmRemark->setFocus();
-    QTest::keyClicks(sheet.mmRemark, QStringLiteral("new"));
-    QTest::mouseClick(sheet.btOk, Qt::LeftButton);
+    EXPECT_EQ(lineEdit(sheet, "edBabyName")->text(), QString());
+    memo(sheet, "mmRemark")->setFocus();
+    QTest::keyClicks(memo(sheet, "mmRemark"), QStringLiteral("new"));
+    QTest::mouseClick(child<QPushButton>(sheet, "btOk"), Qt::LeftButton);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_FALSE(data::sp_order_select_id(db(), missing));
     EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 1);

@@ -1,5 +1,6 @@
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 #include "tests/orders/ordertestutil.h"
+#include "tests/support/findchild.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using sd::orders::ShootingDateDialog;
+using sd::test::child;
 
 namespace {
 
@@ -28,6 +30,11 @@ public:
 private:
     QLocale m_previous; // the default in force before
 };
+
+QCalendarWidget *calendar(const ShootingDateDialog &dialog)
+{
+    return child<QCalendarWidget>(dialog, "CCalendar");
+}
 
 class ShootingDateDialogTest : public ::testing::Test {
 protected:
@@ -50,15 +57,15 @@ TEST_F(ShootingDateDialogTest, StartsOnTheWorkstationsDayWithItsMonthAsCaption)
 {
     ShootingDateDialog &dialog = open();
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(dialog.CCalendar->selectedDate(), today);
+    EXPECT_EQ(calendar(dialog)->selectedDate(), today);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("%1,%2").arg(today.year()).arg(kChinese.monthName(today.month())));
 }
 
 TEST_F(ShootingDateDialogTest, ReturnInTheGridIsOk)
 {
     ShootingDateDialog &dialog = open();
-    dialog.CCalendar->setSelectedDate(QDate(2024, 2, 29));
-    auto *grid = dialog.CCalendar->findChild<QTableView *>();
+    calendar(dialog)->setSelectedDate(QDate(2024, 2, 29));
+    auto *grid = calendar(dialog)->findChild<QTableView *>();
     ASSERT_NE(grid, nullptr);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Return);
@@ -82,7 +89,7 @@ TEST_F(ShootingDateDialogTest, CaptionIsYearCommaAndTheMonthsFullNameInTheLocale
     for (const Case &c : cases) {
         LocaleScope locale(c.locale);
         ShootingDateDialog &dialog = open();
-        dialog.CCalendar->setSelectedDate(c.day);
+        calendar(dialog)->setSelectedDate(c.day);
         EXPECT_EQ(dialog.windowTitle(), c.caption);
     }
 }
@@ -90,11 +97,11 @@ TEST_F(ShootingDateDialogTest, CaptionIsYearCommaAndTheMonthsFullNameInTheLocale
 TEST_F(ShootingDateDialogTest, TheKeyboardInTheGridChangesDayAndCaption)
 {
     ShootingDateDialog &dialog = open();
-    dialog.CCalendar->setSelectedDate(QDate(2024, 1, 31));
-    auto *grid = dialog.CCalendar->findChild<QTableView *>();
+    calendar(dialog)->setSelectedDate(QDate(2024, 1, 31));
+    auto *grid = calendar(dialog)->findChild<QTableView *>();
     ASSERT_NE(grid, nullptr);
     QTest::keyClick(grid, Qt::Key_Right);
-    EXPECT_EQ(dialog.CCalendar->selectedDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(calendar(dialog)->selectedDate(), QDate(2024, 2, 1));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("2024,二月"));
 }
 
@@ -114,11 +121,12 @@ TEST_F(ShootingDateDialogTest, BackAndNextTurnTheSameDayByAMonth)
     };
     ShootingDateDialog &dialog = open();
     for (const Case &c : cases) {
-        dialog.CCalendar->setSelectedDate(c.from);
-        QTest::mouseClick(c.next ? dialog.btNext : dialog.btBack, Qt::LeftButton);
-        EXPECT_EQ(dialog.CCalendar->selectedDate(), c.to) << c.from.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(dialog.CCalendar->monthShown(), c.to.month());
-        EXPECT_EQ(dialog.CCalendar->yearShown(), c.to.year());
+        calendar(dialog)->setSelectedDate(c.from);
+        QTest::mouseClick(c.next ? child<QPushButton>(dialog, "btNext") : child<QPushButton>(dialog, "btBack"),
+                          Qt::LeftButton);
+        EXPECT_EQ(calendar(dialog)->selectedDate(), c.to) << c.from.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(calendar(dialog)->monthShown(), c.to.month());
+        EXPECT_EQ(calendar(dialog)->yearShown(), c.to.year());
     }
 }
 
@@ -140,8 +148,8 @@ TEST_F(ShootingDateDialogTest, OkWritesTheDayAsShortDateTextThatReadsBackToTheSa
         LocaleScope locale(c.locale);
         m_answer = QStringLiteral("untouched");
         ShootingDateDialog &dialog = open();
-        dialog.CCalendar->setSelectedDate(c.day);
-        QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+        calendar(dialog)->setSelectedDate(c.day);
+        QTest::mouseClick(child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(m_answer, c.text);
@@ -152,8 +160,8 @@ TEST_F(ShootingDateDialogTest, OkWritesTheDayAsShortDateTextThatReadsBackToTheSa
 TEST_F(ShootingDateDialogTest, CancelLeavesTheBufferAlone)
 {
     ShootingDateDialog &dialog = open();
-    QTest::mouseClick(dialog.btNext, Qt::LeftButton);
-    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "btNext"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "btCancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(m_answer, QStringLiteral("untouched"));

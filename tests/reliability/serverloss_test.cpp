@@ -7,6 +7,7 @@
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/reliability/oplog.h"
+#include "tests/support/findchild.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/testorders.h"
 
@@ -74,8 +75,8 @@ private:
         ++shown;
         if (shown == m_stopAt)
             test::PgServer::instance().stop();
-        dialog->CCalendar->setSelectedDate(dayOf(shown));
-        dialog->btOk->click();
+        test::child<QCalendarWidget>(*dialog, "CCalendar")->setSelectedDate(dayOf(shown));
+        test::child<QPushButton>(*dialog, "btOk")->click();
     }
 
     int m_stopAt;

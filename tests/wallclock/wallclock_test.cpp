@@ -284,8 +284,8 @@ TEST_P(WallClockTest, TheEditorWritesABirthdayOnADayWithoutMidnightIntact)
         orders::OrderEditRecord record = orders::editRecordFromOrder(order);
         orders::OrderEditDialog dialog(db(), record, {});
         dialog.show();
-        EXPECT_EQ(dialog.dtBirthday->date(), kSaoPauloGapDay);
-        QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+        EXPECT_EQ(test::child<QDateEdit>(dialog, "dtBirthday")->date(), kSaoPauloGapDay);
+        QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         db().post(orders::orderEditRow(order, record));
         EXPECT_EQ(storedText(dwid, QStringLiteral("birthday")), midnight);
@@ -295,10 +295,10 @@ TEST_P(WallClockTest, TheEditorWritesABirthdayOnADayWithoutMidnightIntact)
         orders::OrderEditRecord record = orders::newOrderRecord(QDate(2013, 1, 2));
         orders::OrderEditDialog dialog(db(), record, {});
         dialog.show();
-        dialog.dtBirthday->setDate(kSaoPauloGapDay);
-        dialog.chkPaishe->setChecked(true);
-        dialog.dtPaishe->setDate(kSaoPauloGapDay);
-        QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+        test::child<QDateEdit>(dialog, "dtBirthday")->setDate(kSaoPauloGapDay);
+        test::child<QCheckBox>(dialog, "chkPaishe")->setChecked(true);
+        test::child<QDateEdit>(dialog, "dtPaishe")->setDate(kSaoPauloGapDay);
+        QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         const int dwid = db().post(orders::newOrderRow(record, 1)).integer(u"dwid");
         EXPECT_EQ(storedText(dwid, QStringLiteral("birthday")), midnight);

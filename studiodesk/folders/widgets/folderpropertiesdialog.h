@@ -4,11 +4,8 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 namespace sd::folders {
 
@@ -22,30 +19,19 @@ public:
     // characters (CR LF) it is stored as.
     static constexpr int kRemarkMaxLength = 200;
 
+    // Its controls keep the form's names (edFolderName, moRemark, lbBh, ...), by which
+    // they are found.
     FolderPropertiesDialog(FolderRecord &record, QWidget *owner = nullptr);
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;
-    QLabel *Image1;
-    QLabel *Label1;
-    QLineEdit *edFolderName;
-    QLabel *Label3;
-    QLabel *lbFolderType;
-    QLabel *Label4;
-    QLabel *lbBh;
-    QLabel *Label2;
-    QPlainTextEdit *moRemark;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
-    void btOkClick();
-
 private:
+    void acceptTexts();
     // Cuts what was just typed or pasted (the text before the cursor) until the remark
     // fits kRemarkMaxLength again.
     void limitRemark();
 
     FolderRecord &m_record;
+    QLineEdit *m_nameEdit = nullptr;
+    QPlainTextEdit *m_remarkEdit = nullptr;
 };
 
 } // namespace sd::folders

@@ -17,6 +17,9 @@ namespace sd::folders {
 namespace {
 
 constexpr QSize kPictureSize(16, 16);
+// The tree's width beside the order lists, and the indent of a level.
+constexpr int kWidth = 185;
+constexpr int kIndent = 19;
 
 QPixmap picture(const QList<QIcon> &images, int index)
 {

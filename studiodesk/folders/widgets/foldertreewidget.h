@@ -56,9 +56,6 @@ class FolderTreeWidget final : public QTreeWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kWidth = 185;
-    static constexpr int kIndent = 19;
-
     explicit FolderTreeWidget(QWidget *parent = nullptr);
 
     // A node for `record` as the last child of `parent` (nullptr: the last top-level node),

@@ -3,9 +3,9 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
 #include "studiodesk/core/rights.h"
+#include "studiodesk/ui/dialogframe.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,17 +95,15 @@ QWidget *newPage(const char *name, QWidget *parent)
 OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, QWidget *owner)
     : QDialog(owner), m_sheet(db, orderDwid, appState().serverNow)
 {
-    setObjectName(QStringLiteral("fmPropert"));
-    setWindowTitle(QStringLiteral("属性"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::frameDialog(*this, QStringLiteral("fmPropert"), QStringLiteral("属性"), ui::Sizing::Resizable);
 
-    pcPropert = new QTabWidget(this);
-    pcPropert->setObjectName(QStringLiteral("pcPropert"));
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pcPropert"));
     using F = SheetField;
 
-    tsBase = newPage("tsBase", pcPropert);
+    QWidget *basePage = newPage("tsBase", pages);
     {
-        PageBuilder p(tsBase, m_sheet, "lbBaseDwid");
+        PageBuilder p(basePage, m_sheet, "lbBaseDwid");
         p.value(1, 0, QStringLiteral("联系人:"), F::LinkMan, "lbLinkMan");
         p.value(1, 1, QStringLiteral("联系电话:"), F::Tel, "lbTel");
         p.value(2, 0, QStringLiteral("家庭地址:"), F::Address, "lbAddress");
@@ -120,28 +118,28 @@ OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, 
         p.value(7, 0, QStringLiteral("快递地址:"), F::KuaidiAddress, "lbKuaidiAddress");
     }
 
-    tsBaby = newPage("tsBaby", pcPropert);
+    QWidget *babyPage = newPage("tsBaby", pages);
     {
-        PageBuilder p(tsBaby, m_sheet, "lbBabyDwid");
-        edBabyName = p.box(1, 0, QStringLiteral("宝宝姓名:"), F::BabyName, "edBabyName", true);
-        edBirthday = p.box(1, 1, QStringLiteral("宝宝生日:"), F::Birthday, "edBirthday", true);
+        PageBuilder p(babyPage, m_sheet, "lbBabyDwid");
+        p.box(1, 0, QStringLiteral("宝宝姓名:"), F::BabyName, "edBabyName", true);
+        p.box(1, 1, QStringLiteral("宝宝生日:"), F::Birthday, "edBirthday", true);
         p.value(2, 0, QStringLiteral("性别:"), F::BabySex, "lbBabySex");
         p.value(2, 1, QStringLiteral("会员卡号:"), F::CardNum, "lbCardNum");
-        edPaisheDate = p.box(3, 0, QStringLiteral("拍摄日期:"), F::PaisheDate, "edPaisheDate", false);
+        p.box(3, 0, QStringLiteral("拍摄日期:"), F::PaisheDate, "edPaisheDate", false);
         p.value(3, 1, QStringLiteral("状态:"), F::StatusName, "lbBabyStatus");
-        mmRemark = p.memo(4, QStringLiteral("其它要求:"), F::Remark, "mmRemark");
+        m_requestsEdit = p.memo(4, QStringLiteral("其它要求:"), F::Remark, "mmRemark");
     }
 
-    tsPhotoSel = newPage("tsPhotoSel", pcPropert);
+    QWidget *photoChoicePage = newPage("tsPhotoSel", pages);
     {
-        PageBuilder p(tsPhotoSel, m_sheet, "lbPhotoSelDwid");
-        mmPhotoSel = p.memo(1, QStringLiteral("选片编号:"), F::PhotoSel, "mmPhotoSel");
-        mmModify = p.memo(2, QStringLiteral("修改意见:"), F::Modify, "mmModify");
+        PageBuilder p(photoChoicePage, m_sheet, "lbPhotoSelDwid");
+        m_chosenPhotosEdit = p.memo(1, QStringLiteral("选片编号:"), F::PhotoSel, "mmPhotoSel");
+        m_changeRequestsEdit = p.memo(2, QStringLiteral("修改意见:"), F::Modify, "mmModify");
     }
 
-    tsStatus = newPage("tsStatus", pcPropert);
+    QWidget *statusPage = newPage("tsStatus", pages);
     {
-        PageBuilder p(tsStatus, m_sheet, "lbStatusDwid");
+        PageBuilder p(statusPage, m_sheet, "lbStatusDwid");
         p.value(1, 0, QStringLiteral("后期设计:"), F::Designer, "lbDesigner");
         p.value(1, 1, QStringLiteral("设计次数:"), F::ZhizuoCount, "lbZhizuoCount");
         p.value(2, 0, QStringLiteral("首次日期:"), F::ZhizuoDate, "lbZhizuoDate");
@@ -162,86 +160,65 @@ OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, 
         p.value(10, 1, QStringLiteral("来源方式:"), F::Source, "lbSource");
     }
 
-    tsCost = newPage("tsCost", pcPropert);
+    QWidget *costPage = newPage("tsCost", pages);
     {
-        PageBuilder p(tsCost, m_sheet, "lbCostDwid");
+        PageBuilder p(costPage, m_sheet, "lbCostDwid");
         p.value(1, 0, QStringLiteral("设计费用:"), F::DesignPrice, "lbDesignPrice");
         p.value(1, 1, QStringLiteral("拍摄费用:"), F::CameramanPrice, "lbCameramanPrice");
         p.value(2, 0, QStringLiteral("制作费用:"), F::XiangcePrice, "lbXiangcePrice");
         p.value(2, 1, QStringLiteral("业务提成:"), F::YewuMoney, "lbYewuMoney");
     }
 
-    tsDesignScore = newPage("tsDesignScore", pcPropert);
+    QWidget *designScorePage = newPage("tsDesignScore", pages);
     {
-        PageBuilder p(tsDesignScore, m_sheet, "lbDesignScoreDwid");
-        edDesignNumber = p.box(1, 0, QStringLiteral("设计评分:"), F::DesignNumber, "edDesignNumber", false);
-        edDesignNumber->setReadOnly(false);
-        mmDesignContent = p.memo(2, QStringLiteral("评分标准:"), F::DesignContent, "mmDesignContent");
+        PageBuilder p(designScorePage, m_sheet, "lbDesignScoreDwid");
+        m_designScoreEdit = p.box(1, 0, QStringLiteral("设计评分:"), F::DesignNumber, "edDesignNumber", false);
+        m_designScoreEdit->setReadOnly(false);
+        m_designStandardEdit = p.memo(2, QStringLiteral("评分标准:"), F::DesignContent, "mmDesignContent");
     }
 
-    tsCameraScore = newPage("tsCameraScore", pcPropert);
+    QWidget *cameraScorePage = newPage("tsCameraScore", pages);
     {
-        PageBuilder p(tsCameraScore, m_sheet, "lbCameraScoreDwid");
+        PageBuilder p(cameraScorePage, m_sheet, "lbCameraScoreDwid");
     }
 
-    pcPropert->addTab(tsBase, QStringLiteral("基本信息"));
-    pcPropert->addTab(tsBaby, QStringLiteral("宝宝信息"));
-    pcPropert->addTab(tsPhotoSel, QStringLiteral("后期选片"));
-    pcPropert->addTab(tsStatus, QStringLiteral("订单状态"));
-    pcPropert->addTab(tsCost, QStringLiteral("成本费用"));
-    pcPropert->addTab(tsDesignScore, QStringLiteral("设计评分标准"));
-    pcPropert->addTab(tsCameraScore, QStringLiteral("摄影评分标准"));
+    pages->addTab(basePage, QStringLiteral("基本信息"));
+    pages->addTab(babyPage, QStringLiteral("宝宝信息"));
+    pages->addTab(photoChoicePage, QStringLiteral("后期选片"));
+    pages->addTab(statusPage, QStringLiteral("订单状态"));
+    pages->addTab(costPage, QStringLiteral("成本费用"));
+    pages->addTab(designScorePage, QStringLiteral("设计评分标准"));
+    pages->addTab(cameraScorePage, QStringLiteral("摄影评分标准"));
 
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pcPropert, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(pages, 1);
+    layout->addWidget(buttons.box);
     resize(560, 420);
 
-    connect(btOk, &QPushButton::clicked, this, guarded(this, &OrderPropertiesDialog::btOkClick));
-    connect(btCancel, &QPushButton::clicked, this, &OrderPropertiesDialog::btCancelClick);
+    connect(buttons.ok, &QPushButton::clicked, this, guarded(this, &OrderPropertiesDialog::saveAndClose));
 
-    FormCreate();
-}
-
-void OrderPropertiesDialog::FormCreate()
-{
     // The cost and score pages carry values only for the round trip of OK.
-    for (QWidget *page : {tsCost, tsDesignScore, tsCameraScore})
-        pcPropert->setTabVisible(pcPropert->indexOf(page), false);
+    for (QWidget *page : {costPage, designScorePage, cameraScorePage})
+        pages->setTabVisible(pages->indexOf(page), false);
     const bool full = allows(Guard::PropertySheetPages);
-    pcPropert->setTabVisible(pcPropert->indexOf(tsBase), full);
-    pcPropert->setTabVisible(pcPropert->indexOf(tsStatus), full);
-    pcPropert->setCurrentWidget(full ? tsBase : tsBaby);
+    pages->setTabVisible(pages->indexOf(basePage), full);
+    pages->setTabVisible(pages->indexOf(statusPage), full);
+    pages->setCurrentWidget(full ? basePage : babyPage);
 }
 
-void OrderPropertiesDialog::btOkClick()
+void OrderPropertiesDialog::saveAndClose()
 {
     PropertyEdits edits;
-    edits.remark = mmRemark->toPlainText();
-    edits.photoSel = mmPhotoSel->toPlainText();
-    edits.modify = mmModify->toPlainText();
+    edits.remark = m_requestsEdit->toPlainText();
+    edits.photoSel = m_chosenPhotosEdit->toPlainText();
+    edits.modify = m_changeRequestsEdit->toPlainText();
     // The sheet put a decimal integer there itself, and the page is never shown.
-    edits.designNumber = edDesignNumber->text().toInt();
-    edits.designContent = mmDesignContent->toPlainText();
+    edits.designNumber = m_designScoreEdit->text().toInt();
+    edits.designContent = m_designStandardEdit->toPlainText();
     // A failed post leaves the sheet open with what was typed.
     m_sheet.save(edits, appState());
     accept();
-}
-
-void OrderPropertiesDialog::btCancelClick()
-{
-    reject();
 }
 
 } // namespace sd::orders

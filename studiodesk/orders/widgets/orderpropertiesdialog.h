@@ -7,9 +7,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QWidget;
 
 namespace sd::orders {
 
@@ -22,38 +19,22 @@ public:
     OrderPropertiesDialog(data::Database &db, int orderDwid, QWidget *owner = nullptr);
 
     const PropertySheet &sheet() const { return m_sheet; }
-    // The read-only values are labels named after what they show (lbLinkMan, lbDesigner,
-    // ...; "系统编号:" is lbBaseDwid, lbBabyDwid, ... on each page), found by name.
-
-    QTabWidget *pcPropert;
-    // Pages, in their order.
-    QWidget *tsBase;
-    QWidget *tsBaby;
-    QWidget *tsPhotoSel;
-    QWidget *tsStatus;
-    QWidget *tsCost;
-    QWidget *tsDesignScore;
-    QWidget *tsCameraScore;
-    // The boxes of "宝宝信息": read-only, the first two drawn flat.
-    QLineEdit *edBabyName;
-    QLineEdit *edBirthday;
-    QLineEdit *edPaisheDate;
-    // The editable texts.
-    QPlainTextEdit *mmRemark;
-    QPlainTextEdit *mmPhotoSel;
-    QPlainTextEdit *mmModify;
-    // "设计评分标准", never shown: the score and the standard written back as read.
-    QLineEdit *edDesignNumber;
-    QPlainTextEdit *mmDesignContent;
-    QPushButton *btOk;
-    QPushButton *btCancel;
+    // The controls are found by the form's names: the read-only values are labels named
+    // after what they show (lbLinkMan, lbDesigner, ...; "系统编号:" is lbBaseDwid,
+    // lbBabyDwid, ... on each page), the pages tsBase, tsBaby, ..., the texts mmRemark,
+    // mmPhotoSel, mmModify.
 
 private:
-    void FormCreate();
-    void btOkClick();
-    void btCancelClick();
+    void saveAndClose();
 
     PropertySheet m_sheet;
+    // The editable texts.
+    QPlainTextEdit *m_requestsEdit = nullptr;
+    QPlainTextEdit *m_chosenPhotosEdit = nullptr;
+    QPlainTextEdit *m_changeRequestsEdit = nullptr;
+    // "设计评分标准", never shown: the score and the standard written back as read.
+    QLineEdit *m_designScoreEdit = nullptr;
+    QPlainTextEdit *m_designStandardEdit = nullptr;
 };
 
 } // namespace sd::orders

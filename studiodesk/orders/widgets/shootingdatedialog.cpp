@@ -1,5 +1,7 @@
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 
+#include "studiodesk/ui/dialogframe.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +23,15 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+// The caption a selected day gives the window: "YYYY,MMMM", the month's name in the
+// present locale.
+QString monthCaption(QDate day)
+{
+    return QStringLiteral("%1,%2")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(QLocale().monthName(day.month(), QLocale::LongFormat));
 }
 
 } // namespace
@@ -46,63 +57,49 @@ QDate choiceDateFromText(const QString &text)
 
 ShootingDateDialog::ShootingDateDialog(QString &answer, QWidget *owner) : QDialog(owner), m_answer(answer)
 {
-    setObjectName(QStringLiteral("fmChoiseDate"));
-    setWindowTitle(QStringLiteral("选择日期"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::frameDialog(*this, QStringLiteral("fmChoiseDate"), QStringLiteral("选择日期"));
 
-    CCalendar = new QCalendarWidget(this);
-    CCalendar->setObjectName(QStringLiteral("CCalendar"));
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("CCalendar"));
     // The caption names the month and the two small buttons turn it, so the calendar's own
     // navigation bar would only say the same twice.
-    CCalendar->setNavigationBarVisible(false);
-    CCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    CCalendar->setMinimumSize(kCalendarWidth, kCalendarHeight);
+    m_calendar->setNavigationBarVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMinimumSize(kCalendarWidth, kCalendarHeight);
 
-    btBack = button(QStringLiteral("btBack"), QStringLiteral("<"), this);
-    btNext = button(QStringLiteral("btNext"), QStringLiteral(">"), this);
-    for (QPushButton *small : {btBack, btNext}) {
+    auto *previousMonth = button(QStringLiteral("btBack"), QStringLiteral("<"), this);
+    auto *nextMonth = button(QStringLiteral("btNext"), QStringLiteral(">"), this);
+    for (QPushButton *small : {previousMonth, nextMonth}) {
         small->setFixedWidth(kSmallButtonWidth);
         small->setAutoDefault(false);
     }
-    btOk = button(QStringLiteral("btOk"), QStringLiteral("确定"), this);
-    btOk->setDefault(true);
-    btCancel = button(QStringLiteral("btCancel"), QStringLiteral("取消"), this);
-    btCancel->setAutoDefault(false);
+    const ui::OkCancel okCancel = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    m_okButton = okCancel.ok;
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btBack);
-    buttons->addWidget(btNext);
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    buttons->addWidget(previousMonth);
+    buttons->addWidget(nextMonth);
+    buttons->addWidget(okCancel.box, 1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(CCalendar);
+    layout->addWidget(m_calendar);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The grid keeps Return and Enter to itself; here they are the default button's, as
     // everywhere else in the dialog.
-    for (QTableView *grid : CCalendar->findChildren<QTableView *>())
+    for (QTableView *grid : m_calendar->findChildren<QTableView *>())
         grid->installEventFilter(this);
 
-    connect(CCalendar, &QCalendarWidget::selectionChanged, this, &ShootingDateDialog::CCalendarChange);
-    connect(btBack, &QPushButton::clicked, this, &ShootingDateDialog::btBackClick);
-    connect(btNext, &QPushButton::clicked, this, &ShootingDateDialog::btNextClick);
-    connect(btOk, &QPushButton::clicked, this, &ShootingDateDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &ShootingDateDialog::showMonthInCaption);
+    connect(previousMonth, &QPushButton::clicked, this, [this] { turnMonth(-1); });
+    connect(nextMonth, &QPushButton::clicked, this, [this] { turnMonth(1); });
+    connect(m_okButton, &QPushButton::clicked, this, &ShootingDateDialog::acceptSelectedDay);
 
     // The workstation's day, not the server's: the user picks from the calendar on the desk.
-    CCalendar->setSelectedDate(QDate::currentDate());
+    m_calendar->setSelectedDate(QDate::currentDate());
     // The calendar may have started on that day already and then signals no change.
-    CCalendarChange();
-}
-
-QString ShootingDateDialog::captionFor(QDate day)
-{
-    return QStringLiteral("%1,%2")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(QLocale().monthName(day.month(), QLocale::LongFormat));
+    showMonthInCaption();
 }
 
 bool ShootingDateDialog::eventFilter(QObject *watched, QEvent *event)
@@ -111,31 +108,26 @@ bool ShootingDateDialog::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            btOk->click();
+            m_okButton->click();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ShootingDateDialog::CCalendarChange()
+void ShootingDateDialog::showMonthInCaption()
 {
-    setWindowTitle(captionFor(CCalendar->selectedDate()));
+    setWindowTitle(monthCaption(m_calendar->selectedDate()));
 }
 
-void ShootingDateDialog::btBackClick()
+void ShootingDateDialog::turnMonth(int months)
 {
-    CCalendar->setSelectedDate(CCalendar->selectedDate().addMonths(-1));
+    m_calendar->setSelectedDate(m_calendar->selectedDate().addMonths(months));
 }
 
-void ShootingDateDialog::btNextClick()
+void ShootingDateDialog::acceptSelectedDay()
 {
-    CCalendar->setSelectedDate(CCalendar->selectedDate().addMonths(1));
-}
-
-void ShootingDateDialog::btOkClick()
-{
-    m_answer = choiceDateText(CCalendar->selectedDate());
+    m_answer = choiceDateText(m_calendar->selectedDate());
     accept();
 }
 

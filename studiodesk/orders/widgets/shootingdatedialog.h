@@ -18,8 +18,9 @@ QString choiceDateText(QDate day);
 QDate choiceDateFromText(const QString &text);
 
 // The small date question of a move into the shooting stage: a month grid on the
-// workstation's own date, a month back, a month on. OK writes the selected day into the
-// caller's buffer as choiceDateText(); Cancel leaves the buffer as it was.
+// workstation's own date, a month back, a month on. The caption names the selected day's
+// month ("YYYY,MMMM", the month's name in the present locale). OK writes the selected
+// day into the caller's buffer as choiceDateText(); Cancel leaves the buffer as it was.
 class ShootingDateDialog final : public QDialog {
     Q_OBJECT
 
@@ -27,26 +28,17 @@ public:
     // `answer` must outlive the dialog.
     ShootingDateDialog(QString &answer, QWidget *owner);
 
-    QCalendarWidget *CCalendar;
-    QPushButton *btBack;
-    QPushButton *btNext;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
-    // The caption a selected day gives the window: "YYYY,MMMM", the month's name in the
-    // present locale.
-    static QString captionFor(QDate day);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CCalendarChange();
-    void btBackClick();
-    void btNextClick();
-    void btOkClick();
+    void showMonthInCaption();
+    void turnMonth(int months);
+    void acceptSelectedDay();
 
     QString &m_answer;
+    QCalendarWidget *m_calendar = nullptr;
+    QPushButton *m_okButton = nullptr;
 };
 
 } // namespace sd::orders
