@@ -36,14 +36,14 @@ void windowReady(benchmark::State &state, Engine engine)
     int listed = 0;
     {
         MainWindow warm(db); // untimed, as the limit's first run
-        warm.OpenWindow();
+        warm.loadContents();
     }
     for (auto _ : state) {
         auto window = std::make_unique<MainWindow>(db);
-        window->OpenWindow();
+        window->loadContents();
         window->show();
         QApplication::processEvents();
-        listed = window->MyListView1->orderModel().rowCount();
+        listed = window->findChild<orders::OrderListView *>(QStringLiteral("MyListView1"))->orderModel().rowCount();
         state.PauseTiming();
         window.reset();
         QApplication::processEvents();

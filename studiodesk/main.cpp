@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     sd::MainWindow window(db);
     sd::setErrorHandler(sd::ErrorHandler([&db] { db.reopen(); }));
     try {
-        window.FormCreate();
+        window.startUp();
     } catch (const std::exception &error) {
         // Any failure on the road of start-up ends the program after its message.
         prompter.message(QString::fromLocal8Bit(error.what()), QStringLiteral("错误"), sd::MessageIcon::Error);

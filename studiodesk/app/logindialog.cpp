@@ -4,10 +4,12 @@
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/ui/artwork.h"
+#include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/named.h"
 #include "studiodesk/ui/screencentre.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,97 +21,74 @@
 
 namespace sd {
 
-LoginDialog::LoginDialog(data::Database &db, QWidget *owner) : QDialog(owner)
+LoginDialog::LoginDialog(data::Database &db, QWidget *owner) : QDialog(owner), m_logic(data::allStaff(db))
 {
-    setObjectName(QStringLiteral("fmLogin"));
-    setWindowTitle(QStringLiteral("用户登录"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::frameDialog(*this, QStringLiteral("fmLogin"), QStringLiteral("用户登录"));
     // Its owner, the main window, is still hidden.
     centreOnScreenWhenShown(*this);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(artwork::loginPicture());
-    Image1->setFixedSize(63, 54);
-    Label4 = label(QStringLiteral("Label4"), QStringLiteral("请输入用户名工号和密码"), this);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    const QPixmap pixmap = artwork::loginPicture();
+    picture->setPixmap(pixmap);
+    picture->setFixedSize(pixmap.size());
+    QLabel *prompt = label(QStringLiteral("Label4"), QStringLiteral("请输入用户名工号和密码"), this);
 
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("工号"), this);
-    edID = new QLineEdit(this);
-    edID->setObjectName(QStringLiteral("edID"));
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("用户名"), this);
-    lbName = label(QStringLiteral("lbName"), QString(), this);
-    QPalette blue = lbName->palette();
+    m_staffNumberEdit = named<QLineEdit>(QStringLiteral("edID"), this);
+    m_staffNameLabel = label(QStringLiteral("lbName"), QString(), this);
+    QPalette blue = m_staffNameLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    lbName->setPalette(blue);
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("密码"), this);
-    edPsw = new QLineEdit(this);
-    edPsw->setObjectName(QStringLiteral("edPsw"));
-    edPsw->setEchoMode(QLineEdit::Password);
+    m_staffNameLabel->setPalette(blue);
+    m_passwordEdit = named<QLineEdit>(QStringLiteral("edPsw"), this);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
 
-    btOk = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
+    // Cancel closes even after a failed OK, which reject() refuses.
+    disconnect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons.box, &QDialogButtonBox::rejected, this, &LoginDialog::cancel);
+    connect(buttons.ok, &QPushButton::clicked, this, &LoginDialog::logIn);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(Image1);
-    top->addWidget(Label4, 1);
+    top->addWidget(picture);
+    top->addWidget(prompt, 1);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(edID, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(lbName, 1, 1);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(edPsw, 2, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    grid->addWidget(label(QStringLiteral("Label1"), QStringLiteral("工号"), this), 0, 0);
+    grid->addWidget(m_staffNumberEdit, 0, 1);
+    grid->addWidget(label(QStringLiteral("Label2"), QStringLiteral("用户名"), this), 1, 0);
+    grid->addWidget(m_staffNameLabel, 1, 1);
+    grid->addWidget(label(QStringLiteral("Label3"), QStringLiteral("密码"), this), 2, 0);
+    grid->addWidget(m_passwordEdit, 2, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(edID, &QLineEdit::textChanged, this, &LoginDialog::edIDChange);
-    connect(btOk, &QPushButton::clicked, this, &LoginDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &LoginDialog::btCancelClick);
-
-    FormCreate(db);
+    connect(m_staffNumberEdit, &QLineEdit::textChanged, this, &LoginDialog::showStaffName);
+    m_staffNumberEdit->setFocus();
 }
 
-void LoginDialog::FormCreate(data::Database &db)
+void LoginDialog::showStaffName(const QString &typedNumber)
 {
-    lbName->clear();
-    m_logic = LoginLogic(data::allStaff(db));
-    m_closeAllowed = true;
-    edID->setFocus();
+    m_staffNameLabel->setText(m_logic.typedNumberChanged(typedNumber));
 }
 
-void LoginDialog::edIDChange(const QString &text)
+void LoginDialog::logIn()
 {
-    lbName->setText(m_logic.typedNumberChanged(text));
-}
-
-void LoginDialog::btOkClick()
-{
-    switch (m_logic.tryLogin(edPsw->text())) {
+    switch (m_logic.tryLogin(m_passwordEdit->text())) {
     case LoginLogic::Outcome::NeedStaffNumber:
         prompter().message(QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
                            MessageIcon::Error);
-        edID->setFocus();
+        m_staffNumberEdit->setFocus();
         m_closeAllowed = false;
         return;
     case LoginLogic::Outcome::WrongPassword:
         prompter().message(QStringLiteral("对不起，密码不正确，请重新输入"), QStringLiteral("密码错误"),
                            MessageIcon::Error);
-        edPsw->clear();
-        edPsw->setFocus();
+        m_passwordEdit->clear();
+        m_passwordEdit->setFocus();
         m_closeAllowed = false;
         return;
     case LoginLogic::Outcome::LoggedIn:
@@ -121,7 +100,7 @@ void LoginDialog::btOkClick()
     }
 }
 
-void LoginDialog::btCancelClick()
+void LoginDialog::cancel()
 {
     m_closeAllowed = true;
     reject();
@@ -146,7 +125,7 @@ void LoginDialog::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the Cancel button's key, so it closes even after a failed OK.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btCancelClick();
+        cancel();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace sd {
 
@@ -34,29 +33,21 @@ public:
     // Refused while the close permission is cleared (the close box comes here too).
     void reject() override;
 
-    QLabel *Image1;
-    QLabel *Label4;
-    QLabel *Label1;
-    QLineEdit *edID;
-    QLabel *Label2;
-    QLabel *lbName;
-    QLabel *Label3;
-    QLineEdit *edPsw;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormCreate(data::Database &db);
-    void edIDChange(const QString &text);
-    void btOkClick();
-    void btCancelClick();
+    void showStaffName(const QString &typedNumber);
+    void logIn();
+    // Cancel and Escape close the dialog whatever the close permission.
+    void cancel();
 
     LoginLogic m_logic;
     bool m_closeAllowed = true;
+    QLineEdit *m_staffNumberEdit = nullptr;
+    QLabel *m_staffNameLabel = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
 };
 
 } // namespace sd

@@ -44,7 +44,7 @@ private:
 } // namespace
 
 MainWindow::MainWindow(data::Database &db, QWidget *parent)
-    : QMainWindow(parent), m_db(db), m_images(artwork::imageList()), TheOrderSP(db)
+    : QMainWindow(parent), m_db(db), m_images(artwork::imageList()), m_orders(db)
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(artwork::programIcon());
@@ -64,129 +64,129 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildLayout()
 {
-    CoolBarBand2 = addToolBar(QStringLiteral("订单编号"));
-    CoolBarBand2->setObjectName(QStringLiteral("CoolBarBand2"));
-    CoolBarBand2->setMovable(false);
-    CoolBarBand2->addWidget(new QLabel(QStringLiteral(" 订单编号 "), CoolBarBand2));
-    cbClpz = new QComboBox(CoolBarBand2);
-    cbClpz->setObjectName(QStringLiteral("cbClpz"));
-    cbClpz->setEditable(true);
-    cbClpz->setMinimumWidth(220);
-    cbClpz->setInsertPolicy(QComboBox::NoInsert);
-    CoolBarBand2->addWidget(cbClpz);
+    QToolBar *quickFindBar = addToolBar(QStringLiteral("订单编号"));
+    quickFindBar->setObjectName(QStringLiteral("CoolBarBand2"));
+    quickFindBar->setMovable(false);
+    quickFindBar->addWidget(new QLabel(QStringLiteral(" 订单编号 "), quickFindBar));
+    m_quickFindBox = new QComboBox(quickFindBar);
+    m_quickFindBox->setObjectName(QStringLiteral("cbClpz"));
+    m_quickFindBox->setEditable(true);
+    m_quickFindBox->setMinimumWidth(220);
+    m_quickFindBox->setInsertPolicy(QComboBox::NoInsert);
+    quickFindBar->addWidget(m_quickFindBox);
 
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Splitter2->setHandleWidth(3);
-    MyTreeView = new folders::FolderTreeWidget(Splitter2);
-    MyTreeView->setObjectName(QStringLiteral("MyTreeView"));
+    auto *treeSplitter = new QSplitter(Qt::Horizontal, this);
+    treeSplitter->setObjectName(QStringLiteral("Splitter2"));
+    treeSplitter->setHandleWidth(3);
+    m_folderTree = new folders::FolderTreeWidget(treeSplitter);
+    m_folderTree->setObjectName(QStringLiteral("MyTreeView"));
 
-    auto *right = new QWidget(Splitter2);
+    auto *right = new QWidget(treeSplitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    Panel2 = new QWidget(right);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(81);
-    auto *panelLayout = new QHBoxLayout(Panel2);
-    auto *remarkCaption = new QLabel(QStringLiteral("备注:"), Panel2);
+    auto *remarkPanel = new QWidget(right);
+    remarkPanel->setObjectName(QStringLiteral("Panel2"));
+    remarkPanel->setFixedHeight(81);
+    auto *panelLayout = new QHBoxLayout(remarkPanel);
+    auto *remarkCaption = new QLabel(QStringLiteral("备注:"), remarkPanel);
     remarkCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbRemark = new QLabel(Panel2);
-    lbRemark->setObjectName(QStringLiteral("lbRemark"));
-    lbRemark->setWordWrap(true);
-    lbRemark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_remarkLabel = new QLabel(remarkPanel);
+    m_remarkLabel->setObjectName(QStringLiteral("lbRemark"));
+    m_remarkLabel->setWordWrap(true);
+    m_remarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panelLayout->addWidget(remarkCaption);
-    panelLayout->addWidget(lbRemark, 1);
-    rightLayout->addWidget(Panel2);
+    panelLayout->addWidget(m_remarkLabel, 1);
+    rightLayout->addWidget(remarkPanel);
 
-    Splitter3 = new QSplitter(Qt::Vertical, right);
-    Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    Splitter3->setHandleWidth(3);
-    MyListView1 = new orders::OrderListView(m_sortState, m_images, Splitter3);
-    MyListView1->setObjectName(QStringLiteral("MyListView1"));
-    MyListView2 = new orders::OrderListView(m_sortState, m_images, Splitter3);
-    MyListView2->setObjectName(QStringLiteral("MyListView2"));
-    Splitter3->setStretchFactor(0, 1);
-    Splitter3->setSizes({300, 144});
-    rightLayout->addWidget(Splitter3, 1);
-    Splitter2->setSizes({185, 672});
-    Splitter2->setStretchFactor(1, 1);
-    setCentralWidget(Splitter2);
+    auto *listSplitter = new QSplitter(Qt::Vertical, right);
+    listSplitter->setObjectName(QStringLiteral("Splitter3"));
+    listSplitter->setHandleWidth(3);
+    m_folderList = new orders::OrderListView(m_sortState, m_images, listSplitter);
+    m_folderList->setObjectName(QStringLiteral("MyListView1"));
+    m_searchList = new orders::OrderListView(m_sortState, m_images, listSplitter);
+    m_searchList->setObjectName(QStringLiteral("MyListView2"));
+    listSplitter->setStretchFactor(0, 1);
+    listSplitter->setSizes({300, 144});
+    rightLayout->addWidget(listSplitter, 1);
+    treeSplitter->setSizes({185, 672});
+    treeSplitter->setStretchFactor(1, 1);
+    setCentralWidget(treeSplitter);
 
+    // The panels are named by their place: 0 the record count, 1 the sums, 3 the orders a
+    // move left behind.
     for (int width : kPanelWidths) {
         auto *panel = new StatusPanel(width, statusBar());
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(m_statusPanels.size()));
         statusBar()->addWidget(panel);
-        StatusPanels.append(panel);
+        m_statusPanels.append(panel);
     }
 
     // Choosing a folder lists its orders: a command of its own, by mouse, key or focus.
-    connect(MyTreeView, &QTreeWidget::currentItemChanged, this,
-            guarded([this](QTreeWidgetItem *current, QTreeWidgetItem *) { MyTreeViewChange(current); }));
-    connect(MyTreeView, &folders::FolderTreeWidget::treeMenuRequested, this,
-            guarded([this](const QPoint &pos) { TreeMenu->exec(pos); }));
-    for (orders::OrderListView *list : {MyListView1, MyListView2}) {
+    connect(m_folderTree, &QTreeWidget::currentItemChanged, this,
+            guarded([this](QTreeWidgetItem *current, QTreeWidgetItem *) { listFolder(current); }));
+    connect(m_folderTree, &folders::FolderTreeWidget::treeMenuRequested, this,
+            guarded([this](const QPoint &pos) { m_folderMenu->exec(pos); }));
+    for (orders::OrderListView *list : {m_folderList, m_searchList}) {
         connect(list, &orders::OrderListView::menuRequested, this,
-                guarded([this](const QPoint &pos) { ListMenu2->exec(pos); }));
+                guarded([this](const QPoint &pos) { m_orderMenu->exec(pos); }));
     }
-    connect(MyListView1, &orders::OrderListView::rowDoubleClicked, this,
-            guarded(this, &MainWindow::MyListView1DblClick));
-    connect(MyListView2, &orders::OrderListView::rowDoubleClicked, this,
-            guarded(this, &MainWindow::MyListView2DblClick));
+    // A double click opens the photo folder of a folder's order, the property sheet of a
+    // found one.
+    connect(m_folderList, &orders::OrderListView::rowDoubleClicked, this,
+            guarded([this] { forward(m_openPhotoFolderAction); }));
+    connect(m_searchList, &orders::OrderListView::rowDoubleClicked, this,
+            guarded([this] { forward(m_orderPropertiesAction); }));
 }
 
-void MainWindow::FormCreate()
+void MainWindow::startUp()
 {
     loadConfigAndConnect(*this, m_db);
-    OpenWindow();
+    loadContents();
 }
 
-void MainWindow::OpenWindow()
+void MainWindow::loadContents()
 {
     setWindowTitle(appConfig().name);
     m_rows = std::make_unique<orders::OrderRowBuilder>(orders::StaffNames::load(m_db), appState().serverNow);
-    m_load = new TreeLoadingDialog(this);
-    m_load->show();
-    m_load->repaint();
+    m_loading = new TreeLoadingDialog(this);
+    m_loading->show();
+    m_loading->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     loadTree();
-    lbRemark->clear();
-    MyTreeView->sortWholeTree();
-    QTreeWidgetItem *overdue = MyTreeView->addFolder(nullptr, folders::fixedOverdueFolder(), m_images);
-    fillOrderList(overdue);
+    m_remarkLabel->clear();
+    m_folderTree->sortWholeTree();
+    QTreeWidgetItem *overdue = m_folderTree->addFolder(nullptr, folders::fixedOverdueFolder(), m_images);
+    listFolder(overdue);
     if (appConfig().IS_TURBO != 0)
         setWindowState(windowState() & ~Qt::WindowMaximized);
     else
         setWindowState(windowState() | Qt::WindowMaximized);
-    m_load->hide();
+    m_loading->hide();
 }
 
 void MainWindow::loadTree()
 {
-    QTreeWidgetItem *top = MyTreeView->addFolder(nullptr, folders::fixedOrdersFolder(), m_images);
-    folders::LoadFolderLevel loader(m_db,
-                                    [this](const QString &info, int percent) { m_load->showProgress(info, percent); });
-    MyTreeView->addNodes(top, loader.load(folders::kOrdersFolderDwid), m_images);
+    QTreeWidgetItem *top = m_folderTree->addFolder(nullptr, folders::fixedOrdersFolder(), m_images);
+    folders::LoadFolderLevel loader(
+        m_db, [this](const QString &info, int percent) { m_loading->showProgress(info, percent); });
+    m_folderTree->addNodes(top, loader.load(folders::kOrdersFolderDwid), m_images);
     top->setExpanded(true);
 }
 
 void MainWindow::setStatus(int panel, const QString &text)
 {
-    StatusPanels.at(panel)->setText(text);
+    m_statusPanels.at(panel)->setText(text);
 }
 
-void MainWindow::MyTreeViewChange(QTreeWidgetItem *node)
+void MainWindow::listFolder(QTreeWidgetItem *folder)
 {
-    fillOrderList(node);
-}
-
-void MainWindow::fillOrderList(QTreeWidgetItem *node)
-{
-    const folders::FolderRecord *record = node ? MyTreeView->recordOf(node) : nullptr;
-    std::optional<orders::FolderRef> folder;
+    const folders::FolderRecord *record = folder ? m_folderTree->recordOf(folder) : nullptr;
+    std::optional<orders::FolderRef> ref;
     if (record)
-        folder = orders::FolderRef{record->type, record->dwid, record->remark};
-    const orders::FolderFill fill = orders::fillOrderList(*MyListView1, TheOrderSP, *m_rows, folder);
-    lbRemark->setText(fill.remark);
+        ref = orders::FolderRef{record->type, record->dwid, record->remark};
+    const orders::FolderFill fill = orders::fillOrderList(*m_folderList, m_orders, *m_rows, ref);
+    m_remarkLabel->setText(fill.remark);
     if (fill.listed) {
         setStatus(0, fill.countText);
         setStatus(1, fill.sumsText);
@@ -196,36 +196,21 @@ void MainWindow::fillOrderList(QTreeWidgetItem *node)
 orders::OrderListView *MainWindow::focusedList() const
 {
     QWidget *focus = QApplication::focusWidget();
-    if (focus == MyListView1)
-        return MyListView1;
-    if (focus == MyListView2)
-        return MyListView2;
+    if (focus == m_folderList)
+        return m_folderList;
+    if (focus == m_searchList)
+        return m_searchList;
     return nullptr;
 }
 
-void MainWindow::MyListView1DblClick()
-{
-    forward(ListMenu2OpenDir);
-}
-
-void MainWindow::MyListView2DblClick()
-{
-    forward(ListMenu2Propert);
-}
-
-void MainWindow::MainMenuExitClick()
-{
-    close();
-}
-
-void MainWindow::MainMenuServerConfigClick()
+void MainWindow::editServerSettings()
 {
     ServerSettingsDialog dialog(QDir::current().filePath(QStringLiteral("Config.ini")), this);
     if (dialog.askGuard())
         dialog.exec();
 }
 
-void MainWindow::MainMenuAboutClick()
+void MainWindow::showAbout()
 {
     QMessageBox about(this);
     about.setWindowTitle(QStringLiteral("关于"));

@@ -19,8 +19,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QSplitter;
-class QToolBar;
 class QTreeWidgetItem;
 
 namespace sd {
@@ -28,109 +26,26 @@ namespace sd {
 class TreeLoadingDialog;
 
 // The client's one main window: the folder tree, the remark, the two order lists, the
-// menus that reach every command, the tool bar and the status bar.
+// menus that reach every command, the tool bar and the status bar. Its controls keep the
+// object names of the form it was ported from (MyTreeView, MyListView1, ListMenu2Edit, ...),
+// by which the tests find them.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(data::Database &db, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up (configuration, connection, login) and then the window's own opening.
-    void FormCreate();
-    // The opening alone: the tree, the overdue orders, the window state.
-    void OpenWindow();
+    // Start-up (configuration, connection, login) and then loadContents().
+    void startUp();
+    // The window's contents on the open connection: the folder tree, the overdue orders,
+    // the window state.
+    void loadContents();
 
     data::Database &database() { return m_db; }
 
-    // Controls, named as the rest of the client refers to them.
-    QToolBar *ToolBar = nullptr;
-    QToolBar *CoolBarBand2 = nullptr;
-    QComboBox *cbClpz = nullptr;
-    folders::FolderTreeWidget *MyTreeView = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QSplitter *Splitter3 = nullptr;
-    QWidget *Panel2 = nullptr;
-    QLabel *lbRemark = nullptr;
-    orders::OrderListView *MyListView1 = nullptr;
-    orders::OrderListView *MyListView2 = nullptr;
-    QList<QLabel *> StatusPanels;
-
-    QMenu *TreeMenu = nullptr;
-    QMenu *ListMenu2 = nullptr;
-    QAction *TreeMenuAddNode = nullptr, *TreeMenuEditNode = nullptr, *TreeMenuDelNode = nullptr,
-            *TreeMenuPropert = nullptr;
-    QAction *ListMenu2SelectAll = nullptr, *ListMenu2Clear = nullptr, *ListMenu2New = nullptr, *ListMenu2Edit = nullptr,
-            *ListMenu2None = nullptr, *ListMenu2DingJin = nullptr, *ListMenu2All = nullptr, *ListMenu2QQ = nullptr,
-            *ListMenu2MSN = nullptr, *ListMenu2Email = nullptr, *ListMenu2GongZuoDan = nullptr,
-            *ListMenu2OpenDir = nullptr, *ListMenu2DelDir = nullptr, *ListMenu2Propert = nullptr;
-    QMenu *ListMenu2Price = nullptr;
-    QAction *MainMenuImport = nullptr, *MainMenuChaZhao = nullptr, *MainMenuExit = nullptr,
-            *MainMenuEditItems = nullptr, *MainMenu0001 = nullptr, *MainMenu0002 = nullptr, *MainMenu0003 = nullptr,
-            *MainMenuSelectAll = nullptr, *MainMenuClear = nullptr, *MainMenuPropert = nullptr,
-            *MainMenuServerConfig = nullptr, *MainMenuSystemSetting = nullptr, *MainMenuPrintSetting = nullptr,
-            *MainMenuPower = nullptr, *MainMenuPrintGongZuoDan = nullptr, *MainMenuReportIncome = nullptr,
-            *MainMenuReportDesign = nullptr, *MainMenuReportDesign2 = nullptr, *MainMenuReportCamera = nullptr,
-            *MainMenuReportCamera2 = nullptr, *MainMenuAbout = nullptr;
-    QAction *SpeedButton7 = nullptr, *SpeedButton5 = nullptr, *btBack = nullptr, *btNext = nullptr,
-            *SpeedButton8 = nullptr, *SpeedButton6 = nullptr, *btExit = nullptr;
-
-    // Handlers.
-    void MyTreeViewChange(QTreeWidgetItem *node);
-    void fillOrderList(QTreeWidgetItem *node);
-    void ListMenu2Popup();
-    void MyListView1DblClick();
-    void MyListView2DblClick();
-    void MainMenuExitClick();
-    void MainMenuAboutClick();
-    void MainMenuServerConfigClick();
-    void MainMenuPowerClick();
-    void MainMenuReportIncomeClick();
-    void MainMenuReportDesignClick();
-    void MainMenuReportCameraClick();
-    void MainMenuReportDesign2Click();
-    void MainMenuReportCamera2Click();
-    void TreeMenuPopup();
-
-    // List commands: the order list with the focus; none when the focus is elsewhere.
-    void ListMenu2SelectAllClick();
-    void ListMenu2ClearClick();
-    void ListMenu2NewClick();
-    void ListMenu2EditClick();
-    void ListMenu2NoneClick();
-    void ListMenu2DingJinClick();
-    void ListMenu2AllClick();
-    void ListMenu2PropertClick();
-
-    // Folder commands on the node TreeMenuPopup recorded.
-    void TreeMenuAddNodeClick();
-    void TreeMenuEditNodeClick();
-    void TreeMenuDelNodeClick();
-    void TreeMenuPropertClick();
-
-    // Moving orders: dragging rows of an order list onto a folder of the tree.
-    bool MyTreeViewDragOver(QTreeWidgetItem *node) const;
-    void MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node);
-
-    // Photo folders and contact links of the selected order; the system settings.
-    void ListMenu2OpenDirClick();
-    void ListMenu2DelDirClick();
-    void ListMenu2QQClick();
-    void ListMenu2MSNClick();
-    void ListMenu2EmailClick();
-    void MainMenuSystemSettingClick();
-
-    // Finding orders: Enter in cbClpz runs the quick query; the find dialog.
-    void cbClpzEnter();
-    void MainMenuChaZhaoClick();
-
-    // Printing.
-    void ListMenu2GongZuoDanClick();
-    void MainMenuPrintSettingClick();
-
-    // The order list that has the keyboard focus, or nullptr.
-    orders::OrderListView *focusedList() const;
-    // The command exists but arrives with a later version.
-    void notYetAvailable();
+    // Lists the orders of tree node `folder` in the upper list, as choosing it does, but
+    // a database error reaches the caller instead of the error handler.
+    void listFolder(QTreeWidgetItem *folder);
 
 private:
     void buildLayout();
@@ -141,33 +56,120 @@ private:
     // Connections each command group needs beyond its menu items.
     void connectTreeCommands();
     void connectMoveCommands();
-    // Folder commands: a caption renamed in place is stored like the properties dialog's name.
-    void MyTreeViewEdited(QTreeWidgetItem *node, const QString &oldCaption);
     void connectSearchCommands();
-    // Printing: one of print::Report's reports, after its right and its period.
-    void runReport(int which, ReportedGuard guard);
-    // Photo folders and contact links: the focused list's first selected row, its order
-    // fetched into TheOrderSP (order nullptr when there is no such row or it is gone).
+    void loadTree();
+    void setStatus(int panel, const QString &text);
+    // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.
+    static void forward(QAction *item);
+    // The order list that has the keyboard focus, or nullptr.
+    orders::OrderListView *focusedList() const;
+    // The command exists but arrives with a later version.
+    void notYetAvailable();
+
+    // The pop-ups' opening steps: they switch their entries on and off.
+    void prepareOrderMenu();
+    void prepareFolderMenu();
+
+    // The window's own commands.
+    void showAbout();
+    void editServerSettings();
+    void openStaffTable();
+
+    // List commands: the order list with the focus; none when the focus is elsewhere.
+    void selectAllRows();
+    void clearSelectedRows();
+    void newOrder();
+    void editSelectedOrder();
+    void markUnpaid();
+    void markDepositPaid();
+    void markPaidInFull();
+    // The three payment commands share one walk.
+    void setPayment(stages::PaymentCommand command);
+    void showOrderProperties();
+
+    // Folder commands on the node prepareFolderMenu recorded.
+    void addFolder();
+    void renameFolder();
+    void deleteFolder();
+    void editFolderProperties();
+    // A caption renamed in place is stored like the properties dialog's name.
+    void storeEditedCaption(QTreeWidgetItem *node, const QString &oldCaption);
+
+    // Moving orders: dragging rows of an order list onto a folder of the tree.
+    bool takesOrderDrop(QTreeWidgetItem *node) const;
+    void moveDroppedOrders(QWidget *source, QTreeWidgetItem *node);
+
+    // Photo folders and contact links of the selected order; the system settings.
+    void openPhotoFolder();
+    void deletePhotoFolder();
+    void chatOnQq();
+    void chatOnMsn();
+    void writeEmail();
+    void editSystemSettings();
+    // The focused list's first selected row, its order fetched into m_orders (order
+    // nullptr when there is no such row or it is gone).
     struct FetchedRow {
         orders::OrderListView *list = nullptr;
         int position = -1;
         const data::Record *order = nullptr;
     };
     FetchedRow fetchFirstSelected();
-    // List commands: the three payment commands share one walk.
-    void setPayment(stages::PaymentCommand command);
-    void loadTree();
-    void setStatus(int panel, const QString &text);
-    // Runs a pop-up item as if it had been chosen from the pop-up: only while enabled.
-    static void forward(QAction *item);
+
+    // Finding orders: Enter in the quick-find box runs the quick query; the find dialog.
+    void quickFind();
+    void findOrders();
+
+    // Printing: the work orders, the printer list and one of print::Report's reports,
+    // after its right and its period.
+    void printWorkOrders();
+    void showPrinters();
+    void reportTurnover();
+    void reportDesignerWages();
+    void reportDesignerWageDetails();
+    void reportCameramanWages();
+    void reportCameramanWageDetails();
+    void runReport(int which, ReportedGuard guard);
 
     data::Database &m_db;
     QList<QIcon> m_images;
-    orders::OrderResultSet TheOrderSP;
+    orders::OrderResultSet m_orders;
     orders::SortState m_sortState;
     std::unique_ptr<orders::OrderRowBuilder> m_rows;
-    TreeLoadingDialog *m_load = nullptr;
-    QTreeWidgetItem *m_treeMenuNode = nullptr;
+    TreeLoadingDialog *m_loading = nullptr;
+
+    QComboBox *m_quickFindBox = nullptr;
+    folders::FolderTreeWidget *m_folderTree = nullptr;
+    QLabel *m_remarkLabel = nullptr;
+    // The upper list shows the chosen folder's orders, the lower one what searches found.
+    orders::OrderListView *m_folderList = nullptr;
+    orders::OrderListView *m_searchList = nullptr;
+    QList<QLabel *> m_statusPanels;
+
+    // The order lists' pop-up; the main menu and the tool bar forward to its entries.
+    QMenu *m_orderMenu = nullptr;
+    QMenu *m_paymentMenu = nullptr;
+    QAction *m_selectAllAction = nullptr;
+    QAction *m_clearRowsAction = nullptr;
+    QAction *m_newOrderAction = nullptr;
+    QAction *m_editOrderAction = nullptr;
+    QAction *m_markUnpaidAction = nullptr;
+    QAction *m_markDepositPaidAction = nullptr;
+    QAction *m_markPaidInFullAction = nullptr;
+    QAction *m_qqChatAction = nullptr;
+    QAction *m_msnChatAction = nullptr;
+    QAction *m_emailAction = nullptr;
+    QAction *m_printWorkOrdersAction = nullptr;
+    QAction *m_openPhotoFolderAction = nullptr;
+    QAction *m_deletePhotoFolderAction = nullptr;
+    QAction *m_orderPropertiesAction = nullptr;
+
+    // The tree's pop-up and the node it was opened on.
+    QMenu *m_folderMenu = nullptr;
+    QAction *m_addFolderAction = nullptr;
+    QAction *m_renameFolderAction = nullptr;
+    QAction *m_deleteFolderAction = nullptr;
+    QAction *m_folderPropertiesAction = nullptr;
+    QTreeWidgetItem *m_folderMenuNode = nullptr;
 };
 
 } // namespace sd

@@ -20,13 +20,13 @@ QList<int> selectedFromLast(const orders::OrderListView &list)
 
 } // namespace
 
-void MainWindow::ListMenu2SelectAllClick()
+void MainWindow::selectAllRows()
 {
     if (orders::OrderListView *list = focusedList())
         list->selectAll();
 }
 
-void MainWindow::ListMenu2ClearClick()
+void MainWindow::clearSelectedRows()
 {
     orders::OrderListView *list = focusedList();
     if (!list)
@@ -46,23 +46,23 @@ void MainWindow::setPayment(stages::PaymentCommand command)
         return;
     for (int position : selectedFromLast(*list)) {
         const int dwid = list->orderModel().dwidAt(position);
-        const orders::PaymentStep step = orders::setOrderPayment(TheOrderSP, dwid, command, appState());
+        const orders::PaymentStep step = orders::setOrderPayment(m_orders, dwid, command, appState());
         if (step.outcome == orders::PaymentStep::Outcome::Changed)
             list->orderModel().setRowIcon(position, step.icon);
     }
 }
 
-void MainWindow::ListMenu2NoneClick()
+void MainWindow::markUnpaid()
 {
     setPayment(stages::PaymentCommand::Unpaid);
 }
 
-void MainWindow::ListMenu2DingJinClick()
+void MainWindow::markDepositPaid()
 {
     setPayment(stages::PaymentCommand::Deposit);
 }
 
-void MainWindow::ListMenu2AllClick()
+void MainWindow::markPaidInFull()
 {
     setPayment(stages::PaymentCommand::PaidInFull);
 }

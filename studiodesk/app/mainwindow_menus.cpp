@@ -54,74 +54,74 @@ void MainWindow::notYetAvailable()
 void MainWindow::buildPopupMenus()
 {
     // Pop-up items first: the main menu and the tool bar forward to them.
-    ListMenu2 = new QMenu(this);
-    ListMenu2->setObjectName(QStringLiteral("ListMenu2"));
-    ListMenu2SelectAll = item(ListMenu2, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
-                              &MainWindow::ListMenu2SelectAllClick, QKeySequence(QStringLiteral("Ctrl+A")));
-    ListMenu2Clear = item(ListMenu2, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this,
-                          &MainWindow::ListMenu2ClearClick);
-    ListMenu2->addSeparator();
-    ListMenu2New = item(ListMenu2, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this,
-                        &MainWindow::ListMenu2NewClick);
-    ListMenu2Edit = item(ListMenu2, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this,
-                         &MainWindow::ListMenu2EditClick);
-    ListMenu2Price = ListMenu2->addMenu(QStringLiteral("付费情况             (&X)"));
-    ListMenu2Price->setObjectName(QStringLiteral("ListMenu2Price"));
-    ListMenu2None = item(ListMenu2Price, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this,
-                         &MainWindow::ListMenu2NoneClick);
-    ListMenu2DingJin = item(ListMenu2Price, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this,
-                            &MainWindow::ListMenu2DingJinClick);
-    ListMenu2All =
-        item(ListMenu2Price, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &MainWindow::ListMenu2AllClick);
-    ListMenu2->addSeparator();
-    ListMenu2QQ = item(ListMenu2, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this,
-                       &MainWindow::ListMenu2QQClick);
-    ListMenu2MSN = item(ListMenu2, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this,
-                        &MainWindow::ListMenu2MSNClick);
-    ListMenu2Email = item(ListMenu2, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this,
-                          &MainWindow::ListMenu2EmailClick);
-    ListMenu2->addSeparator();
-    ListMenu2GongZuoDan = item(ListMenu2, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"), this,
-                               &MainWindow::ListMenu2GongZuoDanClick);
-    ListMenu2->addSeparator();
-    ListMenu2OpenDir = item(ListMenu2, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this,
-                            &MainWindow::ListMenu2OpenDirClick);
-    ListMenu2DelDir = item(ListMenu2, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this,
-                           &MainWindow::ListMenu2DelDirClick);
-    ListMenu2Propert = item(ListMenu2, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this,
-                            &MainWindow::ListMenu2PropertClick);
-    connect(ListMenu2, &QMenu::aboutToShow, this, &MainWindow::ListMenu2Popup);
+    m_orderMenu = new QMenu(this);
+    m_orderMenu->setObjectName(QStringLiteral("ListMenu2"));
+    m_selectAllAction = item(m_orderMenu, "ListMenu2SelectAll", QStringLiteral("选择全部             (&A)"), this,
+                             &MainWindow::selectAllRows, QKeySequence(QStringLiteral("Ctrl+A")));
+    m_clearRowsAction = item(m_orderMenu, "ListMenu2Clear", QStringLiteral("清除...              (&C)"), this,
+                             &MainWindow::clearSelectedRows);
+    m_orderMenu->addSeparator();
+    m_newOrderAction =
+        item(m_orderMenu, "ListMenu2New", QStringLiteral("新增客户             (&N)"), this, &MainWindow::newOrder);
+    m_editOrderAction = item(m_orderMenu, "ListMenu2Edit", QStringLiteral("修改...              (&E)"), this,
+                             &MainWindow::editSelectedOrder);
+    m_paymentMenu = m_orderMenu->addMenu(QStringLiteral("付费情况             (&X)"));
+    m_paymentMenu->setObjectName(QStringLiteral("ListMenu2Price"));
+    m_markUnpaidAction =
+        item(m_paymentMenu, "ListMenu2None", QStringLiteral("标记为未付   (&E)"), this, &MainWindow::markUnpaid);
+    m_markDepositPaidAction = item(m_paymentMenu, "ListMenu2DingJin", QStringLiteral("定金100元    (&O)"), this,
+                                   &MainWindow::markDepositPaid);
+    m_markPaidInFullAction =
+        item(m_paymentMenu, "ListMenu2All", QStringLiteral("全部付清     (&A)"), this, &MainWindow::markPaidInFull);
+    m_orderMenu->addSeparator();
+    m_qqChatAction =
+        item(m_orderMenu, "ListMenu2QQ", QStringLiteral("QQ聊天...            (&Q)"), this, &MainWindow::chatOnQq);
+    m_msnChatAction =
+        item(m_orderMenu, "ListMenu2MSN", QStringLiteral("MSN聊天...           (&M)"), this, &MainWindow::chatOnMsn);
+    m_emailAction =
+        item(m_orderMenu, "ListMenu2Email", QStringLiteral("写电子邮件           (&L)"), this, &MainWindow::writeEmail);
+    m_orderMenu->addSeparator();
+    m_printWorkOrdersAction = item(m_orderMenu, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"),
+                                   this, &MainWindow::printWorkOrders);
+    m_orderMenu->addSeparator();
+    m_openPhotoFolderAction = item(m_orderMenu, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this,
+                                   &MainWindow::openPhotoFolder);
+    m_deletePhotoFolderAction = item(m_orderMenu, "ListMenu2DelDir", QStringLiteral("删除目录...          (&R)"), this,
+                                     &MainWindow::deletePhotoFolder);
+    m_orderPropertiesAction = item(m_orderMenu, "ListMenu2Propert", QStringLiteral("属性...              (&P)"), this,
+                                   &MainWindow::showOrderProperties);
+    connect(m_orderMenu, &QMenu::aboutToShow, this, &MainWindow::prepareOrderMenu);
 
     // The image-list pictures of the entries that have one; the payment entries show the
     // row icons their commands set. The main-menu items that forward to an entry take
     // its picture from here, so each picture is given once.
     const std::pair<QAction *, int> pictures[] = {
-        {ListMenu2Clear, 17},
-        {ListMenu2New, 0},
-        {ListMenu2Edit, 22},
-        {ListMenu2None, stages::kIconUnpaid},
-        {ListMenu2DingJin, stages::kIconNone},
-        {ListMenu2All, stages::kIconPaid},
-        {ListMenu2QQ, 19},
-        {ListMenu2MSN, 20},
-        {ListMenu2Email, 4},
-        {ListMenu2Propert, 2},
+        {m_clearRowsAction, 17},
+        {m_newOrderAction, 0},
+        {m_editOrderAction, 22},
+        {m_markUnpaidAction, stages::kIconUnpaid},
+        {m_markDepositPaidAction, stages::kIconNone},
+        {m_markPaidInFullAction, stages::kIconPaid},
+        {m_qqChatAction, 19},
+        {m_msnChatAction, 20},
+        {m_emailAction, 4},
+        {m_orderPropertiesAction, 2},
     };
     for (const auto &[entry, picture] : pictures)
         entry->setIcon(artwork::image(picture));
 
-    TreeMenu = new QMenu(this);
-    TreeMenu->setObjectName(QStringLiteral("TreeMenu"));
-    TreeMenuAddNode = item(TreeMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this,
-                           &MainWindow::TreeMenuAddNodeClick, QKeySequence(QStringLiteral("Ctrl+N")));
-    TreeMenuEditNode = item(TreeMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this,
-                            &MainWindow::TreeMenuEditNodeClick, QKeySequence(Qt::Key_F2));
-    TreeMenuDelNode = item(TreeMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this,
-                           &MainWindow::TreeMenuDelNodeClick, QKeySequence(QStringLiteral("Ctrl+D")));
-    TreeMenu->addSeparator();
-    TreeMenuPropert = item(TreeMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this,
-                           &MainWindow::TreeMenuPropertClick);
-    connect(TreeMenu, &QMenu::aboutToShow, this, &MainWindow::TreeMenuPopup);
+    m_folderMenu = new QMenu(this);
+    m_folderMenu->setObjectName(QStringLiteral("TreeMenu"));
+    m_addFolderAction = item(m_folderMenu, "TreeMenuAddNode", QStringLiteral("添加目录...   (&A)"), this,
+                             &MainWindow::addFolder, QKeySequence(QStringLiteral("Ctrl+N")));
+    m_renameFolderAction = item(m_folderMenu, "TreeMenuEditNode", QStringLiteral("修改目录...   (&E)"), this,
+                                &MainWindow::renameFolder, QKeySequence(Qt::Key_F2));
+    m_deleteFolderAction = item(m_folderMenu, "TreeMenuDelNode", QStringLiteral("删除目录...   (&D)"), this,
+                                &MainWindow::deleteFolder, QKeySequence(QStringLiteral("Ctrl+D")));
+    m_folderMenu->addSeparator();
+    m_folderPropertiesAction = item(m_folderMenu, "TreeMenuPropert", QStringLiteral("属性...       (&P)"), this,
+                                    &MainWindow::editFolderProperties);
+    connect(m_folderMenu, &QMenu::aboutToShow, this, &MainWindow::prepareFolderMenu);
 }
 
 void MainWindow::bindPopupShortcuts()
@@ -136,10 +136,10 @@ void MainWindow::bindPopupShortcuts()
                     forward(action);
                 }));
     };
-    for (QWidget *list : {static_cast<QWidget *>(MyListView1), static_cast<QWidget *>(MyListView2)})
-        bind(list, ListMenu2SelectAll, &MainWindow::ListMenu2Popup);
-    for (QAction *a : {TreeMenuAddNode, TreeMenuEditNode, TreeMenuDelNode})
-        bind(MyTreeView, a, &MainWindow::TreeMenuPopup);
+    for (QWidget *list : {static_cast<QWidget *>(m_folderList), static_cast<QWidget *>(m_searchList)})
+        bind(list, m_selectAllAction, &MainWindow::prepareOrderMenu);
+    for (QAction *a : {m_addFolderAction, m_renameFolderAction, m_deleteFolderAction})
+        bind(m_folderTree, a, &MainWindow::prepareFolderMenu);
 }
 
 void MainWindow::buildMenus()
@@ -154,94 +154,90 @@ void MainWindow::buildMenus()
         return action;
     };
     QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
-    MainMenuImport = file->addAction(QStringLiteral("数据导入...     (&I)")); // shown, does nothing
-    MainMenuImport->setObjectName(QStringLiteral("MainMenuImport"));
-    MainMenuChaZhao =
-        item(file, "MainMenuChaZhao", QStringLiteral("查找...         (&F)"), this, &MainWindow::MainMenuChaZhaoClick);
+    QAction *importItem = file->addAction(QStringLiteral("数据导入...     (&I)")); // shown, does nothing
+    importItem->setObjectName(QStringLiteral("MainMenuImport"));
+    item(file, "MainMenuChaZhao", QStringLiteral("查找...         (&F)"), this, &MainWindow::findOrders);
     file->addSeparator();
-    MainMenuExit = item(file, "MainMenuExit", QStringLiteral("退出(&X)"), this, &MainWindow::MainMenuExitClick,
-                        QKeySequence(QStringLiteral("Alt+X")));
+    item(
+        file, "MainMenuExit", QStringLiteral("退出(&X)"), this, [this] { close(); },
+        QKeySequence(QStringLiteral("Alt+X")));
 
     QMenu *edit = bar->addMenu(QStringLiteral("编辑(&T)"));
-    MainMenuEditItems = forwarding(edit, "MainMenuEditItems", QStringLiteral("修改...       (&F)"), ListMenu2Edit,
-                                   QKeySequence(QStringLiteral("Ctrl+F")));
+    forwarding(edit, "MainMenuEditItems", QStringLiteral("修改...       (&F)"), m_editOrderAction,
+               QKeySequence(QStringLiteral("Ctrl+F")));
     QMenu *pay = edit->addMenu(QStringLiteral("付费情况      (&M)"));
-    MainMenu0001 = forwarding(pay, "MainMenu0001", QStringLiteral("标记为未付   (&E)"), ListMenu2None);
-    MainMenu0002 = forwarding(pay, "MainMenu0002", QStringLiteral("定金100元    (&O)"), ListMenu2DingJin);
-    MainMenu0003 = forwarding(pay, "MainMenu0003", QStringLiteral("全部付清     (&A)"), ListMenu2All);
+    forwarding(pay, "MainMenu0001", QStringLiteral("标记为未付   (&E)"), m_markUnpaidAction);
+    forwarding(pay, "MainMenu0002", QStringLiteral("定金100元    (&O)"), m_markDepositPaidAction);
+    forwarding(pay, "MainMenu0003", QStringLiteral("全部付清     (&A)"), m_markPaidInFullAction);
     edit->addSeparator();
-    MainMenuSelectAll = forwarding(edit, "MainMenuSelectAll", QStringLiteral("选择全部      (&A)"), ListMenu2SelectAll);
-    MainMenuClear = forwarding(edit, "MainMenuClear", QStringLiteral("清除...       (&C)"), ListMenu2Clear);
+    forwarding(edit, "MainMenuSelectAll", QStringLiteral("选择全部      (&A)"), m_selectAllAction);
+    forwarding(edit, "MainMenuClear", QStringLiteral("清除...       (&C)"), m_clearRowsAction);
     edit->addSeparator();
-    MainMenuPropert = forwarding(edit, "MainMenuPropert", QStringLiteral("属性...       (&P)"), ListMenu2Propert);
+    forwarding(edit, "MainMenuPropert", QStringLiteral("属性...       (&P)"), m_orderPropertiesAction);
 
     QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
-    MainMenuServerConfig = item(tools, "MainMenuServerConfig", QStringLiteral("服务器设定...     (&S)"), this,
-                                &MainWindow::MainMenuServerConfigClick);
-    MainMenuSystemSetting = item(tools, "MainMenuSystemSetting", QStringLiteral("系统设定...       (&T)"), this,
-                                 &MainWindow::MainMenuSystemSettingClick);
-    MainMenuPrintSetting = item(tools, "MainMenuPrintSetting", QStringLiteral("打印机设定...     (&P)"), this,
-                                &MainWindow::MainMenuPrintSettingClick);
+    item(tools, "MainMenuServerConfig", QStringLiteral("服务器设定...     (&S)"), this,
+         &MainWindow::editServerSettings);
+    item(tools, "MainMenuSystemSetting", QStringLiteral("系统设定...       (&T)"), this,
+         &MainWindow::editSystemSettings);
+    item(tools, "MainMenuPrintSetting", QStringLiteral("打印机设定...     (&P)"), this, &MainWindow::showPrinters);
     tools->addSeparator();
-    MainMenuPower =
-        item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &MainWindow::MainMenuPowerClick);
+    item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &MainWindow::openStaffTable);
 
     QMenu *print = bar->addMenu(QStringLiteral("打印(&R)"));
-    MainMenuPrintGongZuoDan =
-        forwarding(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), ListMenu2GongZuoDan);
+    forwarding(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), m_printWorkOrdersAction);
     print->addSeparator();
-    MainMenuReportIncome = item(print, "MainMenuReportIncome", QStringLiteral("营业额报表...        (&Y)"), this,
-                                &MainWindow::MainMenuReportIncomeClick);
-    MainMenuReportDesign = item(print, "MainMenuReportDesign", QStringLiteral("设计师工资...        (&D)"), this,
-                                &MainWindow::MainMenuReportDesignClick);
-    MainMenuReportDesign2 = item(print, "MainMenuReportDesign2", QStringLiteral("设计师工资明细...    (&X)"), this,
-                                 &MainWindow::MainMenuReportDesign2Click);
-    MainMenuReportCamera = item(print, "MainMenuReportCamera", QStringLiteral("摄影师工资..         (&C)"), this,
-                                &MainWindow::MainMenuReportCameraClick);
-    MainMenuReportCamera2 = item(print, "MainMenuReportCamera2", QStringLiteral("摄影师工资明细...    (&S)"), this,
-                                 &MainWindow::MainMenuReportCamera2Click);
+    item(print, "MainMenuReportIncome", QStringLiteral("营业额报表...        (&Y)"), this, &MainWindow::reportTurnover);
+    item(print, "MainMenuReportDesign", QStringLiteral("设计师工资...        (&D)"), this,
+         &MainWindow::reportDesignerWages);
+    item(print, "MainMenuReportDesign2", QStringLiteral("设计师工资明细...    (&X)"), this,
+         &MainWindow::reportDesignerWageDetails);
+    item(print, "MainMenuReportCamera", QStringLiteral("摄影师工资..         (&C)"), this,
+         &MainWindow::reportCameramanWages);
+    item(print, "MainMenuReportCamera2", QStringLiteral("摄影师工资明细...    (&S)"), this,
+         &MainWindow::reportCameramanWageDetails);
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    MainMenuAbout = item(help, "MainMenuAbout", QStringLiteral("关于(&A)..."), this, &MainWindow::MainMenuAboutClick);
+    item(help, "MainMenuAbout", QStringLiteral("关于(&A)..."), this, &MainWindow::showAbout);
 }
 
 void MainWindow::buildToolBar()
 {
-    ToolBar = addToolBar(QStringLiteral("ToolBar"));
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
-    auto button = [this](const char *name, artwork::Tool glyph, const QString &tip, QAction *target) {
-        QAction *a = ToolBar->addAction(artwork::toolIcon(glyph), tip);
+    QToolBar *toolBar = addToolBar(QStringLiteral("ToolBar"));
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setMovable(false);
+    auto button = [this, toolBar](const char *name, artwork::Tool glyph, const QString &tip, QAction *target) {
+        QAction *a = toolBar->addAction(artwork::toolIcon(glyph), tip);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(tip);
         if (target)
             connect(a, &QAction::triggered, this, guarded([target] { forward(target); }));
         return a;
     };
-    SpeedButton7 = button("SpeedButton7", artwork::Tool::Edit, QStringLiteral("修改"), ListMenu2Edit);
-    SpeedButton5 = button("SpeedButton5", artwork::Tool::Properties, QStringLiteral("属性"), ListMenu2Propert);
-    ToolBar->addSeparator();
-    btBack = button("btBack", artwork::Tool::QQ, QStringLiteral("QQ"), ListMenu2QQ);
-    btNext = button("btNext", artwork::Tool::MSN, QStringLiteral("MSN"), ListMenu2MSN);
-    SpeedButton8 = button("SpeedButton8", artwork::Tool::Email, QStringLiteral("E-mail"), ListMenu2Email);
-    ToolBar->addSeparator();
-    SpeedButton6 = button("SpeedButton6", artwork::Tool::WorkOrder, QStringLiteral("摄影工作单"), ListMenu2GongZuoDan);
-    ToolBar->addSeparator();
-    btExit = button("btExit", artwork::Tool::Exit, QStringLiteral("退出系统"), nullptr);
-    connect(btExit, &QAction::triggered, this, guarded(this, &MainWindow::MainMenuExitClick));
+    button("SpeedButton7", artwork::Tool::Edit, QStringLiteral("修改"), m_editOrderAction);
+    button("SpeedButton5", artwork::Tool::Properties, QStringLiteral("属性"), m_orderPropertiesAction);
+    toolBar->addSeparator();
+    button("btBack", artwork::Tool::QQ, QStringLiteral("QQ"), m_qqChatAction);
+    button("btNext", artwork::Tool::MSN, QStringLiteral("MSN"), m_msnChatAction);
+    button("SpeedButton8", artwork::Tool::Email, QStringLiteral("E-mail"), m_emailAction);
+    toolBar->addSeparator();
+    button("SpeedButton6", artwork::Tool::WorkOrder, QStringLiteral("摄影工作单"), m_printWorkOrdersAction);
+    toolBar->addSeparator();
+    QAction *exit = button("btExit", artwork::Tool::Exit, QStringLiteral("退出系统"), nullptr);
+    connect(exit, &QAction::triggered, this, guarded([this] { close(); }));
 }
 
-void MainWindow::ListMenu2Popup()
+void MainWindow::prepareOrderMenu()
 {
     orders::OrderListView *list = focusedList();
     if (!list)
         return; // the focus is elsewhere: no entry changes
     const bool selected = list->selectionModel() && list->selectionModel()->hasSelection();
-    for (QAction *a : {ListMenu2Clear, ListMenu2Propert, ListMenu2Edit, ListMenu2QQ, ListMenu2MSN, ListMenu2Email,
-                       ListMenu2GongZuoDan, ListMenu2OpenDir})
+    for (QAction *a : {m_clearRowsAction, m_orderPropertiesAction, m_editOrderAction, m_qqChatAction, m_msnChatAction,
+                       m_emailAction, m_printWorkOrdersAction, m_openPhotoFolderAction})
         a->setEnabled(selected);
     // The sub-menu cannot be opened, but its payment entries stay enabled for the main menu.
-    ListMenu2Price->setEnabled(selected);
+    m_paymentMenu->setEnabled(selected);
 }
 
 } // namespace sd

@@ -14,32 +14,32 @@ namespace sd {
 
 void MainWindow::connectMoveCommands()
 {
-    MyTreeView->setDropFilter(QString::fromLatin1(orders::kOrderMimeType),
-                              [this](QTreeWidgetItem *node) { return MyTreeViewDragOver(node); });
-    connect(MyTreeView, &folders::FolderTreeWidget::dropped, this, guarded(this, &MainWindow::MyTreeViewDragDrop));
+    m_folderTree->setDropFilter(QString::fromLatin1(orders::kOrderMimeType),
+                                [this](QTreeWidgetItem *node) { return takesOrderDrop(node); });
+    connect(m_folderTree, &folders::FolderTreeWidget::dropped, this, guarded(this, &MainWindow::moveDroppedOrders));
 }
 
-bool MainWindow::MyTreeViewDragOver(QTreeWidgetItem *node) const
+bool MainWindow::takesOrderDrop(QTreeWidgetItem *node) const
 {
-    const folders::FolderRecord *record = MyTreeView->recordOf(node);
+    const folders::FolderRecord *record = m_folderTree->recordOf(node);
     return record != nullptr && folders::acceptsOrderDrop(record->type);
 }
 
-void MainWindow::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
+void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
 {
     if (!prompter().question(QStringLiteral("确认需要该操作吗?"), QStringLiteral("确认")))
         return;
-    if (!MyTreeViewDragOver(node))
+    if (!takesOrderDrop(node))
         return;
     orders::OrderListView *list = nullptr;
-    if (source == MyListView1)
-        list = MyListView1;
-    else if (source == MyListView2)
-        list = MyListView2;
+    if (source == m_folderList)
+        list = m_folderList;
+    else if (source == m_searchList)
+        list = m_searchList;
     if (!list)
         return;
 
-    const folders::FolderRecord &record = *MyTreeView->recordOf(node);
+    const folders::FolderRecord &record = *m_folderTree->recordOf(node);
     const orders::MoveTarget target{record.dwid, record.status};
     const orders::AskShootingDate askShootingDate = [this]() -> std::optional<QDate> {
         QString answer;
@@ -57,7 +57,7 @@ void MainWindow::MyTreeViewDragDrop(QWidget *source, QTreeWidgetItem *node)
     std::sort(positions.begin(), positions.end(), std::greater<>());
     for (int position : positions) {
         const int dwid = list->orderModel().dwidAt(position);
-        if (orders::moveOrderToFolder(TheOrderSP, dwid, target, appState(), askShootingDate))
+        if (orders::moveOrderToFolder(m_orders, dwid, target, appState(), askShootingDate))
             list->orderModel().removeRows(position, 1);
         else
             setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));

@@ -24,21 +24,21 @@ bool editOrder(data::Database &db, orders::OrderEditRecord &record, QWidget *own
 
 } // namespace
 
-void MainWindow::ListMenu2NewClick()
+void MainWindow::newOrder()
 {
     orders::OrderEditRecord record = orders::newOrderRecord(QDate::currentDate());
     if (!editOrder(m_db, record, this))
         return;
-    const int dwid = TheOrderSP.post(orders::newOrderRow(record, appState().staffDwid)).integer(u"dwid");
+    const int dwid = m_orders.post(orders::newOrderRow(record, appState().staffDwid)).integer(u"dwid");
     // Only the folder of new orders lists it at once; any other list stays as it is.
-    const folders::FolderRecord *folder = MyTreeView->recordOf(MyTreeView->currentItem());
+    const folders::FolderRecord *folder = m_folderTree->recordOf(m_folderTree->currentItem());
     if (!folder || folder->dwid != data::kNewOrderFolder)
         return;
-    if (TheOrderSP.openOrderById(dwid))
-        orders::addOrderItem(*MyListView1, TheOrderSP, *m_rows);
+    if (m_orders.openOrderById(dwid))
+        orders::addOrderItem(*m_folderList, m_orders, *m_rows);
 }
 
-void MainWindow::ListMenu2EditClick()
+void MainWindow::editSelectedOrder()
 {
     orders::OrderListView *list = focusedList();
     if (!list)
@@ -47,15 +47,15 @@ void MainWindow::ListMenu2EditClick()
     if (selected.isEmpty())
         return;
     const int position = selected.front();
-    if (!TheOrderSP.openOrderById(list->orderModel().dwidAt(position)))
+    if (!m_orders.openOrderById(list->orderModel().dwidAt(position)))
         return;
-    if (!checkRight(Guard::EditFinalOrder, TheOrderSP.current().integer(u"status")))
+    if (!checkRight(Guard::EditFinalOrder, m_orders.current().integer(u"status")))
         return;
-    orders::OrderEditRecord record = orders::editRecordFromOrder(TheOrderSP.current());
+    orders::OrderEditRecord record = orders::editRecordFromOrder(m_orders.current());
     if (!editOrder(m_db, record, this))
         return;
-    TheOrderSP.post(orders::orderEditRow(TheOrderSP.current(), record));
-    orders::refreshOrderItem(*list, position, TheOrderSP, *m_rows);
+    m_orders.post(orders::orderEditRow(m_orders.current(), record));
+    orders::refreshOrderItem(*list, position, m_orders, *m_rows);
 }
 
 } // namespace sd

@@ -20,12 +20,12 @@ MainWindow::FetchedRow MainWindow::fetchFirstSelected()
     if (positions.isEmpty())
         return row;
     row.position = positions.first();
-    if (TheOrderSP.openOrderById(row.list->orderModel().dwidAt(row.position)))
-        row.order = &TheOrderSP.current();
+    if (m_orders.openOrderById(row.list->orderModel().dwidAt(row.position)))
+        row.order = &m_orders.current();
     return row;
 }
 
-void MainWindow::ListMenu2OpenDirClick()
+void MainWindow::openPhotoFolder()
 {
     FetchedRow row;
     const orders::PhotoFolderOutcome outcome = orders::openPhotoFolder(
@@ -35,10 +35,10 @@ void MainWindow::ListMenu2OpenDirClick()
         },
         appConfig());
     if (outcome == orders::PhotoFolderOutcome::Created)
-        orders::refreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
+        orders::refreshOrderItem(*row.list, row.position, m_orders, *m_rows);
 }
 
-void MainWindow::ListMenu2DelDirClick()
+void MainWindow::deletePhotoFolder()
 {
     FetchedRow row;
     const orders::PhotoFolderOutcome outcome = orders::deletePhotoFolder(
@@ -48,25 +48,25 @@ void MainWindow::ListMenu2DelDirClick()
         },
         appConfig(), appState());
     if (outcome == orders::PhotoFolderOutcome::Deleted)
-        orders::refreshOrderItem(*row.list, row.position, TheOrderSP, *m_rows);
+        orders::refreshOrderItem(*row.list, row.position, m_orders, *m_rows);
 }
 
-void MainWindow::ListMenu2QQClick()
+void MainWindow::chatOnQq()
 {
     orders::contactCustomer(orders::ContactChannel::QQ, fetchFirstSelected().order);
 }
 
-void MainWindow::ListMenu2MSNClick()
+void MainWindow::chatOnMsn()
 {
     orders::contactCustomer(orders::ContactChannel::MSN, fetchFirstSelected().order);
 }
 
-void MainWindow::ListMenu2EmailClick()
+void MainWindow::writeEmail()
 {
     orders::contactCustomer(orders::ContactChannel::Email, fetchFirstSelected().order);
 }
 
-void MainWindow::MainMenuSystemSettingClick()
+void MainWindow::editSystemSettings()
 {
     StudioSettingsDialog dialog(QDir::current().filePath(QStringLiteral("Config.ini")), appConfig(), this);
     dialog.exec();

@@ -28,7 +28,7 @@ void reportFailure(const QString &error)
 
 } // namespace
 
-void MainWindow::ListMenu2GongZuoDanClick()
+void MainWindow::printWorkOrders()
 {
     orders::OrderListView *list = focusedList();
     if (!list)
@@ -43,17 +43,17 @@ void MainWindow::ListMenu2GongZuoDanClick()
     QList<int> positions = list->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
     for (int position : positions) {
-        if (!TheOrderSP.openOrderById(list->orderModel().dwidAt(position)))
+        if (!m_orders.openOrderById(list->orderModel().dwidAt(position)))
             continue;
         // A printer that has gone since it was chosen leaves the sheet to the default one.
         const int index = print::printerIndexByName(printers().names(), chosen);
         const std::unique_ptr<QPrinter> printer =
             print::printerFactory()(index >= 0 ? printers().names().at(index) : QString());
         // The print queue names the sheet by its order.
-        printer->setDocName(QStringLiteral("摄影工作单 %1").arg(TheOrderSP.current().integer(u"dwid")));
+        printer->setDocName(QStringLiteral("摄影工作单 %1").arg(m_orders.current().integer(u"dwid")));
         QString error;
         const std::optional<report::Document> sheet = print::buildWorkOrder(
-            TheOrderSP.current(), appConfig(), QDate::currentDate(), print::templateFolder(), &error);
+            m_orders.current(), appConfig(), QDate::currentDate(), print::templateFolder(), &error);
         if (!sheet || !report::printDocument(*sheet, *printer, &error)) {
             reportFailure(error);
             return;
@@ -61,7 +61,7 @@ void MainWindow::ListMenu2GongZuoDanClick()
     }
 }
 
-void MainWindow::MainMenuPrintSettingClick()
+void MainWindow::showPrinters()
 {
     print::PrinterListDialog list(printers().names(), this);
     list.exec();
@@ -93,27 +93,27 @@ void MainWindow::runReport(int which, ReportedGuard guard)
     report::showPreview(*pages, this);
 }
 
-void MainWindow::MainMenuReportIncomeClick()
+void MainWindow::reportTurnover()
 {
     runReport(static_cast<int>(print::Report::Income), Guard::IncomeReport);
 }
 
-void MainWindow::MainMenuReportDesignClick()
+void MainWindow::reportDesignerWages()
 {
     runReport(static_cast<int>(print::Report::Design), Guard::DesignerWages);
 }
 
-void MainWindow::MainMenuReportDesign2Click()
+void MainWindow::reportDesignerWageDetails()
 {
     runReport(static_cast<int>(print::Report::Design2), Guard::DesignerWages);
 }
 
-void MainWindow::MainMenuReportCameraClick()
+void MainWindow::reportCameramanWages()
 {
     runReport(static_cast<int>(print::Report::Sheying), Guard::CameramanWages);
 }
 
-void MainWindow::MainMenuReportCamera2Click()
+void MainWindow::reportCameramanWageDetails()
 {
     runReport(static_cast<int>(print::Report::Sheying2), Guard::CameramanWages);
 }

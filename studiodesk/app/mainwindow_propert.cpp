@@ -4,7 +4,7 @@
 
 namespace sd {
 
-void MainWindow::ListMenu2PropertClick()
+void MainWindow::showOrderProperties()
 {
     orders::OrderListView *list = focusedList();
     if (!list)

@@ -54,38 +54,38 @@ QStringList entriesOf(const QComboBox &box)
 
 void MainWindow::connectSearchCommands()
 {
-    auto *filter = new EnterFilter(guarded(this, &MainWindow::cbClpzEnter), cbClpz);
-    cbClpz->installEventFilter(filter);
+    auto *filter = new EnterFilter(guarded(this, &MainWindow::quickFind), m_quickFindBox);
+    m_quickFindBox->installEventFilter(filter);
     // Keys typed into the box reach its line edit directly.
-    if (QLineEdit *edit = cbClpz->lineEdit())
+    if (QLineEdit *edit = m_quickFindBox->lineEdit())
         edit->installEventFilter(filter);
 }
 
-void MainWindow::cbClpzEnter()
+void MainWindow::quickFind()
 {
-    const QString text = cbClpz->currentText();
-    if (search::isNewSearch(entriesOf(*cbClpz), text))
-        cbClpz->addItem(text);
+    const QString text = m_quickFindBox->currentText();
+    if (search::isNewSearch(entriesOf(*m_quickFindBox), text))
+        m_quickFindBox->addItem(text);
     int dwid = 0;
     search::QuickFindDialog dialog(m_db, text, dwid, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (search::fetchChosenOrder(TheOrderSP, dialog.chosen()))
-        orders::addOrderItem(*MyListView2, TheOrderSP, *m_rows);
+    if (search::fetchChosenOrder(m_orders, dialog.chosen()))
+        orders::addOrderItem(*m_searchList, m_orders, *m_rows);
 }
 
-void MainWindow::MainMenuChaZhaoClick()
+void MainWindow::findOrders()
 {
     search::FindChildDialog dialog(m_db, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Asked whenever the search list holds rows, before the found orders are walked.
-    if (MyListView2->orderModel().rowCount() > 0 &&
+    if (m_searchList->orderModel().rowCount() > 0 &&
         prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
-        orders::clearOrderList(*MyListView2);
-    search::appendFoundOrders(TheOrderSP, dialog.OrderQuery(), dialog.onlyWithPhotos(), appConfig(),
+        orders::clearOrderList(*m_searchList);
+    search::appendFoundOrders(m_orders, dialog.OrderQuery(), dialog.onlyWithPhotos(), appConfig(),
                               orders::diskDirectoryProbe(),
-                              [this] { orders::addOrderItem(*MyListView2, TheOrderSP, *m_rows); });
+                              [this] { orders::addOrderItem(*m_searchList, m_orders, *m_rows); });
 }
 
 } // namespace sd

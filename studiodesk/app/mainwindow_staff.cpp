@@ -5,7 +5,7 @@
 
 namespace sd {
 
-void MainWindow::MainMenuPowerClick()
+void MainWindow::openStaffTable()
 {
     // Staff number 3 alone, whatever the rights mask says.
     if (!checkRight(Guard::StaffTable, appState()))

@@ -11,22 +11,23 @@ namespace sd {
 
 void MainWindow::connectTreeCommands()
 {
-    connect(MyTreeView, &folders::FolderTreeWidget::captionEdited, this, guarded(this, &MainWindow::MyTreeViewEdited));
+    connect(m_folderTree, &folders::FolderTreeWidget::captionEdited, this,
+            guarded(this, &MainWindow::storeEditedCaption));
 }
 
-void MainWindow::TreeMenuPopup()
+void MainWindow::prepareFolderMenu()
 {
-    m_treeMenuNode = MyTreeView->currentItem();
-    const bool hasRecord = MyTreeView->recordOf(m_treeMenuNode) != nullptr;
-    for (QAction *a : {TreeMenuAddNode, TreeMenuEditNode, TreeMenuDelNode})
+    m_folderMenuNode = m_folderTree->currentItem();
+    const bool hasRecord = m_folderTree->recordOf(m_folderMenuNode) != nullptr;
+    for (QAction *a : {m_addFolderAction, m_renameFolderAction, m_deleteFolderAction})
         a->setEnabled(hasRecord);
-    TreeMenuPropert->setEnabled(true);
+    m_folderPropertiesAction->setEnabled(true);
 }
 
-void MainWindow::TreeMenuAddNodeClick()
+void MainWindow::addFolder()
 {
-    QTreeWidgetItem *target = m_treeMenuNode;
-    const folders::FolderRecord *record = MyTreeView->recordOf(target);
+    QTreeWidgetItem *target = m_folderMenuNode;
+    const folders::FolderRecord *record = m_folderTree->recordOf(target);
     if (!record)
         return;
     if (const std::optional<folders::Notice> refused = folders::addRefusal(*record)) {
@@ -34,34 +35,34 @@ void MainWindow::TreeMenuAddNodeClick()
         return;
     }
     QStringList captions;
-    for (const QTreeWidgetItem *item : MyTreeView->itemsInTreeOrder())
+    for (const QTreeWidgetItem *item : m_folderTree->itemsInTreeOrder())
         captions.append(item->text(0));
     const folders::FolderRecord added = folders::appendNewFolder(m_db, *record, folders::newFolderName(captions));
 
-    QTreeWidgetItem *node = MyTreeView->addFolder(target, added, m_images);
-    MyTreeView->sortWholeTree();
+    QTreeWidgetItem *node = m_folderTree->addFolder(target, added, m_images);
+    m_folderTree->sortWholeTree();
     for (QTreeWidgetItem *parent = target; parent; parent = parent->parent())
         parent->setExpanded(true);
     // Selecting fills the upper list with the new, empty folder.
-    MyTreeView->setCurrentItem(node);
-    MyTreeView->scrollToItem(node);
-    MyTreeView->editCaption(node);
+    m_folderTree->setCurrentItem(node);
+    m_folderTree->scrollToItem(node);
+    m_folderTree->editCaption(node);
 }
 
-void MainWindow::TreeMenuEditNodeClick()
+void MainWindow::renameFolder()
 {
-    if (m_treeMenuNode)
-        MyTreeView->editCaption(m_treeMenuNode);
+    if (m_folderMenuNode)
+        m_folderTree->editCaption(m_folderMenuNode);
 }
 
-void MainWindow::TreeMenuDelNodeClick()
+void MainWindow::deleteFolder()
 {
     // The short-cut may arrive while a caption is open; deleting then would take the node
     // from under its editor.
-    if (MyTreeView->isEditing())
+    if (m_folderTree->isEditing())
         return;
-    QTreeWidgetItem *target = m_treeMenuNode;
-    const folders::FolderRecord *record = MyTreeView->recordOf(target);
+    QTreeWidgetItem *target = m_folderMenuNode;
+    const folders::FolderRecord *record = m_folderTree->recordOf(target);
     if (!record)
         return;
     const folders::DeleteResult result = folders::deleteFolder(m_db, *record, target->childCount() > 0, [] {
@@ -71,14 +72,14 @@ void MainWindow::TreeMenuDelNodeClick()
         folders::show(*result.notice);
     if (!result.deleted)
         return;
-    m_treeMenuNode = nullptr;
+    m_folderMenuNode = nullptr;
     delete target;
 }
 
-void MainWindow::TreeMenuPropertClick()
+void MainWindow::editFolderProperties()
 {
-    QTreeWidgetItem *target = m_treeMenuNode;
-    folders::FolderRecord *record = MyTreeView->recordOf(target);
+    QTreeWidgetItem *target = m_folderMenuNode;
+    folders::FolderRecord *record = m_folderTree->recordOf(target);
     if (!record)
         return;
     if (const std::optional<folders::Notice> refused = folders::propertiesRefusal(*record)) {
@@ -108,9 +109,9 @@ void MainWindow::TreeMenuPropertClick()
         folders::show(*result.notice);
 }
 
-void MainWindow::MyTreeViewEdited(QTreeWidgetItem *node, const QString &oldCaption)
+void MainWindow::storeEditedCaption(QTreeWidgetItem *node, const QString &oldCaption)
 {
-    folders::FolderRecord *record = MyTreeView->recordOf(node);
+    folders::FolderRecord *record = m_folderTree->recordOf(node);
     if (!record)
         return;
     const QString caption = node->text(0);

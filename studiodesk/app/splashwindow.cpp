@@ -13,13 +13,13 @@ SplashWindow::SplashWindow(QWidget *owner) : QDialog(owner, Qt::SplashScreen | Q
 {
     setObjectName(QStringLiteral("fmWait"));
     setWindowTitle(QStringLiteral("请等待......"));
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
     const QPixmap picture = artwork::splashPicture();
-    Image1->setPixmap(picture);
+    image->setPixmap(picture);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Image1);
+    layout->addWidget(image);
     setFixedSize(picture.size());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-class QLabel;
-
 namespace sd {
 
 // The borderless splash picture shown while the connection is opened and the user logs
@@ -12,8 +10,6 @@ class SplashWindow final : public QDialog {
     Q_OBJECT
 public:
     explicit SplashWindow(QWidget *owner);
-
-    QLabel *Image1 = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,5 +1,9 @@
 #include "studiodesk/app/treeloadingdialog.h"
 
+#include "studiodesk/ui/dialogframe.h"
+#include "studiodesk/ui/named.h"
+
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,29 +13,28 @@ namespace sd {
 
 TreeLoadingDialog::TreeLoadingDialog(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("fmLoad"));
-    setWindowTitle(QStringLiteral("加载程序"));
-    Label1 = new QLabel(QStringLiteral("正在装载系统所需的文件,请等待......"), this);
-    lbInfo = new QLabel(this);
-    lbInfo->setObjectName(QStringLiteral("lbInfo"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setEnabled(false);
+    ui::frameDialog(*this, QStringLiteral("fmLoad"), QStringLiteral("加载程序"), ui::Sizing::Resizable);
+    m_infoLabel = label(QStringLiteral("lbInfo"), QString(), this);
+    m_progressBar = named<QProgressBar>(QStringLiteral("ProgressBar1"), this);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    // Loading cannot be stopped: Cancel is shown, never enabled.
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->setCenterButtons(true);
+    ui::addButton(*buttons, QStringLiteral("btCancel"), QStringLiteral("取消"), QDialogButtonBox::RejectRole)
+        ->setEnabled(false);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(lbInfo);
-    layout->addWidget(ProgressBar1);
-    layout->addWidget(btCancel, 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("正在装载系统所需的文件,请等待......"), this));
+    layout->addWidget(m_infoLabel);
+    layout->addWidget(m_progressBar);
+    layout->addWidget(buttons);
     setMinimumWidth(380);
 }
 
 void TreeLoadingDialog::showProgress(const QString &info, int percent)
 {
-    lbInfo->setText(info);
-    ProgressBar1->setValue(percent);
+    m_infoLabel->setText(info);
+    m_progressBar->setValue(percent);
     repaint();
 }
 

@@ -4,7 +4,6 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace sd {
 
@@ -17,10 +16,9 @@ public:
     // Writes the line and the bar and repaints at once: loading blocks the event loop.
     void showProgress(const QString &info, int percent);
 
-    QLabel *Label1 = nullptr;
-    QLabel *lbInfo = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *btCancel = nullptr;
+private:
+    QLabel *m_infoLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
 };
 
 } // namespace sd

@@ -222,7 +222,7 @@ protected:
 TEST_P(MainWindowCommandTest, ErrorsOfAShortCutAndOfAFolderClickAreShownWhereTheyRun)
 {
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(list.model()->rowCount(), 2);
     focusAndSelect(list, {0});
     db().execute(QStringLiteral("DROP TABLE t_orders"));
@@ -235,10 +235,10 @@ TEST_P(MainWindowCommandTest, ErrorsOfAShortCutAndOfAFolderClickAreShownWhereThe
     // A click on another folder lists its orders.
     QTreeWidgetItem *other = folderNode(32);
     ASSERT_NE(other, nullptr);
-    const QRect rect = window().MyTreeView->visualItemRect(other);
+    const QRect rect = tree().visualItemRect(other);
     ASSERT_FALSE(rect.isEmpty());
-    QTest::mouseClick(window().MyTreeView->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(window().MyTreeView->currentItem(), other);
+    QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(tree().currentItem(), other);
     expectOneMessageNamingTheTable();
 
     EXPECT_TRUE(window().isVisible());

@@ -74,8 +74,8 @@ protected:
 TEST_P(MainWindowDisplayTest, OrderNumbersAreShownWholeInBothListsAsTheyGrow)
 {
     openWindow();
-    orders::OrderListView &upper = *window().MyListView1;
-    orders::OrderListView &lower = *window().MyListView2;
+    orders::OrderListView &upper = folderList();
+    orders::OrderListView &lower = searchList();
     EXPECT_EQ(upper.header()->sectionSize(orders::ColDwid), orders::orderColumnWidth(orders::ColDwid));
 
     orders::OrderResultSet found(db());
@@ -111,13 +111,13 @@ TEST_P(MainWindowDisplayTest, TheSumsAreReadInFullAtTheNormalWindowSize)
 
     const QSize normal(857, 590);
     EXPECT_EQ(window().size(), normal) << "the status bar must not widen the window";
-    QLabel &sums = *window().StatusPanels.at(1);
+    QLabel &sums = statusPanel(1);
     ASSERT_EQ(sums.text(), QStringLiteral("总共金额数11111111.10元,其中实收金额为9876543.21元"));
     EXPECT_GE(sums.contentsRect().width(), sums.fontMetrics().horizontalAdvance(sums.text()));
     // Not pushed out past the window's edge either.
     EXPECT_LE(sums.mapTo(&window(), QPoint(sums.width(), 0)).x(), window().width());
     // The record count beside it is whole too.
-    QLabel &count = *window().StatusPanels.at(0);
+    QLabel &count = statusPanel(0);
     EXPECT_GE(count.contentsRect().width(), count.fontMetrics().horizontalAdvance(count.text()));
 }
 
@@ -152,17 +152,16 @@ TEST_P(MainWindowDisplayTest, MenuEntriesShowTheirPicturesOfTheImageList)
     };
     for (const auto &[name, picture] : cases) {
         SCOPED_TRACE(name);
-        const auto *action = window().findChild<QAction *>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr);
-        ASSERT_FALSE(action->associatedObjects().isEmpty()) << "in no menu";
+        const QAction &item = action(name);
+        ASSERT_FALSE(item.associatedObjects().isEmpty()) << "in no menu";
         if (picture == none) {
-            EXPECT_TRUE(action->icon().isNull());
+            EXPECT_TRUE(item.icon().isNull());
             continue;
         }
-        ASSERT_FALSE(action->icon().isNull());
-        EXPECT_TRUE(action->isIconVisibleInMenu());
+        ASSERT_FALSE(item.icon().isNull());
+        EXPECT_TRUE(item.isIconVisibleInMenu());
         for (const int side : {16, 32})
-            EXPECT_EQ(action->icon().pixmap(side).toImage(), artwork::image(picture).pixmap(side).toImage()) << side;
+            EXPECT_EQ(item.icon().pixmap(side).toImage(), artwork::image(picture).pixmap(side).toImage()) << side;
     }
 }
 

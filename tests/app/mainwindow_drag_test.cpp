@@ -49,12 +49,12 @@ protected:
     // onto folder `folder` and lets go there.
     void dragOnto(orders::OrderListView &list, int pressed, int folder)
     {
-        folders::FolderTreeWidget &tree = *window().MyTreeView;
+        folders::FolderTreeWidget &folderTree = tree();
         QTreeWidgetItem *node = folderNode(folder);
         ASSERT_NE(node, nullptr);
-        tree.scrollToItem(node);
+        folderTree.scrollToItem(node);
         const QPoint from = list.visualRect(list.model()->index(pressed, 0)).center();
-        test::PointerDrag drag(list.viewport(), from, tree.viewport(), tree.visualItemRect(node).center());
+        test::PointerDrag drag(list.viewport(), from, folderTree.viewport(), folderTree.visualItemRect(node).center());
         ASSERT_TRUE(drag.run());
         EXPECT_TRUE(drag.dropped());
     }
@@ -90,7 +90,7 @@ TEST_P(DragMoveTest, AfterADropTheListShowsWhatTheDatabaseHolds)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), static_cast<int>(test::kWindowWait.count())))
             << "the main window was not shown";
         showFolder(data::kNewOrderFolder);
-        orders::OrderListView &list = *window().MyListView1;
+        orders::OrderListView &list = folderList();
         ASSERT_EQ(dwidsOf(list), dwids);
         focusAndSelect(list, c.selected);
         m_prompter.questions.clear();
@@ -109,7 +109,7 @@ TEST_P(DragMoveTest, AfterADropTheListShowsWhatTheDatabaseHolds)
         EXPECT_EQ(list.selectedDwids(), stillInSource(selected));
         const QString refused =
             c.refused ? QStringLiteral("不能处理系统编号为的%1记录").arg(dwids.at(*c.refused)) : QString();
-        EXPECT_EQ(window().StatusPanels.at(3)->text().toStdString(), refused.toStdString());
+        EXPECT_EQ(statusPanel(3).text().toStdString(), refused.toStdString());
         // What the folder shows when it is selected again.
         showFolder(kOtherFolder);
         showFolder(data::kNewOrderFolder);

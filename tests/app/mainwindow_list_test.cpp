@@ -34,16 +34,16 @@ TEST_P(ListCommandsTest, PaymentSkipsFinalOrdersWithoutTheRightAndSetsTheCommand
     appState().rights = kAllRights & ~RightModifyFinal;
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(list.model()->rowCount(), 3);
     focusAndSelect(list);
 
     m_prompter.answers = {false};
-    window().MainMenu0003->trigger(); // "全部付清" from the main menu
+    trigger("MainMenu0003"); // "全部付清" from the main menu
     EXPECT_EQ(stored(a).money(u"income_jiage"), Money());
 
     m_prompter.answers = {true};
-    window().MainMenu0003->trigger();
+    trigger("MainMenu0003");
     ASSERT_EQ(m_prompter.questions.size(), 2);
     EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("确认要改变状态吗?"));
     EXPECT_EQ(stored(a).money(u"income_jiage"), Money::fromYuan(350));
@@ -55,7 +55,7 @@ TEST_P(ListCommandsTest, PaymentSkipsFinalOrdersWithoutTheRightAndSetsTheCommand
 
     // The deposit shows its own icon until the next fill, which lets paymentIcon decide.
     m_prompter.answers = {true};
-    window().ListMenu2DingJin->trigger();
+    trigger("ListMenu2DingJin");
     EXPECT_EQ(iconOf(list, b), stages::kIconNone);
     showFolder(32);
     showFolder(data::kNewOrderFolder);
@@ -71,7 +71,7 @@ TEST_P(ListCommandsTest, ClearingSearchRowsLeavesTheFolderListAndTheDatabase)
     // The lower list holds what a search found; put both orders there.
     orders::OrderResultSet found(db());
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
-    orders::OrderListView &lower = *window().MyListView2;
+    orders::OrderListView &lower = searchList();
     for (int dwid : {a, b}) {
         ASSERT_TRUE(found.openOrderById(dwid));
         orders::addOrderItem(lower, found, rows);
@@ -79,11 +79,11 @@ TEST_P(ListCommandsTest, ClearingSearchRowsLeavesTheFolderListAndTheDatabase)
     focusAndSelect(lower, {1});
 
     m_prompter.answers = {true};
-    window().ListMenu2Clear->trigger();
+    trigger("ListMenu2Clear");
     EXPECT_EQ(m_prompter.questions.back().text, QStringLiteral("确认清除这些被选中的记录吗?"));
     ASSERT_EQ(lower.model()->rowCount(), 1);
     EXPECT_EQ(lower.orderModel().dwidAt(0), a);
-    EXPECT_EQ(window().MyListView1->model()->rowCount(), 2);
+    EXPECT_EQ(folderList().model()->rowCount(), 2);
     EXPECT_EQ(stored(b).integer(u"folder_dwid"), data::kNewOrderFolder);
 }
 
@@ -92,16 +92,17 @@ TEST_P(ListCommandsTest, CommandsDoNothingWithoutAFocusedList)
     order(30, "1", "0", "0");
     openWindow();
     showFolder(data::kNewOrderFolder);
-    window().MyListView1->selectAll();
-    window().MyTreeView->setFocus(Qt::OtherFocusReason);
+    orders::OrderListView &list = folderList();
+    list.selectAll();
+    tree().setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    for (QAction *command : {window().ListMenu2Clear, window().ListMenu2All, window().ListMenu2SelectAll})
-        command->trigger();
-    window().MyListView1->clearSelection();
-    window().ListMenu2SelectAll->trigger();
+    for (const char *command : {"ListMenu2Clear", "ListMenu2All", "ListMenu2SelectAll"})
+        trigger(command);
+    list.clearSelection();
+    trigger("ListMenu2SelectAll");
     EXPECT_TRUE(m_prompter.questions.isEmpty());
-    EXPECT_EQ(window().MyListView1->selectionModel()->selectedRows().size(), 0);
-    EXPECT_EQ(window().MyListView1->model()->rowCount(), 1);
+    EXPECT_EQ(list.selectionModel()->selectedRows().size(), 0);
+    EXPECT_EQ(list.model()->rowCount(), 1);
 }
 
 SD_INSTANTIATE_ENGINES(ListCommandsTest);

@@ -92,7 +92,7 @@ protected:
             dwids.append(list.orderModel().dwidAt(p));
         return dwids;
     }
-    QString statusPanel3() { return window().StatusPanels.at(3)->text(); }
+    QString statusPanel3() { return statusPanel(3).text(); }
 
     // Rows of `source` dropped on folder `dwid`, as the tree reports a drop from one of
     // the window's own lists.
@@ -100,7 +100,7 @@ protected:
     {
         QTreeWidgetItem *node = folderNode(dwid);
         ASSERT_NE(node, nullptr);
-        Q_EMIT window().MyTreeView->dropped(&source, node);
+        Q_EMIT tree().dropped(&source, node);
     }
 
     // Drags order data over `at` in the tree's viewport as the window system would, and
@@ -109,7 +109,7 @@ protected:
     {
         QMimeData mime;
         mime.setData(QString::fromLatin1(orders::kOrderMimeType), orders::encodeOrderDrag({1}));
-        QWidget *viewport = window().MyTreeView->viewport();
+        QWidget *viewport = tree().viewport();
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
@@ -121,18 +121,17 @@ protected:
         }
         return move.isAccepted();
     }
-    QPoint pointOf(QTreeWidgetItem *node) { return window().MyTreeView->visualItemRect(node).center(); }
+    QPoint pointOf(QTreeWidgetItem *node) { return tree().visualItemRect(node).center(); }
 };
 
 TEST_P(MoveCommandsTest, DragsAreTakenOnlyOverFoldersOfTypes10And30)
 {
     openWindow();
-    folders::FolderTreeWidget &tree = *window().MyTreeView;
     // Two folders of the template made into a user folder and a folder of another kind.
-    tree.recordOf(folderNode(33))->type = folders::kUserFolderType;
-    tree.recordOf(folderNode(39))->type = 20;
-    QTreeWidgetItem *caption = tree.addCaption(nullptr, QStringLiteral("无记录"));
-    const QRect last = tree.visualItemRect(tree.itemsInTreeOrder().back());
+    tree().recordOf(folderNode(33))->type = folders::kUserFolderType;
+    tree().recordOf(folderNode(39))->type = 20;
+    QTreeWidgetItem *caption = tree().addCaption(nullptr, QStringLiteral("无记录"));
+    const QRect last = tree().visualItemRect(tree().itemsInTreeOrder().back());
 
     struct Case {
         const char *what;
@@ -162,7 +161,7 @@ TEST_P(MoveCommandsTest, MovesTheSelectedRowsAndNamesTheOrdersThatStay)
     appState().rights = kAllRights & ~RightModifyFinal;
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(dwidsOf(list), (QList<int>{a, finished, vanished, c, unselected}));
     ASSERT_TRUE(db().remove(data::ordersTable(), stored(vanished)));
     focusAndSelect(list, {0, 1, 2, 3});
@@ -197,8 +196,8 @@ TEST_P(MoveCommandsTest, RowsLeaveOnlyTheListTheyWereDraggedFrom)
     const int b = order(10);
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &upper = *window().MyListView1;
-    orders::OrderListView &lower = *window().MyListView2;
+    orders::OrderListView &upper = folderList();
+    orders::OrderListView &lower = searchList();
     orders::OrderResultSet found(db());
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
     for (int dwid : {a, b}) {
@@ -230,7 +229,7 @@ TEST_P(MoveCommandsTest, DropsOnRefusedPlacesOrFromElsewhereAreConfirmedAndThenI
     const int a = order(10);
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     focusAndSelect(list);
 
     struct Case {
@@ -242,11 +241,11 @@ TEST_P(MoveCommandsTest, DropsOnRefusedPlacesOrFromElsewhereAreConfirmedAndThenI
         {"订单管理", &list, folderNode(folders::kOrdersFolderDwid)},
         {"超期警告", &list, folderNode(folders::kOverdueFolderDwid)},
         {"no node", &list, nullptr},
-        {"a source that is no order list", window().MyTreeView, folderNode(33)},
+        {"a source that is no order list", &tree(), folderNode(33)},
     };
     for (const Case &c : cases) {
         m_prompter.answers = {true};
-        window().MyTreeViewDragDrop(c.source, c.node);
+        Q_EMIT tree().dropped(c.source, c.node);
         EXPECT_TRUE(m_prompter.answers.empty()) << c.what;
         EXPECT_EQ(list.model()->rowCount(), 1) << c.what;
     }
@@ -268,7 +267,7 @@ TEST_P(MoveCommandsTest, IntoShootingTheDateIsAskedForEachOrderWithoutOneLastRow
     const int last = order(10);
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(dwidsOf(list), (QList<int>{first, withDate, last}));
     focusAndSelect(list);
 

@@ -41,7 +41,7 @@ protected:
     }
     QString folderColumn(int dwid)
     {
-        orders::OrderListModel &model = window().MyListView1->orderModel();
+        orders::OrderListModel &model = folderList().orderModel();
         return model.orderRow(model.positionOf(dwid)).texts[1];
     }
     // Opens the window on the new orders' folder with the row of `dwid` selected.
@@ -49,7 +49,7 @@ protected:
     {
         openWindow();
         showFolder(data::kNewOrderFolder);
-        orders::OrderListView &list = *window().MyListView1;
+        orders::OrderListView &list = folderList();
         focusAndSelect(list, {list.orderModel().positionOf(dwid)});
     }
 
@@ -62,7 +62,7 @@ TEST_P(PhotoCommandsTest, ADoubleClickCreatesTheFolderAndDeletingRemovesItWhileT
     const int other = order(QStringLiteral("乐乐"));
     const int dwid = order(QStringLiteral("贝贝"));
     selectInFolder(dwid);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     const QString folder = folderOf(QStringLiteral("贝贝"), dwid);
     EXPECT_EQ(folderColumn(dwid), QString());
 
@@ -79,7 +79,7 @@ TEST_P(PhotoCommandsTest, ADoubleClickCreatesTheFolderAndDeletingRemovesItWhileT
     EXPECT_EQ(folderColumn(other), QString());
 
     m_prompter.answers = {true};
-    window().ListMenu2DelDir->trigger();
+    trigger("ListMenu2DelDir");
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(folderColumn(dwid), QString());
     EXPECT_TRUE(m_prompter.messages.isEmpty());
@@ -92,16 +92,16 @@ TEST_P(PhotoCommandsTest, DeletingAsksForTheRightFirstAndActsOnlyOnAFocusedSelec
     ASSERT_TRUE(QDir().mkdir(folderOf(QStringLiteral("贝贝"), dwid)));
     appState().rights = kAllRights & ~RightViewProperties;
     selectInFolder(dwid);
-    window().ListMenu2DelDir->trigger();
+    trigger("ListMenu2DelDir");
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages[0].caption, QStringLiteral("警告"));
 
     // With the right but the focus in the tree, nothing is asked.
     appState().rights = kAllRights;
-    window().MyTreeView->setFocus(Qt::OtherFocusReason);
+    tree().setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    window().ListMenu2DelDir->trigger();
-    window().ListMenu2OpenDir->trigger();
+    trigger("ListMenu2DelDir");
+    trigger("ListMenu2OpenDir");
     EXPECT_EQ(m_prompter.messages.size(), 1);
     EXPECT_TRUE(m_prompter.questions.isEmpty());
     EXPECT_TRUE(QFileInfo(folderOf(QStringLiteral("贝贝"), dwid)).isDir());
@@ -116,13 +116,13 @@ TEST_P(PhotoCommandsTest, ContactsReachTheFirstSelectedOrderOnly)
           {{QStringLiteral("QQ"), QStringLiteral("222")}, {QStringLiteral("MSN"), QStringLiteral("dad@hotmail.com")}});
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(list.model()->rowCount(), 2);
     focusAndSelect(list);
     const data::Record first = stored(list.orderModel().dwidAt(0));
 
-    window().btBack->trigger(); // the tool bar's "QQ"
-    window().ListMenu2MSN->trigger();
+    trigger("btBack"); // the tool bar's "QQ"
+    trigger("ListMenu2MSN");
     ASSERT_EQ(m_desktop.urls.size(), 2);
     EXPECT_EQ(QUrlQuery(m_desktop.urls[0]).queryItemValue(QStringLiteral("uin")), first.text(u"QQ"));
     EXPECT_EQ(m_desktop.urls[1].scheme(), QStringLiteral("msnim"));
@@ -130,7 +130,7 @@ TEST_P(PhotoCommandsTest, ContactsReachTheFirstSelectedOrderOnly)
               first.text(u"MSN"));
 
     // Neither order has an e-mail address: one message, for the first.
-    window().ListMenu2Email->trigger();
+    trigger("ListMenu2Email");
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages[0].caption, QStringLiteral("没有Email"));
     EXPECT_EQ(m_desktop.urls.size(), 2);
@@ -156,7 +156,7 @@ TEST_P(PhotoCommandsTest, SystemSettingsTakeEffectAtOnceButNotInTheCaption)
         test::child<QLineEdit>(*dialog, "Edit1")->setText(QStringLiteral("新名字"));
         test::child<QPushButton>(*dialog, "btOk")->click();
     });
-    window().MainMenuSystemSetting->trigger();
+    trigger("MainMenuSystemSetting");
     QDir::setCurrent(previous);
 
     EXPECT_TRUE(seen);

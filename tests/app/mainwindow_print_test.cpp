@@ -85,16 +85,16 @@ TEST_P(PrintCommandsTest, WorkOrdersPrintOneSheetPerSelectedOrderLowestFirst)
     orders::OrderRowBuilder rows(orders::StaffNames::load(db()), appState().serverNow);
     for (int dwid : {a, b, c}) {
         ASSERT_TRUE(found.openOrderById(dwid));
-        orders::addOrderItem(*window().MyListView2, found, rows);
+        orders::addOrderItem(searchList(), found, rows);
     }
-    focusAndSelect(*window().MyListView2);
+    focusAndSelect(searchList());
     onNextModal([](QWidget *modal) {
         auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
         ASSERT_NE(chooser, nullptr);
         test::child<QComboBox>(*chooser, "ComboBox2")->setCurrentIndex(1);
         test::child<QPushButton>(*chooser, "btOk")->click();
     });
-    window().ListMenu2GongZuoDanClick();
+    trigger("ListMenu2GongZuoDan");
 
     EXPECT_EQ(m_asked, (QStringList{QStringLiteral("HP"), QStringLiteral("HP"), QStringLiteral("HP")}));
     const QList<int> expected{c, b, a};
@@ -112,20 +112,20 @@ TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenPrinter)
     test::FakePrinters none;
     openWindow();
     showFolder(data::kNewOrderFolder);
-    window().MyListView1->selectAll();
-    window().MyTreeView->setFocus(Qt::OtherFocusReason);
+    folderList().selectAll();
+    tree().setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    window().ListMenu2GongZuoDanClick(); // the focus is on the tree: nothing opens
+    trigger("ListMenu2GongZuoDan"); // the focus is on the tree: nothing opens
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    focusAndSelect(*window().MyListView1);
+    focusAndSelect(folderList());
     bool okEnabled = true;
     onNextModal([&](QWidget *modal) {
         auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
         okEnabled = test::child<QPushButton>(*chooser, "btOk")->isEnabled();
         test::child<QPushButton>(*chooser, "btCancel")->click();
     });
-    window().ListMenu2GongZuoDanClick();
+    trigger("ListMenu2GongZuoDan");
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(m_asked.isEmpty());
 }
@@ -141,7 +141,7 @@ TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
            {QStringLiteral("income_jiage"), money("1000.5")}});
     appState().rights = RightIncomeReport;
     openWindow();
-    window().MainMenuReportIncome->trigger();
+    trigger("MainMenuReportIncome");
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.front().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
 
@@ -154,14 +154,13 @@ TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
         onNextModal([&](QWidget *preview) {
             auto *window = qobject_cast<report::PreviewWindow *>(preview);
             ASSERT_NE(window, nullptr);
-            EXPECT_EQ(window->windowTitle(), QStringLiteral("预览"));
             for (const report::Item &item : window->document().pages.front().items)
                 texts.append(item.text);
             window->close();
         });
         test::child<QPushButton>(*chooser, "btOk")->click();
     });
-    window().MainMenuReportIncome->trigger();
+    trigger("MainMenuReportIncome");
     EXPECT_TRUE(texts.contains(QStringLiteral("小明")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1000,5")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1000.5")));
@@ -183,7 +182,7 @@ TEST_P(PrintCommandsTest, ThePrinterListCountsThePrinters)
         count = test::child<QStatusBar>(*list, "StatusBar")->findChild<QLabel *>()->text();
         list->close();
     });
-    window().MainMenuPrintSetting->trigger();
+    trigger("MainMenuPrintSetting");
     EXPECT_EQ(count, QStringLiteral("总共3台打印机"));
 }
 

@@ -53,19 +53,20 @@ protected:
         });
     }
 
-    // Enters `text` into cbClpz and presses Enter; `act` answers the result dialog.
+    // Enters `text` into the quick-find box and presses Enter; `act` answers the result dialog.
     void quickQuery(const QString &text, std::function<void(QuickFindDialog &)> act)
     {
-        window().cbClpz->setFocus();
-        window().cbClpz->setEditText(QString());
+        QComboBox &box = quickFindBox();
+        box.setFocus();
+        box.setEditText(QString());
         // Typed where the keys can carry the text, so that they pass the Enter filter.
         if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }))
-            QTest::keyClicks(window().cbClpz, text);
+            QTest::keyClicks(&box, text);
         else
-            window().cbClpz->setEditText(text);
-        EXPECT_EQ(window().cbClpz->currentText(), text);
+            box.setEditText(text);
+        EXPECT_EQ(box.currentText(), text);
         onDialog<QuickFindDialog>(std::move(act));
-        QTest::keyClick(window().cbClpz, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Return);
     }
     static void cancel(QuickFindDialog &d) { QTest::keyClick(d.MyListView, Qt::Key_Escape); }
 
@@ -77,13 +78,13 @@ protected:
             d.CheckBox1->setChecked(photos);
             QTest::mouseClick(d.btOk, Qt::LeftButton);
         });
-        window().MainMenuChaZhao->trigger();
+        trigger("MainMenuChaZhao");
     }
 
     QList<int> lower()
     {
         QList<int> dwids;
-        const orders::OrderListModel &m = window().MyListView2->orderModel();
+        const orders::OrderListModel &m = searchList().orderModel();
         for (int i = 0; i < m.rowCount(); ++i)
             dwids.append(m.dwidAt(i));
         return dwids;
@@ -91,8 +92,8 @@ protected:
     QStringList remembered()
     {
         QStringList texts;
-        for (int i = 0; i < window().cbClpz->count(); ++i)
-            texts.append(window().cbClpz->itemText(i));
+        for (int i = 0; i < quickFindBox().count(); ++i)
+            texts.append(quickFindBox().itemText(i));
         return texts;
     }
 };
@@ -123,8 +124,8 @@ TEST_P(SearchCommandsTest, EnterWithASingleHitAppendsItToTheSearchList)
         QTest::mouseClick(d.btOk, Qt::LeftButton);
     });
     EXPECT_EQ(lower(), (QList<int>{ming, ming, hong}));
-    EXPECT_EQ(window().MyListView2->orderModel().orderRow(2).texts[2], QStringLiteral("小红"));
-    EXPECT_EQ(window().cbClpz->currentText(), QStringLiteral("小"));
+    EXPECT_EQ(searchList().orderModel().orderRow(2).texts[2], QStringLiteral("小红"));
+    EXPECT_EQ(quickFindBox().currentText(), QStringLiteral("小"));
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
@@ -171,7 +172,7 @@ TEST_P(SearchCommandsTest, FoundOrdersAreAppendedNewestShootFirstAfterTheClearQu
     EXPECT_EQ(lower(), (QList<int>{new1, old1, new2, old2}));
 
     // Asked whatever is selected, and Yes clears before the rows are added.
-    window().MyListView2->clearSelection();
+    searchList().clearSelection();
     m_prompter.answers = {true};
     find(1);
     EXPECT_EQ(m_prompter.questions.size(), 2);
@@ -185,7 +186,7 @@ TEST_P(SearchCommandsTest, FoundOrdersAreAppendedNewestShootFirstAfterTheClearQu
     // Cancel on a list with rows: nothing asked, nothing searched.
     find(0);
     onDialog<FindChildDialog>([](FindChildDialog &d) { QTest::mouseClick(d.btCancel, Qt::LeftButton); });
-    window().MainMenuChaZhao->trigger();
+    trigger("MainMenuChaZhao");
     EXPECT_EQ(lower(), (QList<int>{new1, old1}));
     EXPECT_EQ(m_prompter.questions.size(), 3);
 }

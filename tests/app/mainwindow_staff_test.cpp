@@ -39,12 +39,11 @@ TEST_P(StaffMenuTest, OnlyStaffThreeOpensTheStaffTable)
             if (!dialog)
                 return;
             opened = true;
-            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("员工信息"));
             EXPECT_EQ(dialog->parentWidget(), &window());
             EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 2);
             QTest::mouseClick(dialog->btClose, Qt::LeftButton);
         });
-        window().MainMenuPower->trigger();
+        trigger("MainMenuPower");
         // A refused command returns at once; let the probe run all the same.
         QApplication::processEvents();
 

@@ -41,19 +41,20 @@ protected:
     data::Record row(int dwid) { return *folders::openFolderRow(db(), dwid); }
     void dropRow(int dwid) { db().execute(QStringLiteral("DELETE FROM t_folder WHERE dwid = ?"), {dwid}); }
 
-    // Selects the node and runs a command as the tree menu would: its opening step first.
-    void run(QTreeWidgetItem *node, void (MainWindow::*command)())
+    // Selects the node and runs a command of the tree menu as the user would: the menu's
+    // opening step first, then its item.
+    void run(QTreeWidgetItem *node, const char *command)
     {
-        window().MyTreeView->setCurrentItem(node);
-        window().TreeMenuPopup();
-        (window().*command)();
+        tree().setCurrentItem(node);
+        openFolderMenu();
+        trigger(command);
     }
 
     // The line edit of the caption being edited in place; closed ones linger hidden until
     // their deferred deletion.
     QLineEdit *captionEditor()
     {
-        for (QLineEdit *editor : window().MyTreeView->viewport()->findChildren<QLineEdit *>()) {
+        for (QLineEdit *editor : tree().viewport()->findChildren<QLineEdit *>()) {
             if (editor->isVisible())
                 return editor;
         }
@@ -69,13 +70,13 @@ protected:
         // from there in turn: two rounds.
         QApplication::processEvents();
         QApplication::processEvents();
-        ASSERT_FALSE(window().MyTreeView->isEditing());
+        ASSERT_FALSE(tree().isEditing());
     }
 
     // Acts on the properties dialog once the command has opened it.
     void onDialog(const std::function<void(folders::FolderPropertiesDialog &)> &act)
     {
-        QTimer::singleShot(0, window().MyTreeView, [act] {
+        QTimer::singleShot(0, &tree(), [act] {
             QWidget *modal = QApplication::activeModalWidget();
             auto *dialog = qobject_cast<folders::FolderPropertiesDialog *>(modal);
             if (!dialog) {
@@ -100,33 +101,32 @@ protected:
 TEST_P(TreeCommandsTest, MenuEntriesFollowWhetherTheNodeCarriesARecord)
 {
     openWindow();
-    MainWindow &w = window();
-    w.MyTreeView->setCurrentItem(nullptr);
-    w.TreeMenuPopup();
-    for (QAction *a : {w.TreeMenuAddNode, w.TreeMenuEditNode, w.TreeMenuDelNode})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(w.TreeMenuPropert->isEnabled());
-    w.TreeMenuPropertClick(); // no target: nothing
+    tree().setCurrentItem(nullptr);
+    openFolderMenu();
+    for (const char *name : {"TreeMenuAddNode", "TreeMenuEditNode", "TreeMenuDelNode"})
+        EXPECT_FALSE(action(name).isEnabled()) << name;
+    EXPECT_TRUE(action("TreeMenuPropert").isEnabled());
+    trigger("TreeMenuPropert"); // no target: nothing
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 
     showFolder(31);
-    w.TreeMenuPopup();
-    for (QAction *a : {w.TreeMenuAddNode, w.TreeMenuEditNode, w.TreeMenuDelNode, w.TreeMenuPropert})
-        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    openFolderMenu();
+    for (const char *name : {"TreeMenuAddNode", "TreeMenuEditNode", "TreeMenuDelNode", "TreeMenuPropert"})
+        EXPECT_TRUE(action(name).isEnabled()) << name;
 }
 
 TEST_P(TreeCommandsTest, NoSubFolderUnderTheFixedTopFolders)
 {
     openWindow();
-    const int nodes = int(window().MyTreeView->itemsInTreeOrder().size());
+    const int nodes = int(tree().itemsInTreeOrder().size());
     for (int fixed : {folders::kOrdersFolderDwid, folders::kOverdueFolderDwid}) {
         m_prompter.messages.clear();
-        run(folderNode(fixed), &MainWindow::TreeMenuAddNodeClick);
+        run(folderNode(fixed), "TreeMenuAddNode");
         EXPECT_EQ(m_prompter.messages, (QList<test::ScriptedPrompter::Message>{
                                            {QStringLiteral("不能在根目录上建立文件夹"), kError, MessageIcon::Error}}))
             << fixed;
     }
-    EXPECT_EQ(window().MyTreeView->itemsInTreeOrder().size(), nodes);
+    EXPECT_EQ(tree().itemsInTreeOrder().size(), nodes);
     EXPECT_EQ(data::foldersByParent(db(), folders::kOrdersFolderDwid).size(), 6);
     EXPECT_TRUE(data::foldersByParent(db(), folders::kOverdueFolderDwid).isEmpty());
 }
@@ -140,15 +140,15 @@ TEST_P(TreeCommandsTest, AddingUnderASystemFolderSelectsTheNewFolderAndOpensItsC
     QTreeWidgetItem *design = folderNode(33); // "后期设计", type 10, status 30
     design->setExpanded(false);
     showFolder(33);
-    ASSERT_EQ(window().MyListView1->model()->rowCount(), 1);
-    run(design, &MainWindow::TreeMenuAddNodeClick);
+    ASSERT_EQ(folderList().model()->rowCount(), 1);
+    run(design, "TreeMenuAddNode");
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 
-    QTreeWidgetItem *node = window().MyTreeView->currentItem();
+    QTreeWidgetItem *node = tree().currentItem();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->parent(), design);
     EXPECT_EQ(node->text(0), QStringLiteral("新建文件夹2"));
-    const folders::FolderRecord *record = window().MyTreeView->recordOf(node);
+    const folders::FolderRecord *record = tree().recordOf(node);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*record, folders::fromRow(row(record->dwid)));
     EXPECT_EQ(record->status, 30);
@@ -157,8 +157,8 @@ TEST_P(TreeCommandsTest, AddingUnderASystemFolderSelectsTheNewFolderAndOpensItsC
     // Sorted among its siblings, shown, and the upper list holds the new folder's orders: none.
     EXPECT_EQ(design->indexOfChild(node), 4); // 初次设计 等待选片 客户确认 设计完成 新建文件夹2 修改设计
     EXPECT_TRUE(design->isExpanded());
-    EXPECT_EQ(window().MyListView1->model()->rowCount(), 0);
-    EXPECT_TRUE(window().MyTreeView->isEditing());
+    EXPECT_EQ(folderList().model()->rowCount(), 0);
+    EXPECT_TRUE(tree().isEditing());
 
     // The caption typed in place is stored.
     typeCaption(QStringLiteral("精修"));
@@ -172,22 +172,22 @@ TEST_P(TreeCommandsTest, CtrlDWhileACaptionIsOpenDeletesNothing)
     const int dwid = storeFolder(41, QStringLiteral("临时"));
     openWindow();
     QTreeWidgetItem *node = folderNode(dwid);
-    window().MyTreeView->setFocus();
-    run(node, &MainWindow::TreeMenuEditNodeClick);
-    ASSERT_TRUE(window().MyTreeView->isEditing());
+    tree().setFocus();
+    run(node, "TreeMenuEditNode");
+    ASSERT_TRUE(tree().isEditing());
 
     QTest::keyClick(captionEditor(), Qt::Key_D, Qt::ControlModifier);
-    window().TreeMenuDelNodeClick();
+    trigger("TreeMenuDelNode");
     EXPECT_TRUE(m_prompter.questions.isEmpty());
     EXPECT_EQ(folderNode(dwid), node);
     EXPECT_EQ(row(dwid).integer(u"symbol"), 0);
 
     // Once the caption is closed the same key asks.
     QTest::keyClick(captionEditor(), Qt::Key_Escape);
-    ASSERT_FALSE(window().MyTreeView->isEditing());
-    window().MyTreeView->setFocus();
+    ASSERT_FALSE(tree().isEditing());
+    tree().setFocus();
     m_prompter.answers = {false};
-    QTest::keyClick(window().MyTreeView, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(&tree(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(m_prompter.questions.size(), 1);
     EXPECT_EQ(row(dwid).integer(u"symbol"), 0);
 }
@@ -214,17 +214,17 @@ TEST_P(TreeCommandsTest, DeleteRefusesWhatIsNotAnEmptyUserFolderAndAsksFirst)
                  {parent, notEmpty}};
     for (const Case &c : cases) {
         m_prompter.messages.clear();
-        run(folderNode(c.dwid), &MainWindow::TreeMenuDelNodeClick);
+        run(folderNode(c.dwid), "TreeMenuDelNode");
         EXPECT_EQ(m_prompter.messages, QList<test::ScriptedPrompter::Message>{c.refusal}) << c.dwid;
         EXPECT_NE(folderNode(c.dwid), nullptr) << c.dwid;
     }
     EXPECT_TRUE(m_prompter.questions.isEmpty());
 
     m_prompter.answers = {false, true};
-    run(folderNode(empty), &MainWindow::TreeMenuDelNodeClick);
+    run(folderNode(empty), "TreeMenuDelNode");
     EXPECT_NE(folderNode(empty), nullptr);
     EXPECT_EQ(row(empty).integer(u"symbol"), 0);
-    run(folderNode(empty), &MainWindow::TreeMenuDelNodeClick);
+    run(folderNode(empty), "TreeMenuDelNode");
     ASSERT_EQ(m_prompter.questions.size(), 2);
     EXPECT_EQ(m_prompter.questions.back(),
               (test::ScriptedPrompter::Asked{QStringLiteral("通常情况下，不建议删除文件夹，确认要删除吗？"),
@@ -234,8 +234,8 @@ TEST_P(TreeCommandsTest, DeleteRefusesWhatIsNotAnEmptyUserFolderAndAsksFirst)
     EXPECT_EQ(m_prompter.messages.size(), 1);
 
     // The deleted node is no target any more.
-    window().TreeMenuDelNodeClick();
-    window().TreeMenuAddNodeClick();
+    trigger("TreeMenuDelNode");
+    trigger("TreeMenuAddNode");
     EXPECT_EQ(m_prompter.messages.size(), 1);
 }
 
@@ -245,14 +245,14 @@ TEST_P(TreeCommandsTest, PropertiesStoreOrReportAVanishedRow)
     openWindow();
     QTreeWidgetItem *node = folderNode(dwid);
 
-    run(folderNode(31), &MainWindow::TreeMenuPropertClick);
+    run(folderNode(31), "TreeMenuPropert");
     EXPECT_EQ(m_prompter.messages,
               (QList<test::ScriptedPrompter::Message>{
                   {QStringLiteral("该目录没有属性"), QStringLiteral("注意"), MessageIcon::Information}}));
     m_prompter.messages.clear();
 
     answerDialog(QStringLiteral("新名"), QStringLiteral("一\n二"));
-    run(node, &MainWindow::TreeMenuPropertClick);
+    run(node, "TreeMenuPropert");
     EXPECT_EQ(node->text(0), QStringLiteral("新名"));
     EXPECT_EQ(row(dwid).text(u"folder_name"), QStringLiteral("新名"));
     EXPECT_EQ(row(dwid).text(u"remark"), QStringLiteral("一\r\n二"));
@@ -262,14 +262,14 @@ TEST_P(TreeCommandsTest, PropertiesStoreOrReportAVanishedRow)
         test::child<QLineEdit>(d, "edFolderName")->setText(QStringLiteral("取消的"));
         test::child<QPushButton>(d, "btCancel")->click();
     });
-    run(node, &MainWindow::TreeMenuPropertClick);
+    run(node, "TreeMenuPropert");
     EXPECT_EQ(node->text(0), QStringLiteral("新名"));
-    EXPECT_EQ(window().MyTreeView->recordOf(node)->folder_name, QStringLiteral("新名"));
+    EXPECT_EQ(tree().recordOf(node)->folder_name, QStringLiteral("新名"));
 
     // Another workstation deleted the row: the caption stays, the dialog keeps what was typed.
     dropRow(dwid);
     answerDialog(QStringLiteral("没存上"), QStringLiteral("备注"));
-    run(node, &MainWindow::TreeMenuPropertClick);
+    run(node, "TreeMenuPropert");
     EXPECT_EQ(m_prompter.messages, (QList<test::ScriptedPrompter::Message>{
                                        {QStringLiteral("不能修改该属性"), kError, MessageIcon::Information}}));
     EXPECT_EQ(node->text(0), QStringLiteral("新名"));
@@ -278,7 +278,7 @@ TEST_P(TreeCommandsTest, PropertiesStoreOrReportAVanishedRow)
         shown = test::child<QLineEdit>(d, "edFolderName")->text();
         test::child<QPushButton>(d, "btCancel")->click();
     });
-    run(node, &MainWindow::TreeMenuPropertClick);
+    run(node, "TreeMenuPropert");
     EXPECT_EQ(shown, QStringLiteral("没存上"));
 }
 
@@ -290,14 +290,14 @@ TEST_P(TreeCommandsTest, TooLongANameIsRefusedAndNothingChanges)
     const QString tooLong(51, QChar(0x540D)); // 102 GBK bytes
 
     answerDialog(tooLong, {});
-    run(node, &MainWindow::TreeMenuPropertClick);
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuPropert");
+    run(node, "TreeMenuEditNode");
     typeCaption(tooLong);
     ASSERT_EQ(m_prompter.messages.size(), 2);
     for (const test::ScriptedPrompter::Message &m : m_prompter.messages)
         EXPECT_TRUE(m.text.contains(QStringLiteral("名称"))) << m.text.toStdString();
     EXPECT_EQ(node->text(0), QStringLiteral("原名"));
-    EXPECT_EQ(window().MyTreeView->recordOf(node)->folder_name, QStringLiteral("原名"));
+    EXPECT_EQ(tree().recordOf(node)->folder_name, QStringLiteral("原名"));
     EXPECT_EQ(row(dwid).text(u"folder_name"), QStringLiteral("原名"));
 }
 
@@ -306,23 +306,23 @@ TEST_P(TreeCommandsTest, OnlyUserFoldersAreRenamedInPlace)
     const int dwid = storeFolder(41, QStringLiteral("甲"));
     openWindow();
     for (int fixed : {folders::kOrdersFolderDwid, folders::kOverdueFolderDwid, 31, 33}) {
-        run(folderNode(fixed), &MainWindow::TreeMenuEditNodeClick);
-        EXPECT_FALSE(window().MyTreeView->isEditing()) << fixed;
+        run(folderNode(fixed), "TreeMenuEditNode");
+        EXPECT_FALSE(tree().isEditing()) << fixed;
     }
 
     QTreeWidgetItem *node = folderNode(dwid);
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuEditNode");
     typeCaption(QStringLiteral("乙"));
     EXPECT_EQ(row(dwid).text(u"folder_name"), QStringLiteral("乙"));
 
     // Escape, or confirming the same text, writes nothing; a vanished row puts the old caption back.
     dropRow(dwid);
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuEditNode");
     QTest::keyClick(captionEditor(), Qt::Key_Escape);
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuEditNode");
     typeCaption(QStringLiteral("乙"));
     EXPECT_TRUE(m_prompter.messages.isEmpty());
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuEditNode");
     typeCaption(QStringLiteral("丙"));
     EXPECT_EQ(m_prompter.messages, (QList<test::ScriptedPrompter::Message>{
                                        {QStringLiteral("不能修改该属性"), kError, MessageIcon::Information}}));
@@ -330,7 +330,7 @@ TEST_P(TreeCommandsTest, OnlyUserFoldersAreRenamedInPlace)
 
     // The fixture destroys the window on an open, changed caption: the edit is given up,
     // never reported to the half-destroyed window.
-    run(node, &MainWindow::TreeMenuEditNodeClick);
+    run(node, "TreeMenuEditNode");
     captionEditor()->setText(QStringLiteral("丁"));
 }
 

@@ -6,10 +6,15 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/procedures.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
 #include <QTreeWidgetItem>
 
 #include <limits>
@@ -18,7 +23,8 @@
 namespace sd::test {
 
 // A main window opened on the engine's template database, with a scripted user in front
-// of it. The suites add their orders before calling openWindow().
+// of it. The suites add their orders before calling openWindow(), and reach the window's
+// controls by their object names.
 class MainWindowFixture : public EngineTest {
 protected:
     void SetUp() override
@@ -40,24 +46,41 @@ protected:
     void openWindow()
     {
         m_window = std::make_unique<MainWindow>(db());
-        m_window->OpenWindow();
+        m_window->loadContents();
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
     }
     MainWindow &window() { return *m_window; }
 
+    folders::FolderTreeWidget &tree() { return *child<folders::FolderTreeWidget>(*m_window, "MyTreeView"); }
+    // The upper list, of the chosen folder's orders, and the lower one, of what searches found.
+    orders::OrderListView &folderList() { return *child<orders::OrderListView>(*m_window, "MyListView1"); }
+    orders::OrderListView &searchList() { return *child<orders::OrderListView>(*m_window, "MyListView2"); }
+    QComboBox &quickFindBox() { return *child<QComboBox>(*m_window, "cbClpz"); }
+    // Panel `place` of the status bar: 0 the record count, 1 the sums, 3 what a move left.
+    QLabel &statusPanel(int place) { return *child<QLabel>(*m_window, QStringLiteral("StatusPanel%1").arg(place)); }
+    // A menu item or tool button, by the form's name: "ListMenu2Edit", "MainMenuChaZhao", ...
+    QAction &action(const char *objectName) { return *child<QAction>(*m_window, objectName); }
+    // Runs the command as the user would: through its item, so only while it is enabled.
+    void trigger(const char *objectName) { action(objectName).trigger(); }
+
+    // The opening steps of the pop-ups, which switch their items on and off, as if the
+    // user had opened them: the tree's on its current node, the lists' on the focused list.
+    void openFolderMenu() { Q_EMIT child<QMenu>(*m_window, "TreeMenu")->aboutToShow(); }
+    void openOrderMenu() { Q_EMIT child<QMenu>(*m_window, "ListMenu2")->aboutToShow(); }
+
     // The tree node of folder `dwid`.
     QTreeWidgetItem *folderNode(int dwid)
     {
-        for (QTreeWidgetItem *item : m_window->MyTreeView->itemsInTreeOrder()) {
-            const folders::FolderRecord *record = m_window->MyTreeView->recordOf(item);
+        for (QTreeWidgetItem *item : tree().itemsInTreeOrder()) {
+            const folders::FolderRecord *record = tree().recordOf(item);
             if (record && record->dwid == dwid)
                 return item;
         }
         return nullptr;
     }
     // Selects folder `dwid` in the tree, which fills the upper list.
-    void showFolder(int dwid) { m_window->MyTreeView->setCurrentItem(folderNode(dwid)); }
+    void showFolder(int dwid) { tree().setCurrentItem(folderNode(dwid)); }
 
     // Gives `list` the focus and selects the rows at `positions` (all rows when empty).
     void focusAndSelect(orders::OrderListView &list, const QList<int> &positions = {})

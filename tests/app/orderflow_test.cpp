@@ -25,11 +25,11 @@ protected:
     void dropOn(int folder)
     {
         m_prompter.answers.push_back(true);
-        Q_EMIT window().MyTreeView->dropped(window().MyListView1, folderNode(folder));
+        Q_EMIT tree().dropped(&folderList(), folderNode(folder));
     }
     void selectOnly(int dwid)
     {
-        orders::OrderListView &list = *window().MyListView1;
+        orders::OrderListView &list = folderList();
         QApplication::setActiveWindow(&window());
         focusAndSelect(list, {list.orderModel().positionOf(dwid)});
     }
@@ -40,7 +40,7 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     openWindow();
     const QDateTime now = appState().serverNow;
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(list.model()->rowCount(), 0);
 
     // Entered: the editor fills the particulars and the price.
@@ -53,7 +53,7 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
         test::child<QLineEdit>(*editor, "edHouqi")->setText(QStringLiteral("99.99"));
         test::child<QPushButton>(*editor, "btOk")->click();
     });
-    window().ListMenu2NewClick();
+    trigger("ListMenu2New");
     ASSERT_EQ(list.model()->rowCount(), 1);
     const int dwid = list.orderModel().dwidAt(0);
     EXPECT_EQ(stored(dwid).text(u"baby_name"), QStringLiteral("小雨"));
@@ -69,14 +69,14 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
         test::child<QLineEdit>(*editor, "edTel")->setText(QStringLiteral("13800001111"));
         test::child<QPushButton>(*editor, "btOk")->click();
     });
-    window().ListMenu2EditClick();
+    trigger("ListMenu2Edit");
     EXPECT_EQ(stored(dwid).text(u"tel"), QStringLiteral("13800001111"));
     EXPECT_EQ(stored(dwid).money(u"houqi"), *Money::parse(QStringLiteral("99.99")));
 
     // Paid in full: exactly the price and the after-sale spending.
     selectOnly(dwid);
     m_prompter.answers.push_back(true);
-    window().ListMenu2AllClick();
+    trigger("ListMenu2All");
     EXPECT_EQ(stored(dwid).money(u"income_jiage"), *Money::parse(QStringLiteral("1380.49")));
     EXPECT_EQ(list.orderModel().orderRow(0).icon, stages::kIconPaid);
 
@@ -116,11 +116,11 @@ TEST_P(OrderFlowTest, AnOrderIsEnteredEditedPaidAndMovedThroughItsStages)
     appState().staffDwid = 5;
     showFolder(41);
     selectOnly(dwid);
-    window().ListMenu2EditClick();
+    trigger("ListMenu2Edit");
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.back().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
     dropOn(39);
-    EXPECT_EQ(window().StatusPanels.at(3)->text(), QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
+    EXPECT_EQ(statusPanel(3).text(), QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
     EXPECT_EQ(stored(dwid).integer(u"folder_dwid"), 41);
     EXPECT_EQ(list.model()->rowCount(), 1);
 }

@@ -26,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 using namespace sd;
+using sd::test::child;
 using sd::test::onNextModal;
 using namespace sd::data;
 
@@ -158,8 +160,14 @@ protected:
             db().post(row);
         }
         m_window = std::make_unique<MainWindow>(db());
-        m_window->OpenWindow();
+        m_window->loadContents();
     }
+
+    folders::FolderTreeWidget &tree() { return *child<folders::FolderTreeWidget>(*m_window, "MyTreeView"); }
+    orders::OrderListView &folderList() { return *child<orders::OrderListView>(*m_window, "MyListView1"); }
+    QAction &action(const char *objectName) { return *child<QAction>(*m_window, objectName); }
+    // The lists' pop-up opening on the focused list, as if the user had opened it.
+    void openOrderMenu() { Q_EMIT child<QMenu>(*m_window, "ListMenu2")->aboutToShow(); }
 
     test::ScriptedPrompter m_prompter;
     std::unique_ptr<MainWindow> m_window;
@@ -169,24 +177,24 @@ protected:
 
 TEST_P(MainWindowTest, OpensOnTheOverdueOrdersBelowTheLoadedTree)
 {
-    QTreeWidget *tree = m_window->MyTreeView;
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("订单管理"));
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("超期警告"));
-    EXPECT_GT(tree->topLevelItem(0)->childCount(), 3);
+    const QTreeWidget &folderTree = tree();
+    ASSERT_EQ(folderTree.topLevelItemCount(), 2);
+    EXPECT_EQ(folderTree.topLevelItem(0)->text(0), QStringLiteral("订单管理"));
+    EXPECT_EQ(folderTree.topLevelItem(1)->text(0), QStringLiteral("超期警告"));
+    EXPECT_GT(folderTree.topLevelItem(0)->childCount(), 3);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Corvane"));
-    EXPECT_EQ(m_window->MyListView1->model()->rowCount(), 2);
-    EXPECT_EQ(m_window->StatusPanels.at(0)->text(), QStringLiteral("总共记录数2条"));
+    EXPECT_EQ(folderList().model()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(*m_window, "StatusPanel0")->text(), QStringLiteral("总共记录数2条"));
 
     // The top folders of one parent stand in caption order, not number order.
-    QTreeWidgetItem *orders = tree->topLevelItem(0);
+    const QTreeWidgetItem *orders = folderTree.topLevelItem(0);
     for (int i = 1; i < orders->childCount(); ++i)
         EXPECT_LE(gbk::compare(orders->child(i - 1)->text(0), orders->child(i)->text(0)), 0);
 }
 
 TEST_P(MainWindowTest, ForwardedCommandsObeyTheStateThePopUpLastSet)
 {
-    orders::OrderListView *list = m_window->MyListView1;
+    orders::OrderListView *list = &folderList();
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     list->setFocus(Qt::OtherFocusReason);
@@ -197,7 +205,7 @@ TEST_P(MainWindowTest, ForwardedCommandsObeyTheStateThePopUpLastSet)
     const auto clearRuns = [&] {
         const qsizetype before = m_prompter.questions.size();
         m_prompter.answers.push_back(false);
-        m_window->MainMenuClear->trigger();
+        action("MainMenuClear").trigger();
         const bool ran = m_prompter.questions.size() > before;
         if (!ran)
             m_prompter.answers.pop_back();
@@ -208,24 +216,24 @@ TEST_P(MainWindowTest, ForwardedCommandsObeyTheStateThePopUpLastSet)
 
     // The pop-up opened with no row selected: the main menu's entry does nothing.
     list->clearSelection();
-    m_window->ListMenu2Popup();
+    openOrderMenu();
     EXPECT_FALSE(clearRuns());
     // Selecting a row alone changes nothing ...
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_FALSE(clearRuns());
     // ... until the pop-up opens again with the row selected.
-    m_window->ListMenu2Popup();
+    openOrderMenu();
     EXPECT_TRUE(clearRuns());
     EXPECT_EQ(list->model()->rowCount(), 2);
     // The payment entries are never switched off.
     list->clearSelection();
-    m_window->ListMenu2Popup();
-    EXPECT_TRUE(m_window->ListMenu2None->isEnabled());
+    openOrderMenu();
+    EXPECT_TRUE(action("ListMenu2None").isEnabled());
 }
 
 TEST_P(MainWindowTest, CtrlAInAListSelectsEveryRow)
 {
-    orders::OrderListView *list = m_window->MyListView1;
+    orders::OrderListView *list = &folderList();
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     list->setFocus(Qt::OtherFocusReason);
@@ -233,12 +241,12 @@ TEST_P(MainWindowTest, CtrlAInAListSelectsEveryRow)
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), list->model()->rowCount());
     // The pop-up step ran before the selection: the row commands stay off until it opens again.
-    EXPECT_FALSE(m_window->ListMenu2Edit->isEnabled());
+    EXPECT_FALSE(action("ListMenu2Edit").isEnabled());
 }
 
 TEST_P(MainWindowTest, StaffTableIsForStaffThreeOnly)
 {
-    m_window->MainMenuPower->trigger();
+    action("MainMenuPower").trigger();
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.front().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
 }
@@ -255,8 +263,8 @@ TEST_P(MainWindowTest, ALostConnectionOffersToReconnect)
     QEventLoop loop;
     QTimer::singleShot(0, m_window.get(), [this] {
         test::PgServer::instance().start();
-        m_window->MyTreeView->setCurrentItem(nullptr);
-        m_window->MyTreeView->setCurrentItem(m_window->MyTreeView->topLevelItem(0)); // lists orders: fails
+        tree().setCurrentItem(nullptr);
+        tree().setCurrentItem(tree().topLevelItem(0)); // lists orders: fails
     });
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
     loop.exec();
@@ -311,9 +319,9 @@ protected:
 TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
 {
     MainWindow window(m_db);
-    window.OpenWindow();
-    window.MyTreeView->expandAll();
-    EXPECT_GT(window.MyListView1->model()->rowCount(), 0);
+    window.loadContents();
+    child<QTreeWidget>(window, "MyTreeView")->expandAll();
+    EXPECT_GT(child<orders::OrderListView>(window, "MyListView1")->model()->rowCount(), 0);
     save(window, QSize(1280, 760), QStringLiteral("main-window.png"));
 }
 

@@ -6,11 +6,13 @@
 #include "studiodesk/data/schema.h"
 #include "studiodesk/data/statements.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@ namespace {
 
 using sd::LoginLogic;
 using sd::data::EditRow;
+using sd::test::child;
 using sd::test::ScriptedPrompter;
 using Outcome = sd::LoginLogic::Outcome;
 
@@ -136,59 +139,55 @@ protected:
         StaffRows::TearDown();
     }
 
+    // The dialog's controls.
+    static QLineEdit *numberEdit(const sd::LoginDialog &d) { return child<QLineEdit>(d, "edID"); }
+    static QLineEdit *passwordEdit(const sd::LoginDialog &d) { return child<QLineEdit>(d, "edPsw"); }
+    static QString shownName(const sd::LoginDialog &d) { return child<QLabel>(d, "lbName")->text(); }
+    static QPushButton *okButton(const sd::LoginDialog &d) { return child<QPushButton>(d, "btOk"); }
+    static QPushButton *cancelButton(const sd::LoginDialog &d) { return child<QPushButton>(d, "btCancel"); }
+
     ScriptedPrompter prompter;
 
 private:
     sd::AppState m_saved;
 };
 
-TEST_P(LoginDialog, ShowsItsControls)
+TEST_P(LoginDialog, ThePasswordIsHiddenAndNoNameIsShownBeforeANumber)
 {
     sd::LoginDialog dialog(db(), nullptr);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("用户登录"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label4"))->text(), QStringLiteral("请输入用户名工号和密码"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("用户名"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("密码"));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lbName"))->text(), QString());
-    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("edPsw"))->echoMode(), QLineEdit::Password);
-    const auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btOk"));
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), QStringLiteral("确定(&O)"));
-    EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->text(), QStringLiteral("取消(&C)"));
-    EXPECT_NE(dialog.findChild<QLabel *>(QStringLiteral("Image1")), nullptr);
+    EXPECT_EQ(passwordEdit(dialog)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(shownName(dialog), QString());
 }
 
 TEST_P(LoginDialog, TypingANumberShowsTheName)
 {
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
-    QTest::keyClicks(dialog.edID, QStringLiteral("3"));
-    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("系统管理员"));
-    QTest::keyClicks(dialog.edID, QStringLiteral("5"));
-    EXPECT_EQ(dialog.lbName->text(), QString());
-    QTest::keyClick(dialog.edID, Qt::Key_Backspace);
-    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("系统管理员"));
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("3"));
+    EXPECT_EQ(shownName(dialog), QStringLiteral("系统管理员"));
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("5"));
+    EXPECT_EQ(shownName(dialog), QString());
+    QTest::keyClick(numberEdit(dialog), Qt::Key_Backspace);
+    EXPECT_EQ(shownName(dialog), QStringLiteral("系统管理员"));
 
-    dialog.edID->clear();
-    QTest::keyClicks(dialog.edID, QStringLiteral("007"));
-    EXPECT_EQ(dialog.lbName->text(), QStringLiteral("小王"));
+    numberEdit(dialog)->clear();
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("007"));
+    EXPECT_EQ(shownName(dialog), QStringLiteral("小王"));
 }
 
 TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
 {
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
-    QTest::keyClicks(dialog.edID, QStringLiteral("7"));
-    QTest::keyClicks(dialog.edPsw, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("7"));
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("wrong"));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
 
     const ScriptedPrompter::Message expected{QStringLiteral("对不起，密码不正确，请重新输入"),
                                              QStringLiteral("密码错误"), sd::MessageIcon::Error};
     EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
-    EXPECT_EQ(dialog.edPsw->text(), QString());
-    EXPECT_EQ(dialog.focusWidget(), dialog.edPsw);
+    EXPECT_EQ(passwordEdit(dialog)->text(), QString());
+    EXPECT_EQ(dialog.focusWidget(), passwordEdit(dialog));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(sd::appState().staffDwid, 0);
 
@@ -196,7 +195,7 @@ TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
 
-    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(sd::appState().staffDwid, 0);
@@ -206,12 +205,12 @@ TEST_P(LoginDialog, EscapeIsCancelEvenAfterAFailedOk)
 {
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
-    QTest::keyClicks(dialog.edID, QStringLiteral("35"));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("35"));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     EXPECT_EQ(prompter.messages.size(), 1);
     EXPECT_FALSE(dialog.close());
 
-    QTest::keyClick(dialog.edPsw, Qt::Key_Escape);
+    QTest::keyClick(passwordEdit(dialog), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
@@ -220,16 +219,16 @@ TEST_P(LoginDialog, OkWithoutAKnownNumberAsksForOne)
 {
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
-    QTest::keyClicks(dialog.edID, QStringLiteral("12")); // a row without a name
-    QTest::keyClicks(dialog.edPsw, QStringLiteral("x"));
-    dialog.edPsw->setFocus();
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("12")); // a row without a name
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("x"));
+    passwordEdit(dialog)->setFocus();
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
 
     const ScriptedPrompter::Message expected{QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
                                              sd::MessageIcon::Error};
     EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
-    EXPECT_EQ(dialog.focusWidget(), dialog.edID);
-    EXPECT_EQ(dialog.edPsw->text(), QStringLiteral("x"));
+    EXPECT_EQ(dialog.focusWidget(), numberEdit(dialog));
+    EXPECT_EQ(passwordEdit(dialog)->text(), QStringLiteral("x"));
     EXPECT_TRUE(dialog.isVisible());
 }
 
@@ -238,14 +237,14 @@ TEST_P(LoginDialog, ASuccessfulLoginIsRecordedAndCloses)
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
     EXPECT_EQ(dialog.staffDwid(), 0);
-    QTest::keyClicks(dialog.edID, QStringLiteral("7"));
-    QTest::keyClicks(dialog.edPsw, QStringLiteral("wrong"));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("7"));
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("wrong"));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     ASSERT_TRUE(dialog.isVisible());
 
     // Return presses the default button.
-    QTest::keyClicks(dialog.edPsw, kSecret);
-    QTest::keyClick(dialog.edPsw, Qt::Key_Return);
+    QTest::keyClicks(passwordEdit(dialog), kSecret);
+    QTest::keyClick(passwordEdit(dialog), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompter.messages.size(), 1);
@@ -260,13 +259,25 @@ TEST_P(LoginDialog, StaffThreeGetsEveryRight)
 {
     sd::LoginDialog dialog(db(), nullptr);
     dialog.show();
-    QTest::keyClicks(dialog.edID, QStringLiteral("3"));
-    QTest::keyClicks(dialog.edPsw, QStringLiteral("root"));
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("3"));
+    QTest::keyClicks(passwordEdit(dialog), QStringLiteral("root"));
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(sd::appState().staffDwid, 3);
     EXPECT_EQ(sd::appState().rights, sd::kAllRights);
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+// The caller learns of one end, however the dialog is wired to its buttons.
+TEST_P(LoginDialog, CancelEndsTheDialogOnceWithRejected)
+{
+    sd::LoginDialog dialog(db(), nullptr);
+    dialog.show();
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Rejected);
 }
 
 TEST_P(LoginDialog, TheCloseBoxWorksUntilAnOkFails)

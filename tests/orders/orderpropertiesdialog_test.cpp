@@ -223,7 +223,7 @@ protected:
                 sheet->reject();
             }
         });
-        window().ListMenu2PropertClick();
+        trigger("ListMenu2Propert");
         QApplication::processEvents();
         return shown;
     }
@@ -240,7 +240,7 @@ TEST_P(PropertCommandTest, OpensTheSheetOfTheFirstSelectedRowOfTheFocusedList)
     appState().rights = 0;
     openWindow();
     showFolder(data::kNewOrderFolder);
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     ASSERT_EQ(list.model()->rowCount(), 3);
 
     focusAndSelect(list, {2, 1});
@@ -250,7 +250,7 @@ TEST_P(PropertCommandTest, OpensTheSheetOfTheFirstSelectedRowOfTheFocusedList)
     EXPECT_EQ(openedFor(), std::nullopt);
 
     focusAndSelect(list, {0});
-    window().MyTreeView->setFocus(Qt::OtherFocusReason);
+    tree().setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(openedFor(), std::nullopt);
 }

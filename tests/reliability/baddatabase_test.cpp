@@ -18,6 +18,7 @@
 #include "studiodesk/print/workorder.h"
 #include "studiodesk/search/quickquery.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
@@ -113,9 +114,10 @@ const std::vector<Road> &roads()
         {"main window and every folder",
          [](Database &db) {
              MainWindow window(db);
-             window.OpenWindow();
-             for (QTreeWidgetItem *node : window.MyTreeView->itemsInTreeOrder())
-                 window.fillOrderList(node);
+             window.loadContents();
+             for (QTreeWidgetItem *node :
+                  test::child<folders::FolderTreeWidget>(window, "MyTreeView")->itemsInTreeOrder())
+                 window.listFolder(node);
          }},
         {"quick query",
          [](Database &db) {
@@ -250,11 +252,13 @@ TEST_P(BadDatabases, DanglingReferencesShowEmptyNames)
     // The order is filed in no folder of the tree: the window opens all the same and lists
     // it under "订单管理" (status 25 is not finished).
     MainWindow window(*db);
-    window.OpenWindow();
-    window.MyTreeView->setCurrentItem(window.MyTreeView->topLevelItem(0));
+    window.loadContents();
+    folders::FolderTreeWidget &tree = *test::child<folders::FolderTreeWidget>(window, "MyTreeView");
+    tree.setCurrentItem(tree.topLevelItem(0));
+    const orders::OrderListModel &upper = test::child<orders::OrderListView>(window, "MyListView1")->orderModel();
     bool listed = false;
-    for (int p = 0; p < window.MyListView1->model()->rowCount(); ++p)
-        listed = listed || window.MyListView1->orderModel().dwidAt(p) == dwid;
+    for (int p = 0; p < upper.rowCount(); ++p)
+        listed = listed || upper.dwidAt(p) == dwid;
     EXPECT_TRUE(listed);
 }
 

@@ -146,7 +146,7 @@ protected:
 TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
 {
     ReturningUser user;
-    orders::OrderListView &list = *window().MyListView1;
+    orders::OrderListView &list = folderList();
     const auto paid = [](RowTexts r) {
         r[QStringLiteral("income_jiage")] = QStringLiteral("920.50");
         return r;
@@ -158,14 +158,14 @@ TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
     focusAndSelect(list);
     QMap<int, RowTexts> before = rows();
     test::PgServer::instance().stop();
-    run([&] { window().ListMenu2All->trigger(); });
+    run([&] { trigger("ListMenu2All"); });
     EXPECT_EQ(user.questions, (QStringList{QStringLiteral("确认要改变状态吗?"), kReconnect}));
     ASSERT_TRUE(test::PgServer::instance().isRunning());
     EXPECT_EQ(rows(), before); // the command stopped at its first fetch
 
     // The next command works.
     user.questions.clear();
-    run([&] { window().ListMenu2All->trigger(); });
+    run([&] { trigger("ListMenu2All"); });
     EXPECT_EQ(user.questions, QStringList{QStringLiteral("确认要改变状态吗?")});
     const QMap<int, RowTexts> afterPayment = rows();
     for (int dwid : std::as_const(m_orders))
@@ -177,7 +177,7 @@ TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
     user.questions.clear();
     {
         DateDialogs dialogs(2);
-        run([&] { Q_EMIT window().MyTreeView->dropped(&list, folderNode(32)); });
+        run([&] { Q_EMIT tree().dropped(&list, folderNode(32)); });
         EXPECT_EQ(dialogs.shown, 2);
     }
     EXPECT_EQ(user.questions, (QStringList{QStringLiteral("确认需要该操作吗?"), kReconnect}));
@@ -201,7 +201,7 @@ TEST_P(ServerLoss, TheNextCommandAsksToReconnectAndNothingIsHalfWritten)
     focusAndSelect(list);
     {
         DateDialogs dialogs;
-        run([&] { Q_EMIT window().MyTreeView->dropped(&list, folderNode(32)); });
+        run([&] { Q_EMIT tree().dropped(&list, folderNode(32)); });
         EXPECT_EQ(dialogs.shown, 2);
     }
     EXPECT_EQ(user.questions, QStringList{QStringLiteral("确认需要该操作吗?")});
