@@ -4,7 +4,5 @@
 # report-preview.png). The work order and the turnover report come from print-samples.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
-mkdir -p "$root/docs/screenshots"
-QT_QPA_PLATFORM=offscreen SD_SCREENSHOT="$root/docs/screenshots" \
-  "$root/build/tests/app/startup_test" --gtest_filter='Screenshot.*'
+BUILD_TARGETS="screenshots dbseed" "$root/scripts/build.sh"
+QT_QPA_PLATFORM=offscreen "${BUILD_DIR:-$root/build}/tools/screenshots" "$root/docs/screenshots"

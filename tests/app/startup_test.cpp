@@ -1,5 +1,4 @@
 #include "dbseed/seeder.h"
-#include "report/widgets/previewwindow.h"
 #include "studiodesk/app/application.h"
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/app/startup.h"
@@ -9,10 +8,6 @@
 #include "studiodesk/core/terminate.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/procedures.h"
-#include "studiodesk/orders/ordereditrecord.h"
-#include "studiodesk/orders/widgets/ordereditdialog.h"
-#include "studiodesk/print/periodrange.h"
-#include "studiodesk/print/reportbuild.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modal.h"
@@ -275,79 +270,3 @@ TEST_P(MainWindowTest, ALostConnectionOffersToReconnect)
 }
 
 SD_INSTANTIATE_ENGINES(MainWindowTest);
-
-namespace {
-
-// The pictures of the README, rendered offscreen on a demo database. SD_SCREENSHOT names
-// the folder they go to (scripts/screenshot.sh points it at docs/screenshots); without it
-// they are only drawn and checked.
-class Screenshot : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dbseed::SeedOptions o;
-        o.target.databaseName = m_dir.filePath(QStringLiteral("pebbledb.db"));
-        o.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
-        o.demoOrders = 300;
-        dbseed::Seeder seeder([](const QString &) {});
-        ASSERT_TRUE(seeder.run(o)) << seeder.error().toStdString();
-        m_db.open(o.target);
-        appState() = AppState{3, kAllRights, m_db.serverNow()};
-        appConfig() = AppConfig::defaults();
-        appConfig().IS_TURBO = 1;
-    }
-
-    // Grabs `window` at `size` and writes it as `name`.
-    void save(QWidget &window, QSize size, const QString &name)
-    {
-        window.resize(size);
-        window.show();
-        QApplication::processEvents();
-        const QImage picture = window.grab().toImage();
-        EXPECT_EQ(picture.size(), size);
-        const QString folder = qEnvironmentVariable("SD_SCREENSHOT", m_dir.path());
-        EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name.toStdString();
-    }
-
-    QTemporaryDir m_dir;
-    Database m_db{QStringLiteral("screenshot")};
-    test::ScriptedPrompter m_prompter;
-};
-
-} // namespace
-
-TEST_F(Screenshot, MainWindowOnTheDemoDatabase)
-{
-    MainWindow window(m_db);
-    window.loadContents();
-    child<QTreeWidget>(window, "MyTreeView")->expandAll();
-    EXPECT_GT(child<orders::OrderListView>(window, "MyListView1")->model()->rowCount(), 0);
-    save(window, QSize(1280, 760), QStringLiteral("main-window.png"));
-}
-
-TEST_F(Screenshot, OrderEditorOnADemoOrderInDesign)
-{
-    // A design-stage order with a package, a shooting date and its people filled in.
-    const RecordList orders = m_db.select(
-        QStringLiteral("SELECT * FROM t_orders WHERE status = 30 AND paishe_date IS NOT NULL AND zhizuo_dwid > 0"
-                       " AND cameraman_dwid > 0 AND price IS NOT NULL ORDER BY dwid"),
-        {}, &ordersTable());
-    ASSERT_FALSE(orders.isEmpty());
-    orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
-    orders::OrderEditDialog editor(m_db, record, {});
-    EXPECT_EQ(test::child<QLineEdit>(editor, "edBabyName")->text(), orders.front().text(u"baby_name"));
-    save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), QStringLiteral("order-editor.png"));
-}
-
-TEST_F(Screenshot, PreviewOfTheTurnoverReport)
-{
-    const QDate today = appState().serverNow.date();
-    const print::Period period = print::periodOf(print::DateRange{today.addMonths(-2), today});
-    QString error;
-    const std::optional<report::Document> document = print::buildPeriodReport(
-        m_db, print::Report::Income, period, QDir(m_dir.filePath(QStringLiteral("templates"))), &error);
-    ASSERT_TRUE(document) << error.toStdString();
-    report::PreviewWindow preview(*document);
-    EXPECT_GT(preview.document().pages.size(), 0);
-    save(preview, QSize(1060, 760), QStringLiteral("report-preview.png"));
-}

@@ -1,0 +1,128 @@
+// Renders the README's pictures of the main window, the order editor and a report preview
+// on a fresh demo database, offscreen: main-window.png, order-editor.png and
+// report-preview.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
+//
+//   screenshots [--template FILE] FOLDER
+#include "dbseed/seeder.h"
+#include "report/widgets/previewwindow.h"
+#include "studiodesk/app/application.h"
+#include "studiodesk/app/mainwindow.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/rights.h"
+#include "studiodesk/data/database.h"
+#include "studiodesk/data/procedures.h"
+#include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/print/periodrange.h"
+#include "studiodesk/print/reportbuild.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using namespace sd;
+
+// Shows `window` at `size`, grabs it and writes it as `name` in `folder`.
+bool save(QWidget &window, QSize size, const QDir &folder, const QString &name)
+{
+    window.resize(size);
+    window.show();
+    QApplication::processEvents();
+    const QString path = folder.filePath(name);
+    if (!window.grab().toImage().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool mainWindow(data::Database &db, const QDir &folder)
+{
+    MainWindow window(db);
+    window.loadContents();
+    if (auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("MyTreeView")))
+        tree->expandAll();
+    return save(window, QSize(1280, 760), folder, QStringLiteral("main-window.png"));
+}
+
+// A design-stage order with a package, a shooting date and its people filled in.
+bool orderEditor(data::Database &db, const QDir &folder)
+{
+    const data::RecordList orders = db.select(
+        QStringLiteral("SELECT * FROM t_orders WHERE status = 30 AND paishe_date IS NOT NULL AND zhizuo_dwid > 0"
+                       " AND cameraman_dwid > 0 AND price IS NOT NULL ORDER BY dwid"),
+        {}, &data::ordersTable());
+    if (orders.isEmpty()) {
+        std::fprintf(stderr, "the demo database has no order in design with its people filled in\n");
+        return false;
+    }
+    orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
+    orders::OrderEditDialog editor(db, record, {});
+    return save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), folder, QStringLiteral("order-editor.png"));
+}
+
+bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
+{
+    const QDate today = appState().serverNow.date();
+    const print::Period period = print::periodOf(print::DateRange{today.addMonths(-2), today});
+    QString error;
+    const std::optional<report::Document> document = print::buildPeriodReport(
+        db, print::Report::Income, period, QDir(scratch.filePath(QStringLiteral("templates"))), &error);
+    if (!document) {
+        std::fprintf(stderr, "the turnover report failed: %s\n", qPrintable(error));
+        return false;
+    }
+    report::PreviewWindow preview(*document);
+    return save(preview, QSize(1060, 760), folder, QStringLiteral("report-preview.png"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the README's screenshots on a demo database."));
+    parser.addHelpOption();
+    const QCommandLineOption templateOption(QStringLiteral("template"), QStringLiteral("The database template."),
+                                            QStringLiteral("file"), QStringLiteral(SD_DEFAULT_TEMPLATE));
+    parser.addOption(templateOption);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the pictures go."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QDir folder(parser.positionalArguments().constFirst());
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    dbseed::SeedOptions options;
+    options.target.databaseName = QDir(scratch.path()).filePath(QStringLiteral("pebbledb.db"));
+    options.templatePath = parser.value(templateOption);
+    options.demoOrders = 300;
+    dbseed::Seeder seeder([](const QString &) {});
+    if (!seeder.run(options)) {
+        std::fprintf(stderr, "the demo database failed: %s\n", qPrintable(seeder.error()));
+        return 1;
+    }
+    data::Database db(QStringLiteral("screenshots"));
+    db.open(options.target);
+    appState() = AppState{3, kAllRights, db.serverNow()};
+    appConfig() = AppConfig::defaults();
+    appConfig().IS_TURBO = 1;
+
+    const QDir scratchDir(scratch.path());
+    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir);
+    return written ? 0 : 1;
+}
