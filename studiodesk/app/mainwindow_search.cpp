@@ -83,7 +83,7 @@ void MainWindow::MainMenuChaZhaoClick()
     if (MyListView2->orderModel().rowCount() > 0 &&
         prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
         orders::clearOrderList(*MyListView2);
-    search::appendFoundOrders(TheOrderSP, dialog.OrderQuery(), dialog.onlyWithPhotos(), appConfig(),
+    search::appendFoundOrders(TheOrderSP, dialog.foundOrders(), dialog.onlyWithPhotos(), appConfig(),
                               orders::diskDirectoryProbe(),
                               [this] { orders::addOrderItem(*MyListView2, TheOrderSP, *m_rows); });
 }
