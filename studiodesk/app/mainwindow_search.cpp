@@ -83,7 +83,7 @@ void MainWindow::findOrders()
     if (m_searchList->orderModel().rowCount() > 0 &&
         prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
         orders::clearOrderList(*m_searchList);
-    search::appendFoundOrders(m_orders, dialog.OrderQuery(), dialog.onlyWithPhotos(), appConfig(),
+    search::appendFoundOrders(m_orders, dialog.foundOrders(), dialog.onlyWithPhotos(), appConfig(),
                               orders::diskDirectoryProbe(),
                               [this] { orders::addOrderItem(*m_searchList, m_orders, *m_rows); });
 }

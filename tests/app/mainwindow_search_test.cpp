@@ -1,7 +1,7 @@
 #include "studiodesk/search/widgets/findchilddialog.h"
 #include "studiodesk/search/widgets/quickfinddialog.h"
 #include "tests/app/mainwindowfixture.h"
-
+#include "tests/support/findchild.h"
 #include "tests/support/testorders.h"
 
 #include <QCheckBox>
@@ -68,15 +68,18 @@ protected:
         onDialog<QuickFindDialog>(std::move(act));
         QTest::keyClick(&box, Qt::Key_Return);
     }
-    static void cancel(QuickFindDialog &d) { QTest::keyClick(d.MyListView, Qt::Key_Escape); }
+    static void cancel(QuickFindDialog &d)
+    {
+        QTest::keyClick(test::child<QTreeWidget>(d, "MyListView"), Qt::Key_Escape);
+    }
 
     // Runs the find command with the given age group; `photos` ticks the check box.
     void find(int age, bool photos = false)
     {
         onDialog<FindChildDialog>([age, photos](FindChildDialog &d) {
-            d.ComboBox1->setCurrentIndex(age);
-            d.CheckBox1->setChecked(photos);
-            QTest::mouseClick(d.btOk, Qt::LeftButton);
+            test::child<QComboBox>(d, "ComboBox1")->setCurrentIndex(age);
+            test::child<QCheckBox>(d, "CheckBox1")->setChecked(photos);
+            QTest::mouseClick(test::child<QPushButton>(d, "btOk"), Qt::LeftButton);
         });
         trigger("MainMenuChaZhao");
     }
@@ -109,8 +112,9 @@ TEST_P(SearchCommandsTest, EnterWithASingleHitAppendsItToTheSearchList)
         quickQuery(QString::number(ming), [&](QuickFindDialog &d) {
             seen = true;
             EXPECT_EQ(d.parentWidget(), &window());
-            EXPECT_EQ(d.MyListView->topLevelItemCount(), 1);
-            QTest::keyClick(d.MyListView, Qt::Key_Return); // the one hit is selected already
+            QTreeWidget *hits = test::child<QTreeWidget>(d, "MyListView");
+            EXPECT_EQ(hits->topLevelItemCount(), 1);
+            QTest::keyClick(hits, Qt::Key_Return); // the one hit is selected already
         });
         EXPECT_TRUE(seen);
     }
@@ -119,9 +123,10 @@ TEST_P(SearchCommandsTest, EnterWithASingleHitAppendsItToTheSearchList)
 
     // Several hits: the chosen one joins the rows already there.
     quickQuery(QStringLiteral("小"), [&](QuickFindDialog &d) {
-        ASSERT_EQ(d.MyListView->topLevelItemCount(), 2);
-        d.MyListView->setCurrentItem(d.MyListView->topLevelItem(1));
-        QTest::mouseClick(d.btOk, Qt::LeftButton);
+        QTreeWidget *hits = test::child<QTreeWidget>(d, "MyListView");
+        ASSERT_EQ(hits->topLevelItemCount(), 2);
+        hits->setCurrentItem(hits->topLevelItem(1));
+        QTest::mouseClick(test::child<QPushButton>(d, "btOk"), Qt::LeftButton);
     });
     EXPECT_EQ(lower(), (QList<int>{ming, ming, hong}));
     EXPECT_EQ(searchList().orderModel().orderRow(2).texts[2], QStringLiteral("小红"));
@@ -136,7 +141,7 @@ TEST_P(SearchCommandsTest, CancelOrAVanishedOrderAppendsNothing)
     quickQuery(QString::number(gone), cancel);
     quickQuery(QString::number(gone), [this, gone](QuickFindDialog &d) {
         db().execute(QStringLiteral("DELETE FROM t_orders WHERE dwid = ?"), {gone});
-        QTest::mouseClick(d.btOk, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(d, "btOk"), Qt::LeftButton);
     });
     EXPECT_TRUE(lower().isEmpty());
     EXPECT_TRUE(m_prompter.messages.isEmpty());
@@ -185,7 +190,8 @@ TEST_P(SearchCommandsTest, FoundOrdersAreAppendedNewestShootFirstAfterTheClearQu
 
     // Cancel on a list with rows: nothing asked, nothing searched.
     find(0);
-    onDialog<FindChildDialog>([](FindChildDialog &d) { QTest::mouseClick(d.btCancel, Qt::LeftButton); });
+    onDialog<FindChildDialog>(
+        [](FindChildDialog &d) { QTest::mouseClick(test::child<QPushButton>(d, "btCancel"), Qt::LeftButton); });
     trigger("MainMenuChaZhao");
     EXPECT_EQ(lower(), (QList<int>{new1, old1}));
     EXPECT_EQ(m_prompter.questions.size(), 3);

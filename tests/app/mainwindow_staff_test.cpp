@@ -1,5 +1,6 @@
 #include "studiodesk/staff/widgets/stafftabledialog.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/support/findchild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,8 +41,8 @@ TEST_P(StaffMenuTest, OnlyStaffThreeOpensTheStaffTable)
                 return;
             opened = true;
             EXPECT_EQ(dialog->parentWidget(), &window());
-            EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 2);
-            QTest::mouseClick(dialog->btClose, Qt::LeftButton);
+            EXPECT_EQ(test::child<QTableView>(*dialog, "DBGrid1")->model()->rowCount(), 2);
+            QTest::mouseClick(test::child<QPushButton>(*dialog, "btClose"), Qt::LeftButton);
         });
         trigger("MainMenuPower");
         // A refused command returns at once; let the probe run all the same.

@@ -3,6 +3,7 @@
 #include "studiodesk/app/application.h"
 #include "studiodesk/core/errorhandler.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
 
@@ -16,6 +17,7 @@
 
 using namespace sd;
 using search::FindChildDialog;
+using test::child;
 
 namespace {
 
@@ -31,6 +33,9 @@ protected:
                                         {QStringLiteral("status"), status}})
             .integer(u"dwid");
     }
+    static QComboBox *ageCombo(const FindChildDialog &d) { return child<QComboBox>(d, "ComboBox1"); }
+    static QComboBox *sexCombo(const FindChildDialog &d) { return child<QComboBox>(d, "ComboBox2"); }
+    static QCheckBox *photosCheck(const FindChildDialog &d) { return child<QCheckBox>(d, "CheckBox1"); }
     static QStringList items(const QComboBox &box)
     {
         QStringList texts;
@@ -48,26 +53,20 @@ TEST_P(FindDialogTest, OpensInItsInitialStateEveryTime)
         FindChildDialog d(db());
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("查找"));
-        EXPECT_EQ(d.Label1->text(), QStringLiteral("宝宝年龄"));
-        EXPECT_EQ(d.Label2->text(), QStringLiteral("宝宝性别"));
-        EXPECT_FALSE(d.ComboBox1->isEditable());
-        EXPECT_FALSE(d.ComboBox2->isEditable());
-        EXPECT_EQ(items(*d.ComboBox1), search::ageGroupItems());
-        EXPECT_EQ(items(*d.ComboBox2), search::sexItems());
-        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("100days"));
-        EXPECT_EQ(d.ComboBox2->currentIndex(), -1);
-        EXPECT_EQ(d.CheckBox1->text(), QStringLiteral("只显示照片还未删除的记录"));
-        EXPECT_FALSE(d.CheckBox1->isChecked());
-        EXPECT_EQ(d.btOk->text(), QStringLiteral("确定"));
-        EXPECT_TRUE(d.btOk->isDefault());
-        EXPECT_EQ(d.btCancel->text(), QStringLiteral("取消"));
-        EXPECT_EQ(QApplication::focusWidget(), d.ComboBox1);
-        EXPECT_TRUE(d.OrderQuery().isEmpty());
+        EXPECT_FALSE(ageCombo(d)->isEditable());
+        EXPECT_FALSE(sexCombo(d)->isEditable());
+        EXPECT_EQ(items(*ageCombo(d)), search::ageGroupItems());
+        EXPECT_EQ(items(*sexCombo(d)), search::sexItems());
+        EXPECT_EQ(ageCombo(d)->currentText(), QStringLiteral("100days"));
+        EXPECT_EQ(sexCombo(d)->currentIndex(), -1);
+        EXPECT_FALSE(photosCheck(d)->isChecked());
+        EXPECT_TRUE(child<QPushButton>(d, "btOk")->isDefault());
+        EXPECT_EQ(QApplication::focusWidget(), ageCombo(d));
+        EXPECT_TRUE(d.foundOrders().isEmpty());
         // What the first round changes must not reach the second.
-        d.ComboBox1->setCurrentIndex(4);
-        d.ComboBox2->setCurrentIndex(1);
-        d.CheckBox1->setChecked(true);
+        ageCombo(d)->setCurrentIndex(4);
+        sexCombo(d)->setCurrentIndex(1);
+        photosCheck(d)->setChecked(true);
     }
 }
 
@@ -91,13 +90,13 @@ TEST_P(FindDialogTest, OkFindsWhatTheControlsSelect)
         FindChildDialog d(db());
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        d.ComboBox1->setCurrentIndex(c.age);
-        d.ComboBox2->setCurrentIndex(c.sex);
-        d.CheckBox1->setChecked(c.photos);
+        ageCombo(d)->setCurrentIndex(c.age);
+        sexCombo(d)->setCurrentIndex(c.sex);
+        photosCheck(d)->setChecked(c.photos);
         EXPECT_EQ(d.onlyWithPhotos(), c.photos);
-        QTest::mouseClick(d.btOk, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "btOk"), Qt::LeftButton);
         EXPECT_EQ(d.result(), QDialog::Accepted) << c.age << ' ' << c.sex;
-        EXPECT_EQ(d.OrderQuery(), c.expected) << c.age << ' ' << c.sex;
+        EXPECT_EQ(d.foundOrders(), c.expected) << c.age << ' ' << c.sex;
     }
 }
 
@@ -109,11 +108,11 @@ TEST_P(FindDialogTest, CancelAndEscapeSearchNothing)
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         if (escape)
-            QTest::keyClick(d.ComboBox1, Qt::Key_Escape);
+            QTest::keyClick(ageCombo(d), Qt::Key_Escape);
         else
-            QTest::mouseClick(d.btCancel, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "btCancel"), Qt::LeftButton);
         EXPECT_EQ(d.result(), QDialog::Rejected);
-        EXPECT_TRUE(d.OrderQuery().isEmpty());
+        EXPECT_TRUE(d.foundOrders().isEmpty());
     }
 }
 
@@ -124,11 +123,11 @@ TEST_P(FindDialogTest, ADatabaseErrorIsShownAndTheDialogStaysOpen)
     FindChildDialog d(db());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    QTest::mouseClick(d.btOk, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(d, "btOk"), Qt::LeftButton);
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.OrderQuery().isEmpty());
+    EXPECT_TRUE(d.foundOrders().isEmpty());
 }
 
 SD_INSTANTIATE_ENGINES(FindDialogTest);

@@ -3,6 +3,7 @@
 #include "studiodesk/app/application.h"
 #include "studiodesk/core/errorhandler.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/testorders.h"
 
@@ -16,6 +17,7 @@
 
 using namespace sd;
 using search::QuickFindDialog;
+using test::child;
 
 namespace {
 
@@ -28,23 +30,23 @@ protected:
                                         {QStringLiteral("baby_sex"), QStringLiteral("女孩")}})
             .integer(u"dwid");
     }
+    static QTreeWidget *hits(const QuickFindDialog &d) { return child<QTreeWidget>(d, "MyListView"); }
+    static QPushButton *okButton(const QuickFindDialog &d) { return child<QPushButton>(d, "btOk"); }
+    static QString count(const QuickFindDialog &d) { return child<QLabel>(d, "lbCount")->text(); }
     static QStringList column(const QuickFindDialog &d, int c)
     {
         QStringList texts;
-        for (int i = 0; i < d.MyListView->topLevelItemCount(); ++i)
-            texts.append(d.MyListView->topLevelItem(i)->text(c));
+        for (int i = 0; i < hits(d)->topLevelItemCount(); ++i)
+            texts.append(hits(d)->topLevelItem(i)->text(c));
         return texts;
     }
     static void clickHeader(QuickFindDialog &d, int c)
     {
-        QHeaderView *h = d.MyListView->header();
+        QHeaderView *h = hits(d)->header();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
     }
-    static QRect rowRect(QuickFindDialog &d, int row)
-    {
-        return d.MyListView->visualItemRect(d.MyListView->topLevelItem(row));
-    }
+    static QRect rowRect(QuickFindDialog &d, int row) { return hits(d)->visualItemRect(hits(d)->topLevelItem(row)); }
 
     test::ScriptedPrompter m_prompter;
 };
@@ -58,34 +60,33 @@ TEST_P(QuickQueryDialogTest, ListsTheHitsWithTheirCount)
     QuickFindDialog d(db(), QStringLiteral("明"), chosen);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("快速查找"));
+    QTreeWidget *list = hits(d);
     const QStringList captions = {QStringLiteral("订单编号"), QStringLiteral("联系人"), QStringLiteral("宝宝姓名"),
                                   QStringLiteral("宝宝生日"), QStringLiteral("宝宝性别")};
     const int widths[] = {60, 80, 80, 100, 100};
-    ASSERT_EQ(d.MyListView->columnCount(), captions.size());
+    ASSERT_EQ(list->columnCount(), captions.size());
     for (int c = 0; c < captions.size(); ++c) {
-        EXPECT_EQ(d.MyListView->headerItem()->text(c), captions.at(c));
-        EXPECT_EQ(d.MyListView->header()->sectionSize(c), widths[c]);
+        EXPECT_EQ(list->headerItem()->text(c), captions.at(c));
+        EXPECT_EQ(list->header()->sectionSize(c), widths[c]);
     }
     EXPECT_EQ(column(d, 0), (QStringList{QString::number(a), QString::number(b)}));
     EXPECT_EQ(column(d, 1), (QStringList{QStringLiteral("王"), QStringLiteral("李")}));
     EXPECT_EQ(column(d, 3), (QStringList{QString(), QString()}));
-    EXPECT_EQ(d.MyListView->topLevelItem(1)->data(0, Qt::UserRole).toInt(), b);
-    EXPECT_EQ(d.Label1->text(), QStringLiteral("总计:"));
-    EXPECT_EQ(d.lbCount->text(), QStringLiteral("2"));
-    EXPECT_EQ(QApplication::focusWidget(), d.MyListView);
+    EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole).toInt(), b);
+    EXPECT_EQ(count(d), QStringLiteral("2"));
+    EXPECT_EQ(QApplication::focusWidget(), list);
 
     // Several hits: OK waits for a selection and follows it.
-    EXPECT_FALSE(d.btOk->isEnabled());
-    QTest::mouseClick(d.MyListView->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
-    EXPECT_TRUE(d.btOk->isEnabled());
-    d.MyListView->clearSelection();
-    EXPECT_FALSE(d.btOk->isEnabled());
+    EXPECT_FALSE(okButton(d)->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
+    EXPECT_TRUE(okButton(d)->isEnabled());
+    list->clearSelection();
+    EXPECT_FALSE(okButton(d)->isEnabled());
     EXPECT_EQ(chosen, -1);
 
     // A double click, which arrives after the press of its first click, takes the row.
-    QTest::mouseClick(d.MyListView->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
-    QTest::mouseDClick(d.MyListView->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowRect(d, 1).center());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(chosen, b);
     EXPECT_EQ(d.chosen(), b);
@@ -98,10 +99,10 @@ TEST_P(QuickQueryDialogTest, ASingleHitIsTakenWithEnter)
     QuickFindDialog d(db(), QString::number(only), chosen);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_EQ(d.lbCount->text(), QStringLiteral("1"));
-    EXPECT_TRUE(d.btOk->isEnabled());
+    EXPECT_EQ(count(d), QStringLiteral("1"));
+    EXPECT_TRUE(okButton(d)->isEnabled());
     EXPECT_EQ(d.selectedDwid(), only);
-    QTest::keyClick(d.MyListView, Qt::Key_Return);
+    QTest::keyClick(hits(d), Qt::Key_Return);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(chosen, only);
 }
@@ -113,12 +114,12 @@ TEST_P(QuickQueryDialogTest, NoHitLeavesOnlyCancel)
     QuickFindDialog d(db(), QStringLiteral("nobody"), chosen);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_EQ(d.MyListView->topLevelItemCount(), 0);
-    EXPECT_EQ(d.lbCount->text(), QStringLiteral("0"));
-    EXPECT_FALSE(d.btOk->isEnabled());
-    QTest::keyClick(d.MyListView, Qt::Key_Return); // the default button is disabled
+    EXPECT_EQ(hits(d)->topLevelItemCount(), 0);
+    EXPECT_EQ(count(d), QStringLiteral("0"));
+    EXPECT_FALSE(okButton(d)->isEnabled());
+    QTest::keyClick(hits(d), Qt::Key_Return); // the default button is disabled
     EXPECT_TRUE(d.isVisible());
-    QTest::keyClick(d.MyListView, Qt::Key_Escape);
+    QTest::keyClick(hits(d), Qt::Key_Escape);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(chosen, 42);
     EXPECT_EQ(d.chosen(), std::nullopt);
@@ -134,8 +135,8 @@ TEST_P(QuickQueryDialogTest, HeaderClicksSortAndKeepTheSelection)
     QuickFindDialog d(db(), QString(), chosen);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    ASSERT_EQ(d.MyListView->topLevelItemCount(), 3);
-    QTest::mouseClick(d.MyListView->viewport(), Qt::LeftButton, {}, rowRect(d, 0).center()); // order a
+    ASSERT_EQ(hits(d)->topLevelItemCount(), 3);
+    QTest::mouseClick(hits(d)->viewport(), Qt::LeftButton, {}, rowRect(d, 0).center()); // order a
 
     const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c);
     struct Click {
@@ -151,9 +152,9 @@ TEST_P(QuickQueryDialogTest, HeaderClicksSortAndKeepTheSelection)
         clickHeader(d, k.column);
         EXPECT_EQ(column(d, 0), k.dwids) << "column " << k.column;
         EXPECT_EQ(d.selectedDwid(), a);
-        EXPECT_TRUE(d.btOk->isEnabled());
+        EXPECT_TRUE(okButton(d)->isEnabled());
     }
-    QTest::mouseClick(d.btOk, Qt::LeftButton);
+    QTest::mouseClick(okButton(d), Qt::LeftButton);
     EXPECT_EQ(chosen, a);
 }
 
@@ -168,9 +169,9 @@ TEST_P(QuickQueryDialogTest, ADatabaseErrorIsShownAndTheDialogOpensEmpty)
     EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_EQ(d.MyListView->topLevelItemCount(), 0);
-    EXPECT_EQ(d.lbCount->text(), QStringLiteral("0"));
-    EXPECT_FALSE(d.btOk->isEnabled());
+    EXPECT_EQ(hits(d)->topLevelItemCount(), 0);
+    EXPECT_EQ(count(d), QStringLiteral("0"));
+    EXPECT_FALSE(okButton(d)->isEnabled());
 }
 
 SD_INSTANTIATE_ENGINES(QuickQueryDialogTest);

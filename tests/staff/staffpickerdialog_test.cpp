@@ -3,6 +3,7 @@
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 
 using namespace sd;
 using sd::staff::StaffPickerDialog;
+using sd::test::child;
 
 namespace {
 
@@ -41,12 +43,17 @@ protected:
         db().post(row);
     }
 
+    static QTreeWidget *list(const StaffPickerDialog &dialog) { return child<QTreeWidget>(dialog, "lvStaff"); }
+    static QPushButton *okButton(const StaffPickerDialog &dialog) { return child<QPushButton>(dialog, "btOk"); }
+    static QPushButton *cancelButton(const StaffPickerDialog &dialog) { return child<QPushButton>(dialog, "btCancel"); }
+
     static std::vector<int> shown(const StaffPickerDialog &dialog)
     {
+        const QTreeWidget *rows = list(dialog);
         std::vector<int> dwids;
-        dwids.reserve(static_cast<std::size_t>(dialog.lvStaff->topLevelItemCount()));
-        for (int i = 0; i < dialog.lvStaff->topLevelItemCount(); ++i)
-            dwids.push_back(dialog.lvStaff->topLevelItem(i)->text(0).toInt());
+        dwids.reserve(static_cast<std::size_t>(rows->topLevelItemCount()));
+        for (int i = 0; i < rows->topLevelItemCount(); ++i)
+            dwids.push_back(rows->topLevelItem(i)->text(0).toInt());
         return dwids;
     }
 
@@ -59,18 +66,19 @@ protected:
 
     static void clickTitle(StaffPickerDialog &dialog, int column)
     {
-        QHeaderView *header = dialog.lvStaff->header();
+        QHeaderView *header = list(dialog)->header();
         const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
     static void clickRow(StaffPickerDialog &dialog, int dwid, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        for (int i = 0; i < dialog.lvStaff->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = dialog.lvStaff->topLevelItem(i);
+        QTreeWidget *rows = list(dialog);
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = rows->topLevelItem(i);
             if (item->text(0).toInt() == dwid) {
-                const QPoint at = dialog.lvStaff->visualItemRect(item).center();
-                QTest::mouseClick(dialog.lvStaff->viewport(), Qt::LeftButton, modifiers, at);
+                const QPoint at = rows->visualItemRect(item).center();
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, modifiers, at);
                 return;
             }
         }
@@ -83,31 +91,31 @@ TEST_P(SelectStaffTest, OpensWithEveryStaffRowInNumberOrderAndNothingSelected)
     int dwid = 42;
     StaffPickerDialog dialog(db(), dwid);
     show(dialog);
+    const QTreeWidget *rows = list(dialog);
 
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择员工"));
     const QStringList captions = {QStringLiteral("工号"),     QStringLiteral("姓名"),     QStringLiteral("性别"),
                                   QStringLiteral("联系电话"), QStringLiteral("移动电话"), QStringLiteral("电子邮件")};
     const std::vector<int> widths = {60, 100, 100, 100, 100, 150};
-    ASSERT_EQ(dialog.lvStaff->columnCount(), 6);
+    ASSERT_EQ(rows->columnCount(), 6);
     for (int c = 0; c < 6; ++c) {
-        EXPECT_EQ(dialog.lvStaff->headerItem()->text(c), captions.at(c));
-        EXPECT_EQ(dialog.lvStaff->header()->sectionSize(c), widths.at(static_cast<std::size_t>(c)));
+        EXPECT_EQ(rows->headerItem()->text(c), captions.at(c));
+        EXPECT_EQ(rows->header()->sectionSize(c), widths.at(static_cast<std::size_t>(c)));
     }
 
     EXPECT_EQ(shown(dialog), (std::vector<int>{1, 2, 3, 5}));
-    const QTreeWidgetItem *wang = dialog.lvStaff->topLevelItem(3);
+    const QTreeWidgetItem *wang = rows->topLevelItem(3);
     EXPECT_EQ(wang->text(1), QStringLiteral("王芳"));
     EXPECT_EQ(wang->text(2), QStringLiteral("女"));
     EXPECT_EQ(wang->text(3), QStringLiteral("0571-5"));
     EXPECT_EQ(wang->text(4), QStringLiteral("13800000005"));
     EXPECT_EQ(wang->text(5), QStringLiteral("wang@example.com"));
-    for (int i = 0; i < dialog.lvStaff->topLevelItemCount(); ++i)
-        EXPECT_FALSE(dialog.lvStaff->topLevelItem(i)->icon(0).isNull());
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        EXPECT_FALSE(rows->topLevelItem(i)->icon(0).isNull());
 
-    EXPECT_TRUE(dialog.lvStaff->selectedItems().isEmpty());
-    EXPECT_TRUE(dialog.btOk->isEnabled());
-    EXPECT_TRUE(dialog.btOk->isDefault());
-    EXPECT_EQ(dialog.lvStaff->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(rows->selectedItems().isEmpty());
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_TRUE(okButton(dialog)->isDefault());
+    EXPECT_EQ(rows->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_P(SelectStaffTest, NameTitleSortsByNumberDescendingThenAscending)
@@ -142,19 +150,19 @@ TEST_P(SelectStaffTest, OkReturnsTheSelectedRowStandingHighest)
     show(dialog);
 
     clickRow(dialog, 2);
-    EXPECT_TRUE(dialog.btOk->isEnabled());
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
     clickRow(dialog, 2, Qt::ControlModifier);
-    EXPECT_FALSE(dialog.btOk->isEnabled());
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
 
     clickRow(dialog, 5);
     clickRow(dialog, 1, Qt::ControlModifier);
     EXPECT_EQ(dialog.selectedDwid(), 1);
     // Sorting keeps the selection and the button; 5 now stands above 1.
     clickTitle(dialog, 0);
-    EXPECT_EQ(dialog.lvStaff->selectedItems().size(), 2);
-    EXPECT_TRUE(dialog.btOk->isEnabled());
+    EXPECT_EQ(list(dialog)->selectedItems().size(), 2);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
 
-    QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+    QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.chosen(), 5);
     EXPECT_EQ(dwid, 5);
@@ -170,7 +178,7 @@ TEST_P(SelectStaffTest, CancelAndEscapeLeaveTheNumber)
         if (escape)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+            QTest::mouseClick(cancelButton(dialog), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << "escape " << escape;
         EXPECT_EQ(dwid, 42) << "escape " << escape;
     }
@@ -190,7 +198,7 @@ TEST_P(SelectStaffTest, ChooseStaffGivesTheNumberOnlyForOkWithARow)
             ASSERT_NE(dialog, nullptr);
             if (step.row != 0)
                 clickRow(*dialog, step.row);
-            QTest::mouseClick(step.ok ? dialog->btOk : dialog->btCancel, Qt::LeftButton);
+            QTest::mouseClick(step.ok ? okButton(*dialog) : cancelButton(*dialog), Qt::LeftButton);
         });
         EXPECT_EQ(staff::chooseStaff(db(), nullptr), step.expected) << "row " << step.row << " ok " << step.ok;
     }

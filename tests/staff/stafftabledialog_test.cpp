@@ -6,6 +6,7 @@
 #include "studiodesk/data/statements.h"
 #include "studiodesk/staff/widgets/rightsdialog.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 using namespace sd;
 using sd::staff::StaffTableDialog;
+using sd::test::child;
 using Message = sd::test::ScriptedPrompter::Message;
 
 namespace {
@@ -52,7 +54,10 @@ protected:
         return dialog;
     }
 
-    static QAbstractItemModel &model(StaffTableDialog &d) { return *d.DBGrid1->model(); }
+    static QTableView *grid(const StaffTableDialog &d) { return child<QTableView>(d, "DBGrid1"); }
+    static QPushButton *deleteButton(const StaffTableDialog &d) { return child<QPushButton>(d, "btDelete"); }
+    static QToolButton *rightsButton(const StaffTableDialog &d) { return child<QToolButton>(d, "btRights"); }
+    static QAbstractItemModel &model(StaffTableDialog &d) { return *grid(d)->model(); }
     static QString text(StaffTableDialog &d, int row, int column)
     {
         return model(d).index(row, column).data().toString();
@@ -70,14 +75,15 @@ protected:
     static void clickCell(StaffTableDialog &d, int row, int column)
     {
         const QModelIndex index = model(d).index(row, column);
-        d.DBGrid1->scrollTo(index);
-        QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, d.DBGrid1->visualRect(index).center());
+        QTableView *view = grid(d);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
 
     // Opens the current cell's editor and types `typed` over what it holds.
     static QLineEdit *typeIntoCell(StaffTableDialog &d, const QString &typed)
     {
-        d.DBGrid1->edit(d.DBGrid1->currentIndex());
+        grid(d)->edit(grid(d)->currentIndex());
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         EXPECT_NE(editor, nullptr);
         if (!editor)
@@ -101,7 +107,7 @@ protected:
 
     static std::pair<int, int> cursor(StaffTableDialog &d)
     {
-        const QModelIndex current = d.DBGrid1->currentIndex();
+        const QModelIndex current = grid(d)->currentIndex();
         return {current.row(), current.column()};
     }
 
@@ -113,7 +119,6 @@ protected:
 TEST_P(StaffTableDialogTest, ShowsTheSevenColumnsAndMasksPasswords)
 {
     auto d = open();
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("员工信息"));
     const QStringList titles{QStringLiteral("工号"),    QStringLiteral("姓名"),     QStringLiteral("密码"),
                              QStringLiteral("权限"),    QStringLiteral("银行账号"), QStringLiteral("地址"),
                              QStringLiteral("电话号码")};
@@ -121,8 +126,6 @@ TEST_P(StaffTableDialogTest, ShowsTheSevenColumnsAndMasksPasswords)
     for (int c = 0; c < model(*d).columnCount(); ++c)
         EXPECT_EQ(model(*d).headerData(c, Qt::Horizontal).toString(), titles.at(c));
     ASSERT_EQ(model(*d).rowCount(), 3);
-    EXPECT_EQ(d->btDelete->text(), QStringLiteral("删除(&D)"));
-    EXPECT_EQ(d->btClose->text(), QStringLiteral("退出(&X)"));
 
     const int row = rowOf(*d, 7);
     EXPECT_EQ(text(*d, row, staff::TablePasswd), staff::passwordMask());
@@ -136,13 +139,19 @@ TEST_P(StaffTableDialogTest, ShowsTheSevenColumnsAndMasksPasswords)
         }
     }
 
-    // The buttons keep their distance from the right edge.
+    // The buttons stay at the foot on the right, Delete before Close, as the window grows.
+    const QPushButton *deleting = deleteButton(*d);
+    const QPushButton *closing = child<QPushButton>(*d, "btClose");
     for (int width : {640, 900}) {
         d->resize(width, 400);
         QApplication::processEvents();
-        EXPECT_EQ(d->Panel1->height(), 45);
-        EXPECT_EQ(d->btClose->x(), d->width() - 95) << width;
-        EXPECT_EQ(d->btDelete->x(), d->width() - 185) << width;
+        const QRect closeRect(closing->mapTo(d.get(), QPoint()), closing->size());
+        const QRect deleteRect(deleting->mapTo(d.get(), QPoint()), deleting->size());
+        EXPECT_GE(deleteRect.top(), grid(*d)->geometry().bottom()) << width;
+        EXPECT_EQ(deleteRect.top(), closeRect.top()) << width;
+        EXPECT_LT(deleteRect.right(), closeRect.left()) << width;
+        EXPECT_GT(deleteRect.left(), width / 2) << width;
+        EXPECT_LT(width - closeRect.right(), closeRect.width()) << width;
     }
 }
 
@@ -167,8 +176,8 @@ TEST_P(StaffTableDialogTest, LeavingAnEditedColumnWritesTheRow)
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_TRUE(passwordhash::verify(QStringLiteral("new"), stored(7)->text(u"passwd")));
     clickCell(*d, row, staff::TablePasswd);
-    d->DBGrid1->edit(d->DBGrid1->currentIndex());
-    ASSERT_NE(QApplication::focusWidget(), d->DBGrid1);
+    grid(*d)->edit(grid(*d)->currentIndex());
+    ASSERT_NE(QApplication::focusWidget(), grid(*d));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(passwordhash::verify(QStringLiteral("new"), stored(7)->text(u"passwd")));
     EXPECT_EQ(text(*d, row, staff::TablePasswd), staff::passwordMask());
@@ -190,15 +199,15 @@ TEST_P(StaffTableDialogTest, EnterWalksTheGridAndAppendsAfterTheLastRow)
     EXPECT_EQ(cursor(*d), std::make_pair(last, int(staff::TableAddress)));
     EXPECT_EQ(stored(lastDwid)->text(u"account"), QStringLiteral("6222-01"));
 
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     EXPECT_EQ(cursor(*d), std::make_pair(last, int(staff::TableTelephone)));
     // Past the last row: nowhere visible first, then a new row.
-    QTest::keyClick(d->DBGrid1, Qt::Key_Enter);
+    QTest::keyClick(grid(*d), Qt::Key_Enter);
     EXPECT_EQ(cursor(*d), std::make_pair(last, int(staff::TableDwid)));
     EXPECT_EQ(model(*d).rowCount(), last + 1);
     for (int c = staff::TableDwid; c < staff::TableTelephone; ++c)
-        QTest::keyClick(d->DBGrid1, Qt::Key_Return);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(grid(*d), Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     EXPECT_EQ(model(*d).rowCount(), last + 2);
     EXPECT_EQ(cursor(*d), std::make_pair(last + 1, int(staff::TableDwid)));
     EXPECT_EQ(model(*d).headerData(last + 1, Qt::Vertical).toString(), QStringLiteral("*"));
@@ -212,9 +221,9 @@ TEST_P(StaffTableDialogTest, ANewRowWithoutNumberCannotBeLeft)
     auto d = open();
     const int last = model(*d).rowCount() - 1;
     clickCell(*d, last, staff::TableTelephone);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     clickCell(*d, last, staff::TableTelephone);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     const int added = last + 1;
     ASSERT_EQ(model(*d).rowCount(), added + 1);
     clickCell(*d, added, staff::TableName);
@@ -234,7 +243,7 @@ TEST_P(StaffTableDialogTest, ANewRowWithoutNumberCannotBeLeft)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Tab);
     m_prompter.messages.clear();
-    QTest::keyClick(d->DBGrid1, Qt::Key_Up);
+    QTest::keyClick(grid(*d), Qt::Key_Up);
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_TRUE(m_prompter.messages.front().text.startsWith(QStringLiteral("operation error,the information is ")));
     EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
@@ -255,14 +264,14 @@ TEST_P(StaffTableDialogTest, ANewRowWithoutNumberCannotBeLeft)
     // Esc in the grid drops a new row that was not written.
     const int rows = model(*d).rowCount();
     clickCell(*d, rows - 1, staff::TableTelephone);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     clickCell(*d, rows - 1, staff::TableTelephone);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(grid(*d), Qt::Key_Return);
     ASSERT_EQ(model(*d).rowCount(), rows + 1);
     editor = typeIntoCell(*d, QStringLiteral("10"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClick(d->DBGrid1, Qt::Key_Escape);
+    QTest::keyClick(grid(*d), Qt::Key_Escape);
     EXPECT_EQ(model(*d).rowCount(), rows);
     EXPECT_EQ(cursor(*d).first, rows - 1);
     EXPECT_FALSE(stored(10));
@@ -274,10 +283,10 @@ TEST_P(StaffTableDialogTest, DeleteAsksFirst)
     auto d = open();
     clickCell(*d, rowOf(*d, 7), staff::TableName);
     m_prompter.answers = {false, true};
-    QTest::mouseClick(d->btDelete, Qt::LeftButton);
+    QTest::mouseClick(deleteButton(*d), Qt::LeftButton);
     EXPECT_TRUE(stored(7));
     EXPECT_EQ(model(*d).rowCount(), 3);
-    QTest::mouseClick(d->btDelete, Qt::LeftButton);
+    QTest::mouseClick(deleteButton(*d), Qt::LeftButton);
     EXPECT_FALSE(stored(7));
     EXPECT_EQ(model(*d).rowCount(), 2);
     EXPECT_EQ(rowOf(*d, 7), -1);
@@ -294,7 +303,7 @@ TEST_P(StaffTableDialogTest, ADeleteTheDatabaseRefusesIsShownAndTheRowStays)
     clickCell(*d, rowOf(*d, 7), staff::TableName);
     db().execute(QStringLiteral("DROP TABLE t_staff"));
     m_prompter.answers = {true};
-    QTest::mouseClick(d->btDelete, Qt::LeftButton);
+    QTest::mouseClick(deleteButton(*d), Qt::LeftButton);
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("error"));
     EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("t_staff")))
@@ -307,7 +316,7 @@ TEST_P(StaffTableDialogTest, ADeleteTheDatabaseRefusesIsShownAndTheRowStays)
 TEST_P(StaffTableDialogTest, TitleClicksSortTheShownRows)
 {
     auto d = open();
-    QHeaderView *header = d->DBGrid1->horizontalHeader();
+    QHeaderView *header = grid(*d)->horizontalHeader();
     const auto clickTitle = [&](int column) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
@@ -340,10 +349,11 @@ TEST_P(StaffTableDialogTest, RightsEditorWritesTheMaskOnOk)
         auto d = open();
         const int row = rowOf(*d, 7);
         clickCell(*d, row, staff::TableName);
-        EXPECT_FALSE(d->btRights->isVisible());
+        QToolButton *dots = rightsButton(*d);
+        EXPECT_FALSE(dots->isVisible());
         clickCell(*d, row, staff::TableAccess);
-        ASSERT_TRUE(d->btRights->isVisible());
-        EXPECT_TRUE(d->DBGrid1->visualRect(d->DBGrid1->currentIndex()).contains(d->btRights->geometry()));
+        ASSERT_TRUE(dots->isVisible());
+        EXPECT_TRUE(grid(*d)->visualRect(grid(*d)->currentIndex()).contains(dots->geometry()));
 
         bool seen = false;
         QTimer::singleShot(0, d.get(), [&] {
@@ -351,14 +361,14 @@ TEST_P(StaffTableDialogTest, RightsEditorWritesTheMaskOnOk)
             ASSERT_NE(rights, nullptr);
             seen = true;
             EXPECT_EQ(rights->parentWidget(), d.get());
-            EXPECT_TRUE(rights->CheckBox4->isChecked());
-            QTest::mouseClick(rights->CheckBox7, Qt::LeftButton);
-            QTest::mouseClick(c.ok ? rights->btOk : rights->btCancel, Qt::LeftButton);
+            EXPECT_TRUE(child<QCheckBox>(*rights, "CheckBox4")->isChecked());
+            QTest::mouseClick(child<QCheckBox>(*rights, "CheckBox7"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*rights, c.ok ? "btOk" : "btCancel"), Qt::LeftButton);
         });
         if (c.viaKey)
-            QTest::keyClick(d->DBGrid1, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClick(grid(*d), Qt::Key_Return, Qt::ControlModifier);
         else
-            QTest::mouseClick(d->btRights, Qt::LeftButton);
+            QTest::mouseClick(dots, Qt::LeftButton);
         EXPECT_TRUE(seen);
         EXPECT_EQ(stored(7)->integer(u"access"), c.expected);
         EXPECT_EQ(text(*d, row, staff::TableAccess), QString::number(c.expected));

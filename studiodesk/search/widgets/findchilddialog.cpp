@@ -1,97 +1,91 @@
 #include "studiodesk/search/widgets/findchilddialog.h"
 
 #include "studiodesk/core/command.h"
+#include "studiodesk/ui/dialogframe.h"
+#include "studiodesk/ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace sd::search {
 
 namespace {
 
-constexpr int kClientWidth = 447;
-constexpr int kClientHeight = 95;
-constexpr int kMargin = 8;
-constexpr int kRowTop = 14;
-constexpr int kLabelWidth = 56;
-constexpr int kComboWidth = 130;
-constexpr int kComboHeight = 20;
-constexpr int kSecondColumn = 230;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight - 4;
+// Room in each combo box for this many characters, about the width the form gave them,
+// whatever their items hold.
+constexpr int kComboChars = 16;
+
+QComboBox *comboBox(const QString &name, const QStringList &items, int current, QWidget *parent)
+{
+    auto *box = named<QComboBox>(name, parent);
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentIndex(current);
+    box->setMinimumContentsLength(kComboChars);
+    return box;
+}
 
 } // namespace
 
 FindChildDialog::FindChildDialog(data::Database &db, QWidget *owner) : QDialog(owner), m_db(db)
 {
-    setObjectName(QStringLiteral("fmQueryChild"));
-    setWindowTitle(QStringLiteral("查找"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    ui::frameDialog(*this, QStringLiteral("fmQueryChild"), QStringLiteral("查找"));
 
-    Label1 = new QLabel(QStringLiteral("宝宝年龄"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(2 * kMargin, kRowTop, kLabelWidth, kComboHeight);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(false);
-    ComboBox1->addItems(ageGroupItems());
-    ComboBox1->setCurrentIndex(static_cast<int>(AgeGroup::Days100));
-    ComboBox1->setGeometry(2 * kMargin + kLabelWidth, kRowTop, kComboWidth, kComboHeight);
-    Label1->setBuddy(ComboBox1);
+    QLabel *ageLabel = label(QStringLiteral("Label1"), QStringLiteral("宝宝年龄"), this);
+    m_ageCombo = comboBox(QStringLiteral("ComboBox1"), ageGroupItems(), static_cast<int>(AgeGroup::Days100), this);
+    ageLabel->setBuddy(m_ageCombo);
 
-    Label2 = new QLabel(QStringLiteral("宝宝性别"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(kSecondColumn, kRowTop, kLabelWidth, kComboHeight);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(false);
-    ComboBox2->addItems(sexItems());
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setGeometry(kSecondColumn + kLabelWidth, kRowTop, kComboWidth, kComboHeight);
-    Label2->setBuddy(ComboBox2);
+    QLabel *sexLabel = label(QStringLiteral("Label2"), QStringLiteral("宝宝性别"), this);
+    m_sexCombo = comboBox(QStringLiteral("ComboBox2"), sexItems(), -1, this);
+    sexLabel->setBuddy(m_sexCombo);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("只显示照片还未删除的记录"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(false);
-    CheckBox1->setGeometry(2 * kMargin, kButtonTop + 4, 220, kComboHeight);
+    m_onlyWithPhotosCheck =
+        named<QCheckBox>(QStringLiteral("CheckBox1"), QStringLiteral("只显示照片还未删除的记录"), this);
+    m_onlyWithPhotosCheck->setChecked(false);
 
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    const int cancelLeft = kClientWidth - kMargin - kButtonWidth;
-    btCancel->setGeometry(cancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    btOk->setGeometry(cancelLeft - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    connect(buttons.ok, &QPushButton::clicked, this, guarded(this, &FindChildDialog::searchAndAccept));
 
-    connect(btOk, &QPushButton::clicked, this, guarded(this, &FindChildDialog::btOkClick));
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The age and the sex side by side; below them the check box, and the buttons on the right.
+    auto *criteriaRow = new QHBoxLayout;
+    criteriaRow->addWidget(ageLabel);
+    criteriaRow->addWidget(m_ageCombo);
+    criteriaRow->addStretch();
+    criteriaRow->addWidget(sexLabel);
+    criteriaRow->addWidget(m_sexCombo);
+    auto *footRow = new QHBoxLayout;
+    footRow->addWidget(m_onlyWithPhotosCheck);
+    footRow->addStretch();
+    footRow->addWidget(buttons.box);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(criteriaRow);
+    layout->addLayout(footRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    ComboBox1->setFocus();
+    m_ageCombo->setFocus();
 }
 
 FindCriteria FindChildDialog::criteria() const
 {
     FindCriteria c;
-    const int age = ComboBox1->currentIndex();
+    const int age = m_ageCombo->currentIndex();
     if (age >= 0 && age < kAgeGroupCount)
         c.age = static_cast<AgeGroup>(age);
-    if (ComboBox2->currentIndex() >= 0)
-        c.sex = ComboBox2->currentText();
+    if (m_sexCombo->currentIndex() >= 0)
+        c.sex = m_sexCombo->currentText();
     return c;
 }
 
 bool FindChildDialog::onlyWithPhotos() const
 {
-    return CheckBox1->isChecked();
+    return m_onlyWithPhotosCheck->isChecked();
 }
 
-void FindChildDialog::btOkClick()
+void FindChildDialog::searchAndAccept()
 {
     m_found = findOrders(m_db, criteria());
     accept();

@@ -8,8 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 namespace sd::search {
 
@@ -25,22 +23,17 @@ public:
     // Whether only orders whose photo folder still exists are to be listed.
     bool onlyWithPhotos() const;
     // The orders OK found, newest shoot first; empty before OK.
-    const QList<int> &OrderQuery() const { return m_found; }
-
-    QLabel *Label1;
-    QComboBox *ComboBox1;
-    QLabel *Label2;
-    QComboBox *ComboBox2;
-    QCheckBox *CheckBox1;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
-    // Runs the search and closes with OK. A database error leaves the dialog open and
-    // reaches the caller's handler.
-    void btOkClick();
+    const QList<int> &foundOrders() const { return m_found; }
 
 private:
+    // Runs the search and closes with OK. A database error leaves the dialog open and
+    // reaches the caller's handler.
+    void searchAndAccept();
+
     data::Database &m_db;
+    QComboBox *m_ageCombo = nullptr;
+    QComboBox *m_sexCombo = nullptr;
+    QCheckBox *m_onlyWithPhotosCheck = nullptr;
     QList<int> m_found;
 };
 

@@ -1,14 +1,19 @@
 #include "studiodesk/search/widgets/quickfinddialog.h"
 
 #include "studiodesk/core/command.h"
+#include "studiodesk/ui/dialogframe.h"
+#include "studiodesk/ui/named.h"
 #include "studiodesk/ui/reorder.h"
 #include "studiodesk/ui/reportlist.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -16,67 +21,62 @@ namespace sd::search {
 
 namespace {
 
-constexpr int kClientWidth = 650;
-constexpr int kClientHeight = 309;
+// Room for the five columns at their widths, and for about ten rows.
+constexpr int kListWidth = 650;
 constexpr int kListHeight = 221;
-constexpr int kMargin = 8;
-constexpr int kLineTop = kListHeight + kMargin;
-constexpr int kLabelTop = kLineTop + 12;
-constexpr int kLabelHeight = 16;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight;
 
 } // namespace
 
 QuickFindDialog::QuickFindDialog(data::Database &db, const QString &searchText, int &orderDwid, QWidget *owner)
     : QDialog(owner), m_orderDwid(orderDwid)
 {
-    setObjectName(QStringLiteral("fmQuickQuery"));
-    setWindowTitle(QStringLiteral("快速查找"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    ui::frameDialog(*this, QStringLiteral("fmQuickQuery"), QStringLiteral("快速查找"));
 
-    MyListView = new QTreeWidget(this);
-    MyListView->setObjectName(QStringLiteral("MyListView"));
-    MyListView->setGeometry(0, 0, kClientWidth, kListHeight);
-    setUpReportList(*MyListView, kQuickHitColumnCount, quickHitColumnCaption, quickHitColumnWidth,
+    m_hitList = new QTreeWidget(this);
+    m_hitList->setObjectName(QStringLiteral("MyListView"));
+    m_hitList->setMinimumSize(kListWidth, kListHeight);
+    setUpReportList(*m_hitList, kQuickHitColumnCount, quickHitColumnCaption, quickHitColumnWidth,
                     QAbstractItemView::SingleSelection);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(kMargin, kLineTop, kClientWidth - 2 * kMargin, 2);
 
-    Label1 = new QLabel(QStringLiteral("总计:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(2 * kMargin, kLabelTop, 40, kLabelHeight);
-    lbCount = new QLabel(this);
-    lbCount->setObjectName(QStringLiteral("lbCount"));
-    lbCount->setGeometry(2 * kMargin + 40, kLabelTop, 120, kLabelHeight);
+    QLabel *totalLabel = label(QStringLiteral("Label1"), QStringLiteral("总计:"), this);
+    m_countLabel = label(QStringLiteral("lbCount"), QString(), this);
 
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    const int cancelLeft = kClientWidth - kMargin - kButtonWidth;
-    btCancel->setGeometry(cancelLeft, kButtonTop, kButtonWidth, kButtonHeight);
-    btOk->setGeometry(cancelLeft - kMargin - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    m_okButton = buttons.ok;
 
-    connect(MyListView->header(), &QHeaderView::sectionClicked, this, &QuickFindDialog::MyListViewColumnClick);
-    connect(MyListView, &QTreeWidget::itemSelectionChanged, this, &QuickFindDialog::MyListViewSelectItem);
-    connect(MyListView, &QTreeWidget::itemDoubleClicked, this, &QuickFindDialog::MyListViewDblClick);
-    connect(btOk, &QPushButton::clicked, this, &QuickFindDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_hitList->header(), &QHeaderView::sectionClicked, this, &QuickFindDialog::sortByColumn);
+    connect(m_hitList, &QTreeWidget::itemSelectionChanged, this, &QuickFindDialog::enableOkForSelection);
+    connect(m_hitList, &QTreeWidget::itemDoubleClicked, this, &QuickFindDialog::takeDoubleClickedRow);
+    connect(m_okButton, &QPushButton::clicked, this, &QuickFindDialog::acceptSelectedOrder);
 
-    btOk->setEnabled(false);
-    FormCreate(db, searchText);
-    MyListView->setFocus();
+    // The list fills the window edge to edge; below it, under a line, the count and then
+    // the buttons on the right.
+    auto *count = new QHBoxLayout;
+    count->addWidget(totalLabel);
+    count->addWidget(m_countLabel);
+    count->addStretch();
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    auto *foot = new QVBoxLayout;
+    foot->setContentsMargins(margin, 0, margin, margin);
+    foot->addWidget(line);
+    foot->addLayout(count);
+    foot->addWidget(buttons.box);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_hitList);
+    layout->addLayout(foot);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_okButton->setEnabled(false);
+    listHits(db, searchText);
+    m_hitList->setFocus();
 }
 
-void QuickFindDialog::FormCreate(data::Database &db, const QString &searchText)
+void QuickFindDialog::listHits(data::Database &db, const QString &searchText)
 {
     // A failed search is shown at once; the dialog then opens without rows.
     QuickQueryResult result;
@@ -91,37 +91,37 @@ void QuickFindDialog::FormCreate(data::Database &db, const QString &searchText)
         item->setData(0, Qt::UserRole, hit.dwid);
         items.append(item);
     }
-    MyListView->addTopLevelItems(items);
-    lbCount->setText(QString::number(m_hits.size()));
+    m_hitList->addTopLevelItems(items);
+    m_countLabel->setText(QString::number(m_hits.size()));
     if (result.selectSingleHit)
-        MyListView->setCurrentItem(items.front()); // selects it, which enables btOk
+        m_hitList->setCurrentItem(items.front()); // selects it, which enables OK
 }
 
 std::optional<int> QuickFindDialog::selectedDwid() const
 {
-    const QList<QTreeWidgetItem *> selected = MyListView->selectedItems();
+    const QList<QTreeWidgetItem *> selected = m_hitList->selectedItems();
     if (selected.isEmpty())
         return std::nullopt;
     return selected.front()->data(0, Qt::UserRole).toInt();
 }
 
-void QuickFindDialog::MyListViewColumnClick(int column)
+void QuickFindDialog::sortByColumn(int column)
 {
-    reorderTopLevelItems(*MyListView, m_sort.click(column, m_hits), m_hits);
+    reorderTopLevelItems(*m_hitList, m_sort.click(column, m_hits), m_hits);
 }
 
-void QuickFindDialog::MyListViewSelectItem()
+void QuickFindDialog::enableOkForSelection()
 {
-    btOk->setEnabled(!MyListView->selectedItems().isEmpty());
+    m_okButton->setEnabled(!m_hitList->selectedItems().isEmpty());
 }
 
-void QuickFindDialog::MyListViewDblClick()
+void QuickFindDialog::takeDoubleClickedRow()
 {
-    if (btOk->isEnabled())
-        btOk->click();
+    if (m_okButton->isEnabled())
+        m_okButton->click();
 }
 
-void QuickFindDialog::btOkClick()
+void QuickFindDialog::acceptSelectedOrder()
 {
     m_chosen = selectedDwid();
     if (!m_chosen)

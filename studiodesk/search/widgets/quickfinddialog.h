@@ -29,19 +29,16 @@ public:
     // The order number of the selected row; nullopt when none is selected.
     std::optional<int> selectedDwid() const;
 
-    QTreeWidget *MyListView;
-    QLabel *Label1;
-    QLabel *lbCount;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
 private:
-    void FormCreate(data::Database &db, const QString &searchText);
-    void MyListViewColumnClick(int column);
-    void MyListViewSelectItem();
-    void MyListViewDblClick();
-    void btOkClick();
+    void listHits(data::Database &db, const QString &searchText);
+    void sortByColumn(int column);
+    void enableOkForSelection();
+    void takeDoubleClickedRow();
+    void acceptSelectedOrder();
 
+    QTreeWidget *m_hitList = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QPushButton *m_okButton = nullptr;
     int &m_orderDwid;
     std::optional<int> m_chosen;
     // The hits in display order, beside the list's items.

@@ -1,12 +1,12 @@
 #include "studiodesk/staff/widgets/rightsdialog.h"
 
 #include "studiodesk/ui/artwork.h"
+#include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/named.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,91 +37,67 @@ QCheckBox *box(int index, bool ticked, QWidget *parent)
 
 RightsDialog::RightsDialog(std::uint32_t &mask, QWidget *owner) : QDialog(owner), m_mask(mask)
 {
-    setObjectName(QStringLiteral("fmRights"));
-    setWindowTitle(QStringLiteral("权限管理"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::frameDialog(*this, QStringLiteral("fmRights"), QStringLiteral("权限管理"));
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("基本"));
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto *generalPage = new QWidget(pages);
+    generalPage->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(generalPage, QStringLiteral("基本"));
 
-    Image1 = label(QStringLiteral("Image1"), QString(), TabSheet1);
-    Image1->setPixmap(artwork::loginPicture());
-    Image1->setFixedSize(63, 54);
+    QLabel *picture = label(QStringLiteral("Image1"), QString(), generalPage);
+    picture->setPixmap(artwork::loginPicture());
+    picture->setFixedSize(63, 54);
 
-    Bevel1 = separator(QStringLiteral("Bevel1"), TabSheet1);
-    Label1 = label(QStringLiteral("Label1"), managementGroupCaption(), TabSheet1);
-    Bevel2 = separator(QStringLiteral("Bevel2"), TabSheet1);
-    Label2 = label(QStringLiteral("Label2"), otherRightsGroupCaption(), TabSheet1);
+    QFrame *managementLine = separator(QStringLiteral("Bevel1"), generalPage);
+    QLabel *managementLabel = label(QStringLiteral("Label1"), managementGroupCaption(), generalPage);
+    QFrame *otherLine = separator(QStringLiteral("Bevel2"), generalPage);
+    QLabel *otherLabel = label(QStringLiteral("Label2"), otherRightsGroupCaption(), generalPage);
 
     const RightsTicks ticks = ticksFromMask(mask);
-    CheckBox1 = box(0, ticks[0], TabSheet1);
-    CheckBox2 = box(1, ticks[1], TabSheet1);
-    CheckBox3 = box(2, ticks[2], TabSheet1);
-    CheckBox4 = box(3, ticks[3], TabSheet1);
-    CheckBox5 = box(4, ticks[4], TabSheet1);
-    CheckBox6 = box(5, ticks[5], TabSheet1);
-    CheckBox7 = box(6, ticks[6], TabSheet1);
+    for (std::size_t i = 0; i < m_rightBoxes.size(); ++i)
+        m_rightBoxes[i] = box(static_cast<int>(i), ticks[i], generalPage);
 
-    btOk = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    connect(btOk, &QPushButton::clicked, this, &RightsDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
+    connect(buttons.ok, &QPushButton::clicked, this, &RightsDialog::acceptTickedRights);
 
     // Two boxes side by side per line, each group under its separator and label.
-    auto *grid = new QGridLayout(TabSheet1);
-    grid->addWidget(Image1, 0, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(Bevel1, 1, 0, 1, 2);
-    grid->addWidget(Label1, 2, 0, 1, 2);
-    grid->addWidget(CheckBox1, 3, 0);
-    grid->addWidget(CheckBox2, 3, 1);
-    grid->addWidget(CheckBox3, 4, 0);
-    grid->addWidget(Bevel2, 5, 0, 1, 2);
-    grid->addWidget(Label2, 6, 0, 1, 2);
-    grid->addWidget(CheckBox4, 7, 0);
-    grid->addWidget(CheckBox5, 7, 1);
-    grid->addWidget(CheckBox6, 8, 0);
-    grid->addWidget(CheckBox7, 8, 1);
+    auto *grid = new QGridLayout(generalPage);
+    grid->addWidget(picture, 0, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(managementLine, 1, 0, 1, 2);
+    grid->addWidget(managementLabel, 2, 0, 1, 2);
+    grid->addWidget(m_rightBoxes[0], 3, 0);
+    grid->addWidget(m_rightBoxes[1], 3, 1);
+    grid->addWidget(m_rightBoxes[2], 4, 0);
+    grid->addWidget(otherLine, 5, 0, 1, 2);
+    grid->addWidget(otherLabel, 6, 0, 1, 2);
+    grid->addWidget(m_rightBoxes[3], 7, 0);
+    grid->addWidget(m_rightBoxes[4], 7, 1);
+    grid->addWidget(m_rightBoxes[5], 8, 0);
+    grid->addWidget(m_rightBoxes[6], 8, 1);
     grid->setColumnMinimumWidth(0, 120);
     grid->setColumnMinimumWidth(1, 120);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addLayout(buttons);
+    layout->addWidget(pages);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *previous = PageControl1;
-    for (QCheckBox *b : boxes()) {
+    QWidget *previous = pages;
+    for (QCheckBox *b : m_rightBoxes) {
         setTabOrder(previous, b);
         previous = b;
     }
-    setTabOrder(previous, btOk);
-    setTabOrder(btOk, btCancel);
-    CheckBox1->setFocus(Qt::OtherFocusReason);
+    setTabOrder(previous, buttons.ok);
+    setTabOrder(buttons.ok, buttons.cancel);
+    m_rightBoxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
-std::array<QCheckBox *, kRightsBoxCount> RightsDialog::boxes() const
-{
-    return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
-}
-
-void RightsDialog::btOkClick()
+void RightsDialog::acceptTickedRights()
 {
     RightsTicks ticks{};
-    const std::array<QCheckBox *, kRightsBoxCount> all = boxes();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        ticks[i] = all[i]->isChecked();
+    for (std::size_t i = 0; i < m_rightBoxes.size(); ++i)
+        ticks[i] = m_rightBoxes[i]->isChecked();
     m_mask = maskFromTicks(ticks);
     accept();
 }

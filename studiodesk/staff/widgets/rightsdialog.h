@@ -9,10 +9,6 @@
 #include <optional>
 
 class QCheckBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QTabWidget;
 
 namespace sd::staff {
 
@@ -24,31 +20,12 @@ class RightsDialog final : public QDialog {
 public:
     RightsDialog(std::uint32_t &mask, QWidget *owner = nullptr);
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;
-    QLabel *Image1;
-    QFrame *Bevel1;
-    QLabel *Label1; // "管理模块"
-    QFrame *Bevel2;
-    QLabel *Label2; // "其他权限"
-    // In bit order, which is also the tab order: 1, 2, 4, 8, 128, 256, 8192.
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    QCheckBox *CheckBox3;
-    QCheckBox *CheckBox4;
-    QCheckBox *CheckBox5;
-    QCheckBox *CheckBox6;
-    QCheckBox *CheckBox7;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
-    // The boxes in bit order.
-    std::array<QCheckBox *, kRightsBoxCount> boxes() const;
-
-    void btOkClick();
-
 private:
+    void acceptTickedRights();
+
     std::uint32_t &m_mask;
+    // In bit order, which is also the tab order: 1, 2, 4, 8, 128, 256, 8192.
+    std::array<QCheckBox *, kRightsBoxCount> m_rightBoxes{};
 };
 
 // Shows the editor modally on `mask`; the new mask for OK, nullopt for Cancel.

@@ -2,23 +2,23 @@
 
 #include "studiodesk/data/statements.h"
 #include "studiodesk/ui/artwork.h"
+#include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/reorder.h"
 #include "studiodesk/ui/reportlist.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace sd::staff {
 
 namespace {
 
-constexpr int kClientWidth = 554;
-constexpr int kClientHeight = 272;
+// Room for the six columns at their widths, and for about ten rows.
+constexpr int kListWidth = 554;
 constexpr int kListHeight = 217;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonGap = 8;
 // The one small picture every row carries: a person.
 constexpr int kRowImage = 12;
 
@@ -27,37 +27,36 @@ constexpr int kRowImage = 12;
 StaffPickerDialog::StaffPickerDialog(data::Database &db, int &staffDwid, QWidget *owner)
     : QDialog(owner), m_staffDwid(staffDwid)
 {
-    setObjectName(QStringLiteral("fmSelectStaff"));
-    setWindowTitle(QStringLiteral("选择员工"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    ui::frameDialog(*this, QStringLiteral("fmSelectStaff"), QStringLiteral("选择员工"));
 
-    lvStaff = new QTreeWidget(this);
-    lvStaff->setObjectName(QStringLiteral("lvStaff"));
-    lvStaff->setGeometry(0, 0, kClientWidth, kListHeight);
-    setUpReportList(*lvStaff, kStaffColumnCount, staffColumnCaption, staffColumnWidth,
+    m_staffList = new QTreeWidget(this);
+    m_staffList->setObjectName(QStringLiteral("lvStaff"));
+    m_staffList->setMinimumSize(kListWidth, kListHeight);
+    setUpReportList(*m_staffList, kStaffColumnCount, staffColumnCaption, staffColumnWidth,
                     QAbstractItemView::ExtendedSelection);
 
-    btOk = new QPushButton(QStringLiteral("确定"), this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("取消"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    const int buttonTop = kListHeight + (kClientHeight - kListHeight - kButtonHeight) / 2;
-    const int cancelLeft = kClientWidth - kButtonGap - kButtonWidth;
-    btCancel->setGeometry(cancelLeft, buttonTop, kButtonWidth, kButtonHeight);
-    btOk->setGeometry(cancelLeft - kButtonGap - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    m_okButton = buttons.ok;
 
-    connect(lvStaff->header(), &QHeaderView::sectionClicked, this, &StaffPickerDialog::lvStaffColumnClick);
-    connect(lvStaff, &QTreeWidget::itemSelectionChanged, this, &StaffPickerDialog::lvStaffSelectItem);
-    connect(btOk, &QPushButton::clicked, this, &StaffPickerDialog::btOkClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_staffList->header(), &QHeaderView::sectionClicked, this, &StaffPickerDialog::sortByColumn);
+    connect(m_staffList, &QTreeWidget::itemSelectionChanged, this, &StaffPickerDialog::enableOkForSelection);
+    connect(m_okButton, &QPushButton::clicked, this, &StaffPickerDialog::acceptSelectedStaff);
 
-    FormCreate(db);
+    // The list fills the window edge to edge; the buttons stand at its foot on the right.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    auto *foot = new QVBoxLayout;
+    foot->setContentsMargins(margin, 0, margin, margin);
+    foot->addWidget(buttons.box);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_staffList);
+    layout->addLayout(foot);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    fillList(db);
 }
 
-void StaffPickerDialog::FormCreate(data::Database &db)
+void StaffPickerDialog::fillList(data::Database &db)
 {
     m_rows = staffRows(data::staffOrdered(db));
     const QIcon icon = artwork::image(kRowImage);
@@ -71,34 +70,34 @@ void StaffPickerDialog::FormCreate(data::Database &db)
         item->setData(0, Qt::UserRole, row.dwid);
         items.append(item);
     }
-    lvStaff->addTopLevelItems(items);
+    m_staffList->addTopLevelItems(items);
     // Nothing is selected yet, and OK still closes: with no number, which the caller
     // takes as "keep what the box holds".
-    btOk->setEnabled(true);
-    lvStaff->setFocus();
+    m_okButton->setEnabled(true);
+    m_staffList->setFocus();
 }
 
 std::optional<int> StaffPickerDialog::selectedDwid() const
 {
-    for (int i = 0; i < lvStaff->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = lvStaff->topLevelItem(i);
+    for (int i = 0; i < m_staffList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_staffList->topLevelItem(i);
         if (item->isSelected())
             return item->data(0, Qt::UserRole).toInt();
     }
     return std::nullopt;
 }
 
-void StaffPickerDialog::lvStaffColumnClick(int column)
+void StaffPickerDialog::sortByColumn(int column)
 {
-    reorderTopLevelItems(*lvStaff, m_sort.click(column, m_rows), m_rows);
+    reorderTopLevelItems(*m_staffList, m_sort.click(column, m_rows), m_rows);
 }
 
-void StaffPickerDialog::lvStaffSelectItem()
+void StaffPickerDialog::enableOkForSelection()
 {
-    btOk->setEnabled(!lvStaff->selectedItems().isEmpty());
+    m_okButton->setEnabled(!m_staffList->selectedItems().isEmpty());
 }
 
-void StaffPickerDialog::btOkClick()
+void StaffPickerDialog::acceptSelectedStaff()
 {
     m_chosen = selectedDwid();
     if (m_chosen)

@@ -29,16 +29,14 @@ public:
     // selected.
     std::optional<int> selectedDwid() const;
 
-    QTreeWidget *lvStaff;
-    QPushButton *btOk;
-    QPushButton *btCancel;
-
 private:
-    void FormCreate(data::Database &db);
-    void lvStaffColumnClick(int column);
-    void lvStaffSelectItem();
-    void btOkClick();
+    void fillList(data::Database &db);
+    void sortByColumn(int column);
+    void enableOkForSelection();
+    void acceptSelectedStaff();
 
+    QTreeWidget *m_staffList = nullptr;
+    QPushButton *m_okButton = nullptr;
     int &m_staffDwid;
     std::optional<int> m_chosen;
     // The rows in display order, beside the list's items.

@@ -2,10 +2,13 @@
 
 #include "studiodesk/core/command.h"
 #include "studiodesk/staff/widgets/rightsdialog.h"
+#include "studiodesk/ui/dialogframe.h"
 
 #include <QAbstractTableModel>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -26,12 +29,6 @@ namespace sd::staff {
 
 namespace {
 
-constexpr int kPanelHeight = 45;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonTop = 10;
-constexpr int kCloseFromRight = 95;
-constexpr int kDeleteFromRight = 185;
 constexpr int kDefaultWidthChars = 8;
 constexpr int kRightsButtonWidth = 20;
 
@@ -46,8 +43,8 @@ bool isEnter(const QKeyEvent *event)
 // calls, bracketing the structural ones, so the view never sees rows that are not there.
 class StaffGridModel final : public QAbstractTableModel, public StaffTable::Observer {
 public:
-    StaffGridModel(StaffTable &table, StaffTableDialog *power)
-        : QAbstractTableModel(power), m_table(table), m_power(power)
+    StaffGridModel(StaffTable &table, StaffTableDialog *dialog)
+        : QAbstractTableModel(dialog), m_table(table), m_dialog(dialog)
     {
         m_table.setObserver(this);
     }
@@ -132,7 +129,7 @@ public:
     {
         endInsertRows();
         m_changing = false;
-        m_power->syncCursor();
+        m_dialog->syncCursor();
     }
     void rowAboutToBeRemoved(int row) override
     {
@@ -143,7 +140,7 @@ public:
     {
         endRemoveRows();
         m_changing = false;
-        m_power->syncCursor();
+        m_dialog->syncCursor();
     }
     void rowsAboutToBeReordered() override
     {
@@ -165,12 +162,12 @@ public:
         if (m_table.rowCount() > 0)
             Q_EMIT headerDataChanged(Qt::Vertical, 0, m_table.rowCount() - 1);
         if (!m_changing)
-            m_power->syncCursor();
+            m_dialog->syncCursor();
     }
 
 private:
     StaffTable &m_table;
-    StaffTableDialog *m_power;
+    StaffTableDialog *m_dialog;
     bool m_changing = false;
 };
 
@@ -179,7 +176,7 @@ private:
 // never touches the stored hash.
 class StaffGridDelegate final : public QStyledItemDelegate {
 public:
-    explicit StaffGridDelegate(StaffTableDialog *power) : QStyledItemDelegate(power), m_power(power) {}
+    explicit StaffGridDelegate(StaffTableDialog *dialog) : QStyledItemDelegate(dialog), m_dialog(dialog) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -249,10 +246,10 @@ protected:
                 // carries out the grid's Enter rule; Ctrl+Enter is the "...".
                 runCommand([&] {
                     if (key->modifiers().testFlag(Qt::ControlModifier) && m_editorColumn == TableAccess)
-                        m_power->DBGrid1EditButtonClick();
+                        m_dialog->editCurrentRights();
                     else {
                         finishEditing();
-                        m_power->DBGrid1Enter();
+                        m_dialog->advanceOnEnter();
                     }
                 });
                 return true;
@@ -262,7 +259,7 @@ protected:
     }
 
 private:
-    StaffTableDialog *m_power;
+    StaffTableDialog *m_dialog;
     mutable QPointer<QWidget> m_editor;
     mutable int m_editorColumn = -1;
 };
@@ -271,7 +268,7 @@ private:
 // may be refused; Enter, Esc and Ctrl+Enter carry the table's own rules.
 class StaffGrid final : public QTableView {
 public:
-    explicit StaffGrid(StaffTableDialog *power) : QTableView(power), m_power(power) {}
+    explicit StaffGrid(StaffTableDialog *dialog) : QTableView(dialog), m_dialog(dialog) {}
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -280,17 +277,17 @@ protected:
         if (isEnter(event)) {
             runCommand([&] {
                 if (event->modifiers().testFlag(Qt::ControlModifier) && current.column() == TableAccess)
-                    m_power->DBGrid1EditButtonClick();
+                    m_dialog->editCurrentRights();
                 else
-                    m_power->DBGrid1Enter();
+                    m_dialog->advanceOnEnter();
             });
             // Taken here: passed on, it would press the dialog's buttons.
             event->accept();
             return;
         }
         if (event->key() == Qt::Key_Escape) {
-            m_power->m_table->cancel();
-            m_power->syncCursor();
+            m_dialog->m_table->cancel();
+            m_dialog->syncCursor();
             event->accept();
             return;
         }
@@ -318,19 +315,19 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
     {
         QTableView::currentChanged(current, previous);
-        runCommand([&] { m_power->gridCurrentChanged(current); });
+        runCommand([&] { m_dialog->gridCurrentChanged(current); });
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QTableView::resizeEvent(event);
-        m_power->placeRightsButton();
+        m_dialog->placeRightsButton();
     }
 
     void scrollContentsBy(int dx, int dy) override
     {
         QTableView::scrollContentsBy(dx, dy);
-        m_power->placeRightsButton();
+        m_dialog->placeRightsButton();
     }
 
 private:
@@ -338,71 +335,75 @@ private:
     bool moveAllowed(const QModelIndex &target)
     {
         bool moved = false;
-        runCommand([&] { moved = m_power->mayMoveTo(target); });
+        runCommand([&] { moved = m_dialog->mayMoveTo(target); });
         return moved;
     }
 
-    StaffTableDialog *m_power;
+    StaffTableDialog *m_dialog;
 };
 
 StaffTableDialog::StaffTableDialog(data::Database &db, QWidget *owner)
     : QDialog(owner), m_table(std::make_unique<StaffTable>(db))
 {
-    setObjectName(QStringLiteral("fmPower"));
-    setWindowTitle(QStringLiteral("员工信息"));
+    ui::frameDialog(*this, QStringLiteral("fmPower"), QStringLiteral("员工信息"), ui::Sizing::Resizable);
     resize(820, 440);
 
     m_grid = new StaffGrid(this);
-    DBGrid1 = m_grid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new StaffGridModel(*m_table, this);
     m_delegate = new StaffGridDelegate(this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setItemDelegate(m_delegate);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            guarded(this, &StaffTableDialog::DBGrid1TitleClick));
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, &StaffTableDialog::placeRightsButton);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            guarded(this, &StaffTableDialog::sortByColumn));
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &StaffTableDialog::placeRightsButton);
     setColumnWidths();
 
-    btRights = new QToolButton(DBGrid1->viewport());
-    btRights->setObjectName(QStringLiteral("btRights"));
-    btRights->setText(QStringLiteral("..."));
-    btRights->setFocusPolicy(Qt::NoFocus);
-    btRights->hide();
-    connect(btRights, &QToolButton::clicked, this, guarded(this, &StaffTableDialog::DBGrid1EditButtonClick));
+    // A real button over the cell rather than one the delegate paints: it presses and
+    // clicks as a button does, and stays beside the cell's editor, which leaves it room.
+    // placeRightsButton takes its geometry from the cell's rectangle whenever that moves.
+    m_rightsButton = new QToolButton(m_grid->viewport());
+    m_rightsButton->setObjectName(QStringLiteral("btRights"));
+    m_rightsButton->setText(QStringLiteral("..."));
+    m_rightsButton->setFocusPolicy(Qt::NoFocus);
+    m_rightsButton->hide();
+    connect(m_rightsButton, &QToolButton::clicked, this, guarded(this, &StaffTableDialog::editCurrentRights));
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(kPanelHeight);
-    Panel1->installEventFilter(this);
-    btDelete = new QPushButton(QStringLiteral("删除(&D)"), Panel1);
-    btDelete->setObjectName(QStringLiteral("btDelete"));
-    btClose = new QPushButton(QStringLiteral("退出(&X)"), Panel1);
-    btClose->setObjectName(QStringLiteral("btClose"));
+    // The grid fills the window edge to edge; the buttons stand on the panel at its foot.
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *buttons = new QDialogButtonBox(panel);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    QPushButton *deleteButton =
+        ui::addButton(*buttons, QStringLiteral("btDelete"), QStringLiteral("删除(&D)"), QDialogButtonBox::ActionRole);
+    QPushButton *closeButton =
+        ui::addButton(*buttons, QStringLiteral("btClose"), QStringLiteral("退出(&X)"), QDialogButtonBox::RejectRole);
     // Enter belongs to the grid; no button may take it as the dialog's default.
-    for (QPushButton *b : {btDelete, btClose}) {
+    for (QPushButton *b : {deleteButton, closeButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->resize(kButtonWidth, kButtonHeight);
     }
-    connect(btDelete, &QPushButton::clicked, this, guarded(this, &StaffTableDialog::btDeleteClick));
-    connect(btClose, &QPushButton::clicked, this, &StaffTableDialog::btCloseClick);
+    connect(deleteButton, &QPushButton::clicked, this, guarded(this, &StaffTableDialog::deleteCurrentRow));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->addWidget(buttons);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(panel);
 
     syncCursor();
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 // The grid, its model and its delegate work on the table, so they go before it does. A
@@ -411,33 +412,19 @@ StaffTableDialog::~StaffTableDialog()
 {
     delete m_grid;
     m_grid = nullptr;
-    DBGrid1 = nullptr;
-    btRights = nullptr;
+    m_rightsButton = nullptr;
     delete m_model;
     delete m_delegate;
 }
 
 void StaffTableDialog::setColumnWidths()
 {
-    const QFontMetrics metrics(DBGrid1->font());
+    const QFontMetrics metrics(m_grid->font());
     const int charWidth = metrics.horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < kTableColumnCount; ++c) {
         const int chars = tableColumn(c).widthChars > 0 ? tableColumn(c).widthChars : kDefaultWidthChars;
-        DBGrid1->setColumnWidth(c, chars * charWidth + 8);
+        m_grid->setColumnWidth(c, chars * charWidth + 8);
     }
-}
-
-bool StaffTableDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Panel1 && event->type() == QEvent::Resize)
-        Panel1Resize();
-    return QDialog::eventFilter(watched, event);
-}
-
-void StaffTableDialog::Panel1Resize()
-{
-    btClose->move(Panel1->width() - kCloseFromRight, kButtonTop);
-    btDelete->move(Panel1->width() - kDeleteFromRight, kButtonTop);
 }
 
 bool StaffTableDialog::mayMoveTo(const QModelIndex &index)
@@ -474,10 +461,10 @@ void StaffTableDialog::syncCursor()
     m_syncing = true;
     const int row = m_table->currentRow();
     const QModelIndex target = row >= 0 ? m_model->index(row, m_table->selectedColumn()) : QModelIndex();
-    if (DBGrid1->currentIndex() != target) {
-        DBGrid1->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    if (m_grid->currentIndex() != target) {
+        m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         if (target.isValid())
-            DBGrid1->scrollTo(target);
+            m_grid->scrollTo(target);
     }
     m_syncing = false;
     placeRightsButton();
@@ -485,33 +472,33 @@ void StaffTableDialog::syncCursor()
 
 void StaffTableDialog::placeRightsButton()
 {
-    if (!btRights || !DBGrid1)
+    if (!m_rightsButton || !m_grid)
         return;
-    const QModelIndex current = DBGrid1->currentIndex();
-    const QRect cell = current.isValid() ? DBGrid1->visualRect(current) : QRect();
+    const QModelIndex current = m_grid->currentIndex();
+    const QRect cell = current.isValid() ? m_grid->visualRect(current) : QRect();
     if (current.column() != TableAccess || cell.isEmpty()) {
-        btRights->hide();
+        m_rightsButton->hide();
         return;
     }
-    btRights->setGeometry(cell.right() - kRightsButtonWidth + 1, cell.top(), kRightsButtonWidth, cell.height());
-    btRights->show();
-    btRights->raise();
+    m_rightsButton->setGeometry(cell.right() - kRightsButtonWidth + 1, cell.top(), kRightsButtonWidth, cell.height());
+    m_rightsButton->show();
+    m_rightsButton->raise();
 }
 
-void StaffTableDialog::DBGrid1Enter()
+void StaffTableDialog::advanceOnEnter()
 {
     m_table->enter();
     syncCursor();
 }
 
-void StaffTableDialog::DBGrid1TitleClick(int column)
+void StaffTableDialog::sortByColumn(int column)
 {
     m_delegate->finishEditing();
     m_table->sortBy(column);
     syncCursor();
 }
 
-void StaffTableDialog::DBGrid1EditButtonClick()
+void StaffTableDialog::editCurrentRights()
 {
     // A mask typed into the cell counts before the editor opens on it.
     m_delegate->finishEditing();
@@ -519,16 +506,11 @@ void StaffTableDialog::DBGrid1EditButtonClick()
     syncCursor();
 }
 
-void StaffTableDialog::btDeleteClick()
+void StaffTableDialog::deleteCurrentRow()
 {
     m_delegate->finishEditing();
     m_table->deleteCurrent();
     syncCursor();
-}
-
-void StaffTableDialog::btCloseClick()
-{
-    reject();
 }
 
 } // namespace sd::staff

@@ -8,8 +8,6 @@
 #include <memory>
 
 class QModelIndex;
-class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace sd::staff {
@@ -27,29 +25,19 @@ public:
     explicit StaffTableDialog(data::Database &db, QWidget *owner = nullptr);
     ~StaffTableDialog() override;
 
-    QTableView *DBGrid1 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QPushButton *btDelete = nullptr;
-    QPushButton *btClose = nullptr;
-    // The "..." of the access cell: shown on that cell while it is the selected one.
-    QToolButton *btRights = nullptr;
-
     StaffTable &table() { return *m_table; }
-
-    // Handlers.
-    void DBGrid1Enter(); // Enter in the grid or in a cell editor
-    void DBGrid1TitleClick(int column);
-    void DBGrid1EditButtonClick(); // the "..." of a cell
-    void btDeleteClick();
-    void btCloseClick();
-    void Panel1Resize();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class StaffGrid;
+    friend class StaffGridDelegate;
     friend class StaffGridModel;
+
+    // Enter in the grid or in a cell editor: the table's Enter rule.
+    void advanceOnEnter();
+    void sortByColumn(int column);
+    // The "..." of the access cell: the rights editor on the current row's mask.
+    void editCurrentRights();
+    void deleteCurrentRow();
 
     // Moves the table's cursor to `index` (posting what leaving demands); false when the
     // table refused and the grid must stay.
@@ -65,6 +53,8 @@ private:
     StaffGrid *m_grid = nullptr;
     StaffGridModel *m_model = nullptr;
     StaffGridDelegate *m_delegate = nullptr;
+    // The "..." of the access cell: shown on that cell while it is the selected one.
+    QToolButton *m_rightsButton = nullptr;
     bool m_syncing = false;
 };
 
