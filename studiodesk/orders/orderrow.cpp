@@ -199,7 +199,7 @@ void RowTexts::set(std::size_t column, QStringView text)
 
 const gbk::SortKey *OrderRow::madeKey(int column) const
 {
-    for (const auto &[c, key] : keys) {
+    for (const auto &[c, key] : m_keys) {
         if (c == column) {
             return &key;
         }
@@ -209,8 +209,8 @@ const gbk::SortKey *OrderRow::madeKey(int column) const
 
 const gbk::SortKey &OrderRow::sortKey(int column)
 {
-    if (column == ColDesigner && designerKey) {
-        return *designerKey;
+    if (column == ColDesigner && m_designerKey) {
+        return *m_designerKey;
     }
     if (const gbk::SortKey *made = madeKey(column)) {
         return *made;
@@ -222,14 +222,14 @@ const gbk::SortKey &OrderRow::sortKey(int column)
     if (column == ColPhotoFolder && texts.view(c) == yesText()) {
         return yesKey();
     }
-    keys.emplace_back(column, gbk::SortKey(texts.at(c)));
-    return keys.back().second;
+    m_keys.emplace_back(column, gbk::SortKey(texts.at(c)));
+    return m_keys.back().second;
 }
 
 gbk::SortKey OrderRow::keyOf(int column) const
 {
-    if (column == ColDesigner && designerKey) {
-        return *designerKey;
+    if (column == ColDesigner && m_designerKey) {
+        return *m_designerKey;
     }
     if (const gbk::SortKey *made = madeKey(column)) {
         return *made;
@@ -248,21 +248,21 @@ void OrderRow::setSortKey(int column, const gbk::SortKey &key)
 {
     (void)texts.isEmpty(static_cast<std::size_t>(column)); // the column's bounds
     if (column == ColDesigner) {
-        designerKey.reset();
+        m_designerKey.reset();
     }
-    for (auto &[c, made] : keys) {
+    for (auto &[c, made] : m_keys) {
         if (c == column) {
             made = key;
             return;
         }
     }
-    keys.emplace_back(column, key);
+    m_keys.emplace_back(column, key);
 }
 
 bool OrderRow::hasSortKey(int column) const
 {
     const auto c = static_cast<std::size_t>(column);
-    return (column == ColDesigner && designerKey) || madeKey(column) != nullptr || texts.isEmpty(c) ||
+    return (column == ColDesigner && m_designerKey) || madeKey(column) != nullptr || texts.isEmpty(c) ||
            (column == ColPhotoFolder && texts.view(c) == yesText());
 }
 

@@ -100,7 +100,7 @@ struct OrderRow {
     // Sets a key that is already at hand (shared, so it costs no conversion).
     void setSortKey(int column, const gbk::SortKey &key);
     // The designer's key, shared with the staff names it came from.
-    void setDesignerKey(std::shared_ptr<const gbk::SortKey> key) { designerKey = std::move(key); }
+    void setDesignerKey(std::shared_ptr<const gbk::SortKey> key) { m_designerKey = std::move(key); }
     // Whether sortKey(column) can answer without converting the text.
     bool hasSortKey(int column) const;
     // The key sortKey(column) gives, without keeping one it had to make.
@@ -109,9 +109,9 @@ struct OrderRow {
 private:
     const gbk::SortKey *madeKey(int column) const;
 
-    std::shared_ptr<const gbk::SortKey> designerKey;
+    std::shared_ptr<const gbk::SortKey> m_designerKey;
     // Only the keys made so far, by column.
-    std::vector<std::pair<int, gbk::SortKey>> keys;
+    std::vector<std::pair<int, gbk::SortKey>> m_keys;
 };
 
 // The staff names the designer column shows, read once for a whole fill rather than

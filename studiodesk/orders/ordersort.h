@@ -14,19 +14,19 @@ namespace sd::orders {
 // clicks so far on either list. The count alone decides the direction, so the first
 // click of a run sorts descending and every click on any header of either list flips it.
 struct SortState {
-    int SortColumn = 0;
-    int SortClicks = 0;
+    int lastColumn = 0;
+    int clickCount = 0;
 
     // Ascending while the clicks so far are odd, descending while they are even.
-    Qt::SortOrder order() const { return SortClicks % 2 != 0 ? Qt::AscendingOrder : Qt::DescendingOrder; }
+    Qt::SortOrder order() const { return clickCount % 2 != 0 ? Qt::AscendingOrder : Qt::DescendingOrder; }
 
     // One header click on `column`: records the column and gives the order to sort in;
     // the click is counted once that order is taken.
     Qt::SortOrder click(int column)
     {
-        SortColumn = column;
+        lastColumn = column;
         const Qt::SortOrder o = order();
-        ++SortClicks;
+        ++clickCount;
         return o;
     }
 };

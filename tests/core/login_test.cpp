@@ -146,7 +146,7 @@ protected:
     static QPushButton *okButton(const sd::LoginDialog &d) { return child<QPushButton>(d, "btOk"); }
     static QPushButton *cancelButton(const sd::LoginDialog &d) { return child<QPushButton>(d, "btCancel"); }
 
-    ScriptedPrompter prompter;
+    ScriptedPrompter m_prompter;
 
 private:
     sd::AppState m_saved;
@@ -185,7 +185,7 @@ TEST_P(LoginDialog, WrongPasswordKeepsTheDialogOpenUntilCancel)
 
     const ScriptedPrompter::Message expected{QStringLiteral("对不起，密码不正确，请重新输入"),
                                              QStringLiteral("密码错误"), sd::MessageIcon::Error};
-    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
+    EXPECT_EQ(m_prompter.messages, QList<ScriptedPrompter::Message>{expected});
     EXPECT_EQ(passwordEdit(dialog)->text(), QString());
     EXPECT_EQ(dialog.focusWidget(), passwordEdit(dialog));
     EXPECT_TRUE(dialog.isVisible());
@@ -207,7 +207,7 @@ TEST_P(LoginDialog, EscapeIsCancelEvenAfterAFailedOk)
     dialog.show();
     QTest::keyClicks(numberEdit(dialog), QStringLiteral("35"));
     QTest::mouseClick(okButton(dialog), Qt::LeftButton);
-    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.size(), 1);
     EXPECT_FALSE(dialog.close());
 
     QTest::keyClick(passwordEdit(dialog), Qt::Key_Escape);
@@ -226,7 +226,7 @@ TEST_P(LoginDialog, OkWithoutAKnownNumberAsksForOne)
 
     const ScriptedPrompter::Message expected{QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
                                              sd::MessageIcon::Error};
-    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{expected});
+    EXPECT_EQ(m_prompter.messages, QList<ScriptedPrompter::Message>{expected});
     EXPECT_EQ(dialog.focusWidget(), numberEdit(dialog));
     EXPECT_EQ(passwordEdit(dialog)->text(), QStringLiteral("x"));
     EXPECT_TRUE(dialog.isVisible());
@@ -247,7 +247,7 @@ TEST_P(LoginDialog, ASuccessfulLoginIsRecordedAndCloses)
     QTest::keyClick(passwordEdit(dialog), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.size(), 1);
     const std::uint32_t rights = sd::RightDeleteFolder | sd::RightViewProperties;
     EXPECT_EQ(dialog.staffDwid(), 7);
     EXPECT_EQ(dialog.rights(), rights);
@@ -265,7 +265,7 @@ TEST_P(LoginDialog, StaffThreeGetsEveryRight)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(sd::appState().staffDwid, 3);
     EXPECT_EQ(sd::appState().rights, sd::kAllRights);
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
 // The caller learns of one end, however the dialog is wired to its buttons.

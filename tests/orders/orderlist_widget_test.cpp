@@ -143,8 +143,8 @@ TEST_P(OrderListWidgetTest, HeaderClicksOfBothListsShareOneCount)
     EXPECT_EQ(dwids(*m_upper), (QList<int>{ten, nine, two}));
     clickHeader(*m_lower, ColStageDays); // the second, on the other list: ascending
     EXPECT_EQ(dwids(*m_lower), (QList<int>{two, nine, ten}));
-    EXPECT_EQ(m_sortState.SortClicks, 2);
-    EXPECT_EQ(m_sortState.SortColumn, ColStageDays);
+    EXPECT_EQ(m_sortState.clickCount, 2);
+    EXPECT_EQ(m_sortState.lastColumn, ColStageDays);
 
     // The bands follow the positions, not the rows.
     EXPECT_EQ(background(*m_lower, 0), QColor(Qt::white)); // 2 days

@@ -68,12 +68,12 @@ TEST(SortState, TheClickCountAloneGivesTheDirection)
 {
     SortState state;
     EXPECT_EQ(state.click(3), Qt::DescendingOrder);
-    EXPECT_EQ(state.SortColumn, 3);
-    EXPECT_EQ(state.SortClicks, 1);
+    EXPECT_EQ(state.lastColumn, 3);
+    EXPECT_EQ(state.clickCount, 1);
     EXPECT_EQ(state.click(7), Qt::AscendingOrder); // another column does not restart the run
     EXPECT_EQ(state.click(7), Qt::DescendingOrder);
-    EXPECT_EQ(state.SortColumn, 7);
-    EXPECT_EQ(state.SortClicks, 3);
+    EXPECT_EQ(state.lastColumn, 7);
+    EXPECT_EQ(state.clickCount, 3);
 }
 
 TEST(OrderSort, IntegerColumnsCompareAsNumbers)

@@ -27,7 +27,7 @@ protected:
         }
     }
     int order(const QVariantMap &values) { return newOrder(db(), values); }
-    const Period april = periodOf({{2010, 4, 1}, {2010, 4, 30}});
+    const Period m_april = periodOf({{2010, 4, 1}, {2010, 4, 30}});
     static QDateTime at(int month, int day, int hour = 10) { return {QDate(2010, month, day), QTime(hour, 0)}; }
 };
 
@@ -45,7 +45,7 @@ TEST_P(ReportQueriesTest, TurnoverTakesTheOrdersShotInThePeriodPastTheShootingSt
     order({{QStringLiteral("status"), 30}, {QStringLiteral("paishe_date"), at(5, 1, 0)}});
     order({{QStringLiteral("status"), 30}, {QStringLiteral("paishe_date"), at(3, 31, 23)}});
 
-    const data::RecordList rows = selectReport(db(), Report::Income, april);
+    const data::RecordList rows = selectReport(db(), Report::Income, m_april);
     EXPECT_EQ(dwids(rows), (QList<int>{first, lastEvening}));
     const data::Record &r = rows.back();
     EXPECT_EQ(r.money(u"jiage"), *Money::parse(QStringLiteral("1000.50")));
@@ -78,8 +78,8 @@ TEST_P(ReportQueriesTest, DesignerReportsGoByTheFirstAlbumDatePhotographerReport
            {QStringLiteral("zhizuo_dwid"), 999},
            {QStringLiteral("xiangce_date"), at(4, 2)}});
 
-    EXPECT_EQ(dwids(selectReport(db(), Report::Design2, april)), (QList<int>{album, second}));
-    const data::RecordList designers = selectReport(db(), Report::Design, april);
+    EXPECT_EQ(dwids(selectReport(db(), Report::Design2, m_april)), (QList<int>{album, second}));
+    const data::RecordList designers = selectReport(db(), Report::Design, m_april);
     ASSERT_EQ(designers.size(), 1);
     EXPECT_EQ(designers.front().text(u"name"), QStringLiteral("甲"));
     EXPECT_EQ(designers.front().text(u"account"), QStringLiteral("6222-201"));
@@ -87,10 +87,10 @@ TEST_P(ReportQueriesTest, DesignerReportsGoByTheFirstAlbumDatePhotographerReport
     EXPECT_EQ(designers.front().money(u"design_price"), Money::fromYuan(31));
     EXPECT_EQ(designers.front().integer(u"design_number"), 7);
 
-    const data::RecordList photographers = selectReport(db(), Report::Sheying2, april);
+    const data::RecordList photographers = selectReport(db(), Report::Sheying2, m_april);
     EXPECT_EQ(dwids(photographers), (QList<int>{design}));
     EXPECT_EQ(photographers.front().text(u"name"), QStringLiteral("乙"));
-    const data::RecordList summary = selectReport(db(), Report::Sheying, april);
+    const data::RecordList summary = selectReport(db(), Report::Sheying, m_april);
     ASSERT_EQ(summary.size(), 1);
     EXPECT_EQ(summary.front().money(u"cameraman_price"), *Money::parse(QStringLiteral("12.34")));
 }
@@ -104,7 +104,7 @@ TEST_P(ReportQueriesTest, SummariesListFewestOrdersFirstAndAnEmptyPeriodHasNoRow
     order({{QStringLiteral("status"), 30},
            {QStringLiteral("cameraman_dwid"), 202},
            {QStringLiteral("zhizuo_date"), at(4, 5)}});
-    const data::RecordList rows = selectReport(db(), Report::Sheying, april);
+    const data::RecordList rows = selectReport(db(), Report::Sheying, m_april);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).integer(u"ncount"), 1);
     EXPECT_EQ(rows.at(1).integer(u"ncount"), 3);

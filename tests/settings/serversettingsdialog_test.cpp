@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        sd::setTerminateHook([this](int code) { throw Terminated{code, prompter.messages.size()}; });
+        sd::setTerminateHook([this](int code) { throw Terminated{code, m_prompter.messages.size()}; });
     }
     void TearDown() override { sd::setTerminateHook({}); }
 
@@ -66,7 +66,7 @@ protected:
     // program with, if it did.
     std::optional<int> openEnds(std::optional<QString> typed)
     {
-        prompter.inputs.push_back(std::move(typed));
+        m_prompter.inputs.push_back(std::move(typed));
         try {
             open(path());
         } catch (const Terminated &t) {
@@ -76,7 +76,7 @@ protected:
         return std::nullopt;
     }
 
-    ScriptedPrompter prompter;
+    ScriptedPrompter m_prompter;
     std::optional<Terminated> m_terminated;
 
 private:
@@ -88,12 +88,12 @@ const ScriptedPrompter::Message kWrongPassword{QStringLiteral("密码错误,系�
 
 TEST_F(SetupDialog, AsksForThePasswordUnmaskedBeforeShowing)
 {
-    prompter.inputs.push_back(QString());
+    m_prompter.inputs.push_back(QString());
     const auto dialog = open(path());
-    ASSERT_EQ(prompter.textInputs.size(), 1);
-    EXPECT_EQ(prompter.textInputs.front(), (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"),
-                                                                    QStringLiteral("输入密码"), QString(), false}));
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    ASSERT_EQ(m_prompter.textInputs.size(), 1);
+    EXPECT_EQ(m_prompter.textInputs.front(), (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"),
+                                                                      QStringLiteral("输入密码"), QString(), false}));
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 
     // The passwords are masked; the address and the account name are not.
@@ -113,16 +113,16 @@ TEST_F(SetupDialog, ShowingTheDialogAsksFirst)
     store(s);
     {
         ServerSettingsDialog dialog(path());
-        prompter.inputs.push_back(QString());
+        m_prompter.inputs.push_back(QString());
         dialog.show();
-        EXPECT_EQ(prompter.textInputs.size(), 1);
+        EXPECT_EQ(m_prompter.textInputs.size(), 1);
         EXPECT_EQ(child<QLineEdit>(dialog, "Edit1")->text(), s.host);
         dialog.hide();
         dialog.show(); // asked once only
-        EXPECT_EQ(prompter.textInputs.size(), 1);
+        EXPECT_EQ(m_prompter.textInputs.size(), 1);
     }
     ServerSettingsDialog dialog(path());
-    prompter.inputs.push_back(QStringLiteral("x"));
+    m_prompter.inputs.push_back(QStringLiteral("x"));
     EXPECT_THROW(dialog.show(), Terminated);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -132,13 +132,13 @@ TEST_F(SetupDialog, WithoutAStoredPasswordOnlyTheEmptyAnswerOpens)
     EXPECT_EQ(openEnds(QString()), std::nullopt);
     EXPECT_EQ(openEnds(QStringLiteral("x")), 0);
     EXPECT_EQ(m_terminated->messagesBefore, 1); // the message came before the end
-    EXPECT_EQ(prompter.messages, QList<ScriptedPrompter::Message>{kWrongPassword});
+    EXPECT_EQ(m_prompter.messages, QList<ScriptedPrompter::Message>{kWrongPassword});
 }
 
 TEST_F(SetupDialog, ACancelledPasswordEndsTheProgramSilently)
 {
     EXPECT_EQ(openEnds(std::nullopt), 0);
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
 TEST_F(SetupDialog, TheStoredPasswordMustMatchExactly)
@@ -149,7 +149,7 @@ TEST_F(SetupDialog, TheStoredPasswordMustMatchExactly)
     EXPECT_EQ(openEnds(QStringLiteral("guard")), 0);
     EXPECT_EQ(openEnds(QString()), 0);
     EXPECT_EQ(openEnds(QStringLiteral("Guard")), std::nullopt);
-    EXPECT_EQ(prompter.messages, (QList<ScriptedPrompter::Message>{kWrongPassword, kWrongPassword}));
+    EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{kWrongPassword, kWrongPassword}));
 }
 
 TEST_F(SetupDialog, FillsTheBoxesFromTheFile)
@@ -163,7 +163,7 @@ TEST_F(SetupDialog, FillsTheBoxesFromTheFile)
     s.engine = sd::data::Engine::PostgreSql;
     s.port = 5433;
     store(s);
-    prompter.inputs.push_back(QStringLiteral("Guard"));
+    m_prompter.inputs.push_back(QStringLiteral("Guard"));
     const auto dialog = open(path());
     EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->text(), s.host);
     EXPECT_EQ(child<QLineEdit>(*dialog, "Edit2")->text(), s.databaseName);
@@ -176,7 +176,7 @@ TEST_F(SetupDialog, FillsTheBoxesFromTheFile)
 
 TEST_F(SetupDialog, OkWritesTheKeysInOrder)
 {
-    prompter.inputs.push_back(QString());
+    m_prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     dialog->show();
     QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), QStringLiteral("db.studio"));
@@ -216,7 +216,7 @@ TEST_F(SetupDialog, CancelWritesNothing)
     s.host = QStringLiteral("old");
     store(s);
     const QByteArray before = bytes();
-    prompter.inputs.push_back(QString());
+    m_prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     dialog->show();
     child<QLineEdit>(*dialog, "Edit1")->setText(QStringLiteral("new"));
@@ -230,7 +230,7 @@ TEST_F(SetupDialog, ALongGuardKeepsItsFirstSixteenCharacters)
     const QString twenty = QStringLiteral("abcdefghijklmnopqrst");
     const QString sixteen = twenty.left(16);
     {
-        prompter.inputs.push_back(QString());
+        m_prompter.inputs.push_back(QString());
         const auto dialog = open(path());
         dialog->show();
         QTest::keyClicks(child<QLineEdit>(*dialog, "Edit5"), twenty);
@@ -246,13 +246,13 @@ TEST_F(SetupDialog, AFailedWriteKeepsTheDialogOpen)
 {
     const QString folder = path() + QStringLiteral(".d");
     ASSERT_TRUE(QDir().mkdir(folder));
-    prompter.inputs.push_back(QString());
+    m_prompter.inputs.push_back(QString());
     const auto dialog = open(folder + QStringLiteral("/missing/Config.ini"));
     dialog->show();
     QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages.front().caption, QStringLiteral("错误"));
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("错误"));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ public:
     // Their order numbers, in the same order.
     QList<int> selectedDwids() const;
 
-    // What a click on a column header does: sets SortColumn, sorts in the direction the
+    // What a click on a column header does: sets lastColumn, sorts in the direction the
     // shared click count gives, and counts the click.
     void sortByHeader(int column);
 
