@@ -11,9 +11,9 @@ BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/build.sh"
 cd "${BUILD_DIR:-$root/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
 
-# clang-tidy over the programs' sources (scripts/tidy.sh without --quick checks the tests
-# too, with the path-sensitive analyser); a file is checked again only when it or what it
-# includes changed since its last clean check.
+# clang-tidy's cheap checks over the programs' sources (scripts/tidy.sh without --quick runs
+# every check of .clang-tidy over the tests too); a file is checked again only when it or
+# what it includes changed since its last clean check.
 BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/tidy.sh" --quick
 
 # Every fuzz harness for a few seconds on its committed seeds (clang and libFuzzer, a

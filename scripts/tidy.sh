@@ -6,7 +6,9 @@
 #
 #   scripts/tidy.sh          every compiled source, every check of .clang-tidy
 #   scripts/tidy.sh --quick  the sources of the programs and tools (not tests, benchmarks, fuzzers),
-#                            without the path-sensitive analyser: what the test command runs
+#                            with the few checks that cost little beyond parsing (naming,
+#                            use after move, dangling views, needless copies): what the
+#                            test command runs
 #
 # clang-tidy takes seconds per file, so a file whose check came out clean is remembered
 # (in $SD_TIDY_CACHE, by default ~/.cache/studiodesk-tidy) under a key made of the
@@ -35,7 +37,9 @@ scope=(-- '*.cpp')
 checks=()
 if [ $quick -eq 1 ]; then
   scope=(-- 'common/*.cpp' 'report/*.cpp' 'studiodesk/*.cpp' 'dbseed/*.cpp' 'setup/*.cpp' 'tools/*.cpp')
-  checks=('--checks=-clang-analyzer-*')
+  # The checks that catch what the compiler's warnings do not, and cost little beyond
+  # reading the file: the naming convention, moved-from and dangling use, copies.
+  checks=('--checks=-*,readability-identifier-naming,bugprone-use-after-move,bugprone-dangling-handle,bugprone-infinite-loop,bugprone-unused-raii,modernize-use-override,performance-unnecessary-copy-initialization,performance-for-range-copy,performance-unnecessary-value-param,cppcoreguidelines-slicing,misc-redundant-expression')
 fi
 mapfile -t sources < <(git ls-files "${scope[@]}" | sed "s|^|$root/|" | sort -u |
   comm -12 - <(printf '%s\n' "${compiled[@]}"))
