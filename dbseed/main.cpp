@@ -11,22 +11,35 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const auto parsed =
-        sd::dbseed::parseArguments(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-                                   QCoreApplication::applicationDirPath());
+    auto parsed = sd::dbseed::parseArguments(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
+                                             QCoreApplication::applicationDirPath());
     if (parsed.showHelp) {
         out << parsed.helpText;
         return 0;
     }
+    const auto end = [&parsed](int code) {
+        if (parsed.waitForEnter)
+            sd::dbseed::waitForEnter();
+        return code;
+    };
     if (!parsed.error.isEmpty()) {
-        err << "dbseed: " << parsed.error << "\n";
-        return 2;
+        err << "dbseed: " << parsed.error << Qt::endl;
+        return end(2);
+    }
+    if (parsed.adminPasswordFromStdin) {
+        QString password;
+        QString error;
+        if (!sd::dbseed::readAdminPassword(password, error)) {
+            err << "dbseed: " << error << Qt::endl;
+            return end(2);
+        }
+        parsed.options.adminPassword = password;
     }
     sd::dbseed::Seeder seeder([&out](const QString &line) { out << line << Qt::endl; });
     if (!seeder.run(parsed.options)) {
         err << "dbseed: " << seeder.error() << Qt::endl;
-        return 1;
+        return end(1);
     }
     out << "完成。" << Qt::endl;
-    return 0;
+    return end(0);
 }

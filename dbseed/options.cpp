@@ -7,6 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
 namespace sd::dbseed {
 
 using data::Engine;
@@ -17,7 +24,62 @@ const QString kDefaultSqliteFile = QStringLiteral("pebbledb.db");
 const QString kDefaultPgDatabase = QStringLiteral("pebbledb");
 const QString kTemplateName = QStringLiteral("pebbledb.bak");
 
+// One line of standard input without its line end; the empty text at the end of the input.
+QString readLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// Asks on the terminal and reads the answer with the terminal's echo off; the echo comes
+// back whatever the answer.
+QString askHidden(const QString &prompt)
+{
+    termios saved{};
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::fputs(prompt.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    const QString answer = readLine();
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    return answer;
+}
+
 } // namespace
+
+bool readAdminPassword(QString &password, QString &error)
+{
+    if (!::isatty(STDIN_FILENO)) {
+        password = readLine();
+        return true;
+    }
+    password = askHidden(QStringLiteral("工号 1 和 3 的初始密码 (不设密码请直接按回车): "));
+    if (askHidden(QStringLiteral("再输入一次: ")) != password) {
+        password.clear();
+        error = QStringLiteral("两次输入的密码不一样, 没有创建数据库。");
+        return false;
+    }
+    return true;
+}
+
+void waitForEnter()
+{
+    if (!::isatty(STDIN_FILENO))
+        return;
+    std::fputs("按回车键关闭...", stderr);
+    std::fflush(stderr);
+    readLine();
+}
 
 QString defaultTemplatePath(const QString &programDir)
 {
@@ -56,6 +118,13 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         QStringLiteral("admin-password"),
         QStringLiteral("工号 1 和 3 的初始密码 (也可以用环境变量 %1)").arg(QLatin1String(kAdminPasswordEnv)),
         QStringLiteral("password"));
+    // A password on the command line can be read by every user of the computer; standard
+    // input is private to the program.
+    const QCommandLineOption adminStdin(
+        QStringLiteral("admin-password-stdin"),
+        QStringLiteral("从标准输入的第一行读取工号 1 和 3 的初始密码 (终端里输入两次, 不显示)"));
+    const QCommandLineOption waitEnter(QStringLiteral("wait-for-enter"),
+                                       QStringLiteral("在终端里运行时, 结束后等你按回车再关闭"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("加入 N 个演示订单"), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("演示数据的随机种子"), QStringLiteral("N"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("覆盖已经存在的数据库"));
@@ -66,8 +135,8 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
                                     QStringLiteral("file"));
     const QCommandLineOption restore(
         QStringLiteral("restore"), QStringLiteral("把这个备份文件恢复到一个新的或空的数据库"), QStringLiteral("file"));
-    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, demo, seed, force, writeConfig, backup,
-                  restore});
+    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, adminStdin, waitEnter, demo, seed,
+                  force, writeConfig, backup, restore});
     out.helpText =
         p.helpText() +
         QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
@@ -92,7 +161,7 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
     if (p.isSet(backup) || p.isSet(restore)) {
         const QString option = p.isSet(backup) ? QStringLiteral("--backup") : QStringLiteral("--restore");
-        for (const QCommandLineOption *only : {&tmpl, &admin, &demo, &seed}) {
+        for (const QCommandLineOption *only : {&tmpl, &admin, &adminStdin, &demo, &seed}) {
             if (p.isSet(*only)) {
                 out.error = QStringLiteral("--%1 只用于创建新数据库, 不能和 %2 一起使用")
                                 .arg(only->names().constFirst(), option);
@@ -154,6 +223,12 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         o.target.databaseName = o.target.engine == Engine::Sqlite ? kDefaultSqliteFile : kDefaultPgDatabase;
 
     o.templatePath = p.isSet(tmpl) ? p.value(tmpl) : defaultTemplatePath(programDir);
+    if (p.isSet(admin) && p.isSet(adminStdin)) {
+        out.error = QStringLiteral("--admin-password 和 --admin-password-stdin 不能同时使用");
+        return out;
+    }
+    out.adminPasswordFromStdin = p.isSet(adminStdin);
+    out.waitForEnter = p.isSet(waitEnter);
     if (p.isSet(admin))
         o.adminPassword = p.value(admin);
     else if (env.contains(QLatin1String(kAdminPasswordEnv)))

@@ -13,6 +13,10 @@ struct ParsedArguments {
     bool showHelp = false;
     QString helpText;
     QString error; // not empty: the arguments are refused
+    // --admin-password-stdin: the caller reads the password with readAdminPassword()
+    // before the run; --wait-for-enter: it calls waitForEnter() at the end.
+    bool adminPasswordFromStdin = false;
+    bool waitForEnter = false;
 };
 
 // Environment variables that carry secrets, so they need not stand on a command line.
@@ -23,6 +27,15 @@ inline constexpr char kDbPasswordEnv[] = "STUDIODESK_DB_PASSWORD";
 // ./Config.ini is the target (made, backed up or restored into), or else pebbledb.db in
 // the working folder. The template is defaultTemplatePath() unless --template names another.
 ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvironment &env, const QString &programDir);
+
+// The administrators' first password from standard input: its first line without the
+// line end (the empty text at its end). On a terminal it is asked for twice, not echoed;
+// false, with `error` set, when the two differ.
+bool readAdminPassword(QString &password, QString &error);
+
+// On a terminal: waits for Enter, so that a terminal opened for this program alone (a
+// menu entry) stays until its output is read. Elsewhere it returns at once.
+void waitForEnter();
 
 // pebbledb.bak beside the program (a build or an installation medium), else in
 // ../share/studiodesk (an installed package); the one beside the program when neither exists.

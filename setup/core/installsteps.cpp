@@ -2,6 +2,8 @@
 
 #include "setup/core/shortcut.h"
 
+#include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/terminate.h"
 
@@ -28,27 +30,62 @@ QString name(const char *utf8)
 ProgramRunner processRunner()
 {
     return [](const OutsideProgram &p) {
+        ProgramResult result;
         QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(QProcess::MergedChannels);
         if (!p.workingFolder.isEmpty())
             process.setWorkingDirectory(p.workingFolder);
         process.start(p.program, p.arguments);
-        if (process.waitForStarted(-1))
-            process.waitForFinished(-1);
+        if (!process.waitForStarted(-1)) {
+            result.started = false;
+            result.output = process.errorString();
+            return result;
+        }
+        // A program that reads its input must meet its end, not wait for more.
+        if (!p.input.isEmpty())
+            process.write(p.input);
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+        result.output = QString::fromUtf8(process.readAll());
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return result;
     };
 }
 
-QList<OutsideProgram> serverPrograms(const InstallFolders &folders)
+QString mediumConfigPath(const InstallFolders &folders)
+{
+    return QDir(folders.source).absoluteFilePath(QStringLiteral("client/") + name(kConfigName));
+}
+
+std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders &folders, const QString &adminPassword)
 {
     const QDir source(folders.source);
-    QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-    if (systemctl.isEmpty())
-        systemctl = QStringLiteral("systemctl");
-    return {
-        {source.filePath(QStringLiteral("dbengine/setup")), {}, {}},
-        {systemctl, {QStringLiteral("start"), QStringLiteral("postgresql")}, {}},
-        {source.filePath(name(kSeedProgram)), {}, folders.install},
-    };
+    const QDir install(folders.install);
+    const QString mediumConfig = mediumConfigPath(folders);
+    const data::ConnectionSettings medium = readConnectionSettings(IniFile(mediumConfig));
+
+    QStringList seedArguments;
+    std::array<std::optional<OutsideProgram>, 3> programs;
+    if (medium.engine == data::Engine::PostgreSql) {
+        QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+        if (systemctl.isEmpty())
+            systemctl = QStringLiteral("systemctl");
+        programs[0] = OutsideProgram{source.absoluteFilePath(QStringLiteral("dbengine/setup")), {}, {}, {}};
+        programs[1] = OutsideProgram{systemctl, {QStringLiteral("start"), QStringLiteral("postgresql")}, {}, {}};
+        // The server, the role, its password and the database: all as the medium names them.
+        seedArguments = {QStringLiteral("--config"), mediumConfig};
+    } else {
+        // A relative file, as a Config.ini names it, lies beside the installed client.
+        const QString file = medium.databaseName.isEmpty() ? QStringLiteral("pebbledb.db") : medium.databaseName;
+        seedArguments = {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--database"),
+                         install.absoluteFilePath(file)};
+    }
+    seedArguments +=
+        {QStringLiteral("--template"), source.absoluteFilePath(name(kTemplateName)), QStringLiteral("--write-config"),
+         install.absoluteFilePath(name(kConfigName)), QStringLiteral("--admin-password-stdin")};
+    programs[2] = OutsideProgram{source.absoluteFilePath(name(kSeedProgram)), seedArguments, install.absolutePath(),
+                                 adminPassword.toUtf8() + '\n'};
+    return programs;
 }
 
 InstallSteps::InstallSteps(InstallFolders folders, InstallProgress &progress, ProgramRunner runner)
@@ -79,10 +116,9 @@ bool InstallSteps::copyStep(const QString &source, const QString &target, const 
     return true;
 }
 
-void InstallSteps::shortcutStep(const QString &target, const QString &shortcutPath, const QString &workingFolder,
-                                const QString &description)
+void InstallSteps::shortcutStep(const ShortcutEntry &entry, const QString &shortcutPath)
 {
-    if (writeShortcut(target, shortcutPath, workingFolder, description))
+    if (writeShortcut(entry, shortcutPath))
         return;
     prompter().message(QStringLiteral("创建快捷键错误!程序即将退出"), QStringLiteral("错误"), MessageIcon::Error);
     terminateProgram(1);
@@ -90,12 +126,13 @@ void InstallSteps::shortcutStep(const QString &target, const QString &shortcutPa
 
 void InstallSteps::createFolders()
 {
-    // One level each: a folder that is there already, or cannot be made, is passed over.
-    QDir().mkdir(m_folders.install);
-    QDir().mkdir(m_folders.menu);
+    // The whole path: on a fresh account not even the parents of the folders exist. A
+    // folder that cannot be made shows in the copies and shortcuts that need it.
+    QDir().mkpath(m_folders.install);
+    QDir().mkpath(m_folders.menu);
 }
 
-void InstallSteps::serverPart()
+void InstallSteps::serverPart(const QString &adminPassword)
 {
     m_stage.store(0);
     createFolders();
@@ -103,16 +140,21 @@ void InstallSteps::serverPart()
         if (!copyStep(inSource(file), inInstall(file), QStringLiteral("正在复制%1").arg(file)))
             m_progress.addToList(QStringLiteral("复制文件失败"));
     }
-    const QString seed = inInstall(name(kSeedProgram));
-    shortcutStep(seed, QDir(m_folders.menu).filePath(QStringLiteral("数据库导入.desktop")), m_folders.install,
-                 QStringLiteral("数据库导入"));
-    shortcutStep(seed, QDir(m_folders.desktop).filePath(QStringLiteral("数据库导入.desktop")), m_folders.install,
-                 QStringLiteral("数据库导入"));
+    // The import again, later: in a terminal, where it asks for the password and reports.
+    const ShortcutEntry import{inInstall(name(kSeedProgram)),
+                               {QStringLiteral("--admin-password-stdin"), QStringLiteral("--wait-for-enter")},
+                               m_folders.install,
+                               QStringLiteral("数据库导入"),
+                               true};
+    shortcutStep(import, QDir(m_folders.menu).filePath(QStringLiteral("数据库导入.desktop")));
+    shortcutStep(import, QDir(m_folders.desktop).filePath(QStringLiteral("数据库导入.desktop")));
 
-    const QList<OutsideProgram> programs = serverPrograms(m_folders);
-    std::thread worker([this, programs] {
-        for (const OutsideProgram &p : programs) {
-            m_runner(p);
+    const auto programs = serverPrograms(m_folders, adminPassword);
+    std::array<ProgramResult, 3> results;
+    std::thread worker([this, &programs, &results] {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            if (programs.at(i))
+                results.at(i) = m_runner(*programs.at(i));
             m_stage.fetch_add(1);
         }
     });
@@ -126,6 +168,45 @@ void InstallSteps::serverPart()
         m_progress.processEvents();
     }
     worker.join();
+
+    const QStringList failures = reportStages(programs, results);
+    if (!failures.isEmpty()) {
+        prompter().message(QStringLiteral("服务器端程序没有安装完成:\n%1").arg(failures.join(QLatin1Char('\n'))),
+                           QStringLiteral("错误"), MessageIcon::Error);
+    }
+}
+
+QStringList InstallSteps::reportStages(const std::array<std::optional<OutsideProgram>, 3> &programs,
+                                       const std::array<ProgramResult, 3> &results)
+{
+    static const char *const failed[] = {"安装数据库组件失败", "启动数据库服务器失败", "导入数据模板失败"};
+    constexpr std::size_t kSeedStage = 2;
+    QStringList failures;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (!programs.at(i))
+            continue;
+        const ProgramResult &result = results.at(i);
+        QStringList lines = result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        // dbseed's few lines say what was made, and warn of a database without a
+        // password; the engine's setup may print screens full, of which the end counts.
+        if (i == kSeedStage) {
+            for (const QString &line : lines)
+                m_progress.addToList(line);
+        }
+        if (result.succeeded())
+            continue;
+        QString failure = QString::fromUtf8(failed[i]);
+        if (!result.started)
+            failure += QStringLiteral(": 不能启动 %1").arg(programs.at(i)->program);
+        else if (!lines.isEmpty())
+            failure += QStringLiteral(": %1").arg(lines.constLast());
+        m_progress.addToList(failure);
+        failures.append(failure);
+    }
+    return failures;
 }
 
 void InstallSteps::clientPart()
@@ -145,14 +226,12 @@ void InstallSteps::clientPart()
             break;
         }
     }
-    const QString program = inInstall(name(kClientProgram));
     const QString description = QStringLiteral("Pebblet行业管理软件");
-    shortcutStep(program, QDir(m_folders.menu).filePath(QStringLiteral("Pebblet管理软件.desktop")), m_folders.install,
-                 description);
-    shortcutStep(inInstall(name(kManualName)), QDir(m_folders.menu).filePath(QStringLiteral("软件使用说明.desktop")),
-                 m_folders.install, description);
-    shortcutStep(program, QDir(m_folders.desktop).filePath(QStringLiteral("Pebblet管理软件.desktop")),
-                 m_folders.install, description);
+    const ShortcutEntry program{inInstall(name(kClientProgram)), {}, m_folders.install, description, false};
+    const ShortcutEntry manual{inInstall(name(kManualName)), {}, m_folders.install, description, false};
+    shortcutStep(program, QDir(m_folders.menu).filePath(QStringLiteral("Pebblet管理软件.desktop")));
+    shortcutStep(manual, QDir(m_folders.menu).filePath(QStringLiteral("软件使用说明.desktop")));
+    shortcutStep(program, QDir(m_folders.desktop).filePath(QStringLiteral("Pebblet管理软件.desktop")));
 }
 
 } // namespace sd::setup

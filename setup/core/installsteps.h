@@ -1,12 +1,16 @@
 #pragma once
 
 #include "setup/core/installfolders.h"
+#include "setup/core/shortcut.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // The steps of the installation page: the server part (the database engine, its service
 // and the template database) and the client part (the client program and its shortcuts).
@@ -23,22 +27,42 @@ public:
     virtual void processEvents() = 0;
 };
 
-// Starts a program with an argument vector and waits for it without a time limit. Its exit
-// code is not looked at; a program that cannot be started simply ends its stage.
+// A program started with an argument vector and waited for without a time limit.
 struct OutsideProgram {
     QString program;
     QStringList arguments;
     QString workingFolder; // empty: the installer's own
+    // Written to its standard input, which is then closed: secrets never stand on a
+    // command line, where every user of the computer can read them.
+    QByteArray input;
     bool operator==(const OutsideProgram &) const = default;
 };
-using ProgramRunner = std::function<void(const OutsideProgram &)>;
-// QProcess: starts, waits for the end, returns.
+
+// How a program ended: what it printed (both channels) and whether it did its work.
+struct ProgramResult {
+    bool started = true;
+    int exitCode = 0; // a crash counts as -1
+    QString output;
+    bool succeeded() const { return started && exitCode == 0; }
+};
+
+using ProgramRunner = std::function<ProgramResult(const OutsideProgram &)>;
+// QProcess: starts, writes the input, waits for the end.
 ProgramRunner processRunner();
 
-// The three outside programs of the server part, in their order: the medium's engine setup,
-// the service start (systemctl, looked up on PATH) and dbseed from the medium. dbseed runs
-// in the install folder, so the database it creates lies where the installed client looks.
-QList<OutsideProgram> serverPrograms(const InstallFolders &folders);
+// The medium's Config.ini is the one in its client folder, which every installed client
+// gets: the database the server part creates is the one the clients look for.
+QString mediumConfigPath(const InstallFolders &folders);
+
+// The server part's three stages, in their order: the engine's setup, its service start
+// and dbseed. The medium's Config.ini says the engine. SQLite lives inside the programs,
+// so its first two stages start nothing, and dbseed makes the database file it names in
+// the install folder. PostgreSQL: the medium's dbengine/setup installs the server,
+// systemctl (looked up on PATH) starts it, and dbseed creates the database the medium
+// names. dbseed always writes the install folder's Config.ini for the new database and
+// reads the administrators' password from its standard input.
+std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders &folders,
+                                                            const QString &adminPassword);
 
 class InstallSteps final {
 public:
@@ -47,10 +71,11 @@ public:
     InstallSteps(InstallFolders folders, InstallProgress &progress, ProgramRunner runner);
 
     bool copyStep(const QString &source, const QString &target, const QString &text);
-    void shortcutStep(const QString &target, const QString &shortcutPath, const QString &workingFolder,
-                      const QString &description);
+    void shortcutStep(const ShortcutEntry &entry, const QString &shortcutPath);
 
-    void serverPart();
+    // `adminPassword` is the first password of staff 1 and 3 in the new database. A stage
+    // that fails is said in the step list and, when the part ends, in a message.
+    void serverPart(const QString &adminPassword);
     void clientPart();
 
     // The worker's stage, 0 to 3; read by the window thread while the worker runs.
@@ -60,6 +85,8 @@ private:
     void createFolders();
     QString inSource(const QString &name) const;
     QString inInstall(const QString &name) const;
+    QStringList reportStages(const std::array<std::optional<OutsideProgram>, 3> &programs,
+                             const std::array<ProgramResult, 3> &results);
 
     InstallFolders m_folders;
     InstallProgress &m_progress;
@@ -72,5 +99,6 @@ inline constexpr char kManualName[] = "软件安装及使用说明.doc";
 inline constexpr char kClientProgram[] = "studiodesk";
 inline constexpr char kSeedProgram[] = "dbseed";
 inline constexpr char kTemplateName[] = "pebbledb.bak";
+inline constexpr char kConfigName[] = "Config.ini";
 
 } // namespace sd::setup

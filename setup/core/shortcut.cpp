@@ -1,5 +1,6 @@
 #include "setup/core/shortcut.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,23 +30,28 @@ QString plain(QString value)
 
 } // namespace
 
-bool writeShortcut(const QString &target, const QString &shortcutPath, const QString &workingFolder,
-                   const QString &description)
+bool writeShortcut(const ShortcutEntry &entry, const QString &shortcutPath)
 {
-    const QFileInfo targetInfo(target);
+    const QFileInfo targetInfo(entry.target);
     const bool program = targetInfo.isExecutable() && !targetInfo.isDir();
     QString text = QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Name=%1\n").arg(plain(QFileInfo(shortcutPath).completeBaseName()));
-    text += QStringLiteral("Comment=%1\n").arg(plain(description));
+    text += QStringLiteral("Comment=%1\n").arg(plain(entry.description));
     if (program) {
+        QStringList command{execArgument(entry.target)};
+        for (const QString &argument : entry.arguments)
+            command.append(execArgument(argument));
         text += QStringLiteral("Type=Application\n");
-        text += QStringLiteral("Exec=%1\n").arg(plain(execArgument(target)));
-        text += QStringLiteral("Path=%1\n").arg(plain(workingFolder));
-        text += QStringLiteral("Terminal=false\n");
+        text += QStringLiteral("Exec=%1\n").arg(plain(command.join(QLatin1Char(' '))));
+        text += QStringLiteral("Path=%1\n").arg(plain(entry.workingFolder));
+        text += QStringLiteral("Terminal=%1\n").arg(entry.terminal ? QStringLiteral("true") : QStringLiteral("false"));
     } else {
         text += QStringLiteral("Type=Link\n");
-        text += QStringLiteral("URL=%1\n").arg(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
+        text += QStringLiteral("URL=%1\n").arg(QUrl::fromLocalFile(entry.target).toString(QUrl::FullyEncoded));
     }
+    // A fresh account has no applications or desktop folder yet.
+    if (!QDir().mkpath(QFileInfo(shortcutPath).absolutePath()))
+        return false;
     QSaveFile file(shortcutPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

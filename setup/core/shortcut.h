@@ -1,13 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace sd::setup {
 
-// Writes a freedesktop .desktop file at `shortcutPath` that starts `target` in
-// `workingFolder` (a program) or opens it (any other file), described by `description`.
-// An existing file is replaced. False when the file cannot be written.
-bool writeShortcut(const QString &target, const QString &shortcutPath, const QString &workingFolder,
-                   const QString &description);
+// What a shortcut starts or opens.
+struct ShortcutEntry {
+    QString target;
+    QStringList arguments; // after a program on its command line
+    QString workingFolder;
+    QString description;
+    // A program that talks to its user on the terminal (dbseed asks for a password and
+    // reports its steps) runs in one.
+    bool terminal = false;
+};
+
+// Writes a freedesktop .desktop file at `shortcutPath` that starts `entry.target` in
+// its working folder (a program) or opens it (any other file). An existing file is
+// replaced. False when the file cannot be written.
+bool writeShortcut(const ShortcutEntry &entry, const QString &shortcutPath);
 
 } // namespace sd::setup

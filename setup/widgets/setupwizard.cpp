@@ -227,22 +227,71 @@ QWidget *SetupWizard::typePage()
 
 QWidget *SetupWizard::installPage()
 {
-    auto *body = new QWidget(this);
-    auto *l = new QVBoxLayout(body);
-    m_stepLabel = text(QStringLiteral("输出目录:%1").arg(QDir::toNativeSeparators(m_folders.install)), body);
+    auto *steps = new QWidget(this);
+    auto *l = new QVBoxLayout(steps);
+    m_stepLabel = text(QStringLiteral("输出目录:%1").arg(QDir::toNativeSeparators(m_folders.install)), steps);
     m_stepLabel->setObjectName(QStringLiteral("lbStep"));
-    m_progressBar = new QProgressBar(body);
+    m_progressBar = new QProgressBar(steps);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
-    m_stepList = new QListWidget(body);
+    m_stepList = new QListWidget(steps);
     m_stepList->setObjectName(QStringLiteral("lbSteps"));
     m_stepList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     l->addWidget(m_stepLabel);
     l->addWidget(m_progressBar);
     l->addWidget(m_stepList, 1);
-    return bannerPage(QStringLiteral("正在安装"), QStringLiteral("儿童摄影管理软件正在安装,请等待..."), body);
+
+    m_installViews = new QStackedWidget(this);
+    m_installViews->addWidget(passwordView(m_installViews));
+    m_installViews->addWidget(steps);
+    m_installViews->setCurrentIndex(1);
+    return bannerPage(QStringLiteral("正在安装"), QStringLiteral("儿童摄影管理软件正在安装,请等待..."), m_installViews);
+}
+
+QWidget *SetupWizard::passwordView(QWidget *parent)
+{
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("PasswordView"));
+    m_passwordEdit = new QLineEdit(view);
+    m_passwordEdit->setObjectName(QStringLiteral("edAdminPsw"));
+    m_confirmEdit = new QLineEdit(view);
+    m_confirmEdit->setObjectName(QStringLiteral("edAdminPsw2"));
+    for (QLineEdit *edit : {m_passwordEdit, m_confirmEdit}) {
+        edit->setEchoMode(QLineEdit::Password);
+        // A warning holds for the boxes as they were when it was given.
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            m_emptyAccepted = false;
+            m_passwordWarning->hide();
+        });
+    }
+    connect(m_passwordEdit, &QLineEdit::returnPressed, m_confirmEdit, qOverload<>(&QWidget::setFocus));
+    connect(m_confirmEdit, &QLineEdit::returnPressed, this, &SetupWizard::goForward);
+    m_passwordWarning = text(QString(), view);
+    m_passwordWarning->setObjectName(QStringLiteral("lbPswWarning"));
+    m_passwordWarning->setStyleSheet(QStringLiteral("color: #b00020;"));
+    // It takes the page's width as it is; a long warning must not widen the fixed window.
+    m_passwordWarning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_passwordWarning->hide();
+
+    auto *passwordLabel = new QLabel(QStringLiteral("密码(&P):"), view);
+    passwordLabel->setBuddy(m_passwordEdit);
+    auto *confirmLabel = new QLabel(QStringLiteral("确认密码(&R):"), view);
+    confirmLabel->setBuddy(m_confirmEdit);
+    auto *grid = new QGridLayout(view);
+    grid->addWidget(text(QStringLiteral("新数据库里工号 1(店长)和 3(系统管理员)的初始密码,"
+                                        "登录后可以在人员管理里修改:"),
+                         view),
+                    0, 0, 1, 2);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(m_passwordEdit, 1, 1);
+    grid->addWidget(confirmLabel, 2, 0);
+    grid->addWidget(m_confirmEdit, 2, 1);
+    grid->addWidget(m_passwordWarning, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return view;
 }
 
 QWidget *SetupWizard::finishPage()
@@ -283,11 +332,16 @@ void SetupWizard::showPage(int index)
         m_cancelButton->setEnabled(true);
         break;
     case 3:
+        // Back from the password of page 4 too, which renamed the buttons.
+        m_backButton->setEnabled(true);
+        m_nextButton->setText(QStringLiteral("下一步(&N)>"));
         updateNext();
         break;
     case 4:
-        m_backButton->setEnabled(false);
-        m_nextButton->setEnabled(false);
+        if (m_serverCheck->isChecked()) {
+            askAdminPassword();
+            break;
+        }
         install();
         break;
     case 5:
@@ -307,8 +361,45 @@ void SetupWizard::updateNext()
         m_nextButton->setEnabled(m_clientCheck->isChecked() || m_serverCheck->isChecked());
 }
 
+void SetupWizard::askAdminPassword()
+{
+    m_asking = true;
+    m_emptyAccepted = false;
+    m_passwordWarning->hide();
+    m_installViews->setCurrentIndex(0);
+    m_backButton->setEnabled(true);
+    m_nextButton->setText(QStringLiteral("安装(&I)"));
+    m_nextButton->setEnabled(true);
+    m_passwordEdit->setFocus();
+}
+
+bool SetupWizard::acceptAdminPassword()
+{
+    const auto warn = [this](const QString &line) {
+        m_passwordWarning->setText(line);
+        m_passwordWarning->show();
+    };
+    if (m_passwordEdit->text() != m_confirmEdit->text()) {
+        m_emptyAccepted = false;
+        warn(QStringLiteral("两次输入的密码不一样, 请重新输入。"));
+        return false;
+    }
+    if (m_passwordEdit->text().isEmpty() && !m_emptyAccepted) {
+        m_emptyAccepted = true;
+        warn(QStringLiteral("没有设定密码: 工号 1 和 3 不用密码就能登录, 谁都可以打开和修改影楼的数据。"
+                            "一定要这样, 请再按一次“安装”, 并在安装后尽快在人员管理里设定密码。"));
+        return false;
+    }
+    return true;
+}
+
 void SetupWizard::goForward()
 {
+    if (m_page == 4) {
+        if (m_asking && acceptAdminPassword())
+            install();
+        return;
+    }
     if (m_page == 5) {
         if (m_openManualCheck->isChecked())
             openDocument(QDir::current().absoluteFilePath(QString::fromUtf8(kManualName)));
@@ -321,6 +412,8 @@ void SetupWizard::goForward()
 
 void SetupWizard::goBack()
 {
+    m_asking = false;
+    m_installViews->setCurrentIndex(1);
     showPage(std::max(0, m_page - 1));
 }
 
@@ -333,10 +426,18 @@ void SetupWizard::chooseInstallFolder()
 
 void SetupWizard::install()
 {
+    m_asking = false;
+    m_installViews->setCurrentIndex(1);
+    m_backButton->setEnabled(false);
+    m_nextButton->setEnabled(false);
     m_running = true;
+    // The password goes to dbseed and is kept nowhere else.
+    const QString adminPassword = m_passwordEdit->text();
+    m_passwordEdit->clear();
+    m_confirmEdit->clear();
     InstallSteps steps(m_folders, *this, m_runner);
     if (m_serverCheck->isChecked())
-        steps.serverPart();
+        steps.serverPart(adminPassword);
     if (m_clientCheck->isChecked() && !m_exitRequested)
         steps.clientPart();
     m_running = false;

@@ -44,12 +44,16 @@ private:
     QWidget *folderPage();
     QWidget *typePage();
     QWidget *installPage();
+    QWidget *passwordView(QWidget *parent);
     QWidget *finishPage();
     QWidget *bannerPage(const QString &title, const QString &subtitle, QWidget *body);
     QWidget *sidePage(QWidget *body);
 
     void showPage(int index);
     void updateNext();
+    void askAdminPassword();
+    // False, with the reason shown on the page, while the password cannot be taken yet.
+    bool acceptAdminPassword();
     void install();
     void goForward();
     void goBack();
@@ -72,12 +76,18 @@ private:
     QLabel *m_stepLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QListWidget *m_stepList = nullptr;
+    QStackedWidget *m_installViews = nullptr; // the password first, then the steps
+    QLineEdit *m_passwordEdit = nullptr;
+    QLineEdit *m_confirmEdit = nullptr;
+    QLabel *m_passwordWarning = nullptr;
 
     InstallFolders m_folders;
     ProgramRunner m_runner;
     int m_page = 0;
     bool m_running = false;
     bool m_exitRequested = false;
+    bool m_asking = false;        // the installation page waits for the password
+    bool m_emptyAccepted = false; // warned of the empty password; Next again takes it
 };
 
 } // namespace sd::setup

@@ -8,8 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -59,17 +60,36 @@ protected:
     }
     void TearDown() override { setTerminateHook({}); }
 
+    // Records what it is asked to start; each program ends as `results` says (in the
+    // order started), or well.
     ProgramRunner recorder()
     {
         return [this](const OutsideProgram &p) {
             std::lock_guard lock(m_mutex);
             m_started.append(p);
+            return m_results.isEmpty() ? ProgramResult{} : m_results.takeFirst();
         };
     }
     QList<OutsideProgram> started()
     {
         std::lock_guard lock(m_mutex);
         return m_started;
+    }
+    void endPrograms(const QList<ProgramResult> &results)
+    {
+        std::lock_guard lock(m_mutex);
+        m_results = results;
+    }
+
+    static data::ConnectionSettings postgres()
+    {
+        data::ConnectionSettings s;
+        s.engine = data::Engine::PostgreSql;
+        s.host = QStringLiteral("192.168.1.10");
+        s.userName = QStringLiteral("studio");
+        s.password = QStringLiteral("角色密码");
+        s.databaseName = QStringLiteral("pebbledb");
+        return s;
     }
 
     test::FakeMedium m_medium;
@@ -79,29 +99,39 @@ protected:
 private:
     std::mutex m_mutex;
     QList<OutsideProgram> m_started;
+    QList<ProgramResult> m_results;
 };
 
-TEST_F(InstallStepsTest, ServerPartCopiesMakesShortcutsAndRunsTheThreeProgramsInOrder)
+TEST_F(InstallStepsTest, ServerPartCopiesMakesShortcutsAndSeedsASqliteDatabaseBesideTheClient)
 {
     m_medium.putStandard({});
     InstallSteps steps(m_medium.folders(), m_progress, recorder());
-    steps.serverPart();
+    steps.serverPart(QStringLiteral("店长 2026"));
 
     const InstallFolders &f = m_medium.folders();
-    EXPECT_TRUE(QFile::exists(QDir(f.install).filePath(QStringLiteral("dbseed"))));
-    EXPECT_TRUE(QFileInfo(QDir(f.install).filePath(QStringLiteral("dbseed"))).isExecutable());
-    EXPECT_TRUE(QFile::exists(QDir(f.install).filePath(QStringLiteral("pebbledb.bak"))));
+    EXPECT_TRUE(QFile::exists(m_medium.inInstall(QStringLiteral("dbseed"))));
+    EXPECT_TRUE(QFileInfo(m_medium.inInstall(QStringLiteral("dbseed"))).isExecutable());
+    EXPECT_TRUE(QFile::exists(m_medium.inInstall(QStringLiteral("pebbledb.bak"))));
+    // The menu and desktop folders had no parents: the whole paths are made.
     for (const QString &folder : {f.menu, f.desktop})
         EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("数据库导入.desktop")))) << folder.toStdString();
 
+    // SQLite needs no engine and no service: only dbseed runs, told what to make and where.
     const QList<OutsideProgram> programs = started();
-    ASSERT_EQ(programs.size(), 3);
-    EXPECT_EQ(programs.at(0).program, QDir(f.source).filePath(QStringLiteral("dbengine/setup")));
-    EXPECT_TRUE(programs.at(1).program.endsWith(QStringLiteral("systemctl")));
-    EXPECT_EQ(programs.at(1).arguments, (QStringList{QStringLiteral("start"), QStringLiteral("postgresql")}));
-    EXPECT_EQ(programs.at(2).program, QDir(f.source).filePath(QStringLiteral("dbseed")));
-    EXPECT_EQ(programs.at(2).workingFolder, f.install);
+    ASSERT_EQ(programs.size(), 1);
+    const OutsideProgram &seed = programs.front();
+    EXPECT_EQ(seed.program, m_medium.inSource(QStringLiteral("dbseed")));
+    EXPECT_EQ(
+        seed.arguments,
+        (QStringList{QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--database"),
+                     m_medium.inInstall(QStringLiteral("pebbledb.db")), QStringLiteral("--template"),
+                     m_medium.inSource(QStringLiteral("pebbledb.bak")), QStringLiteral("--write-config"),
+                     m_medium.inInstall(QStringLiteral("Config.ini")), QStringLiteral("--admin-password-stdin")}));
+    // The password goes in on standard input, never on the command line.
+    EXPECT_EQ(seed.input, QStringLiteral("店长 2026\n").toUtf8());
+    EXPECT_FALSE(seed.arguments.join(QLatin1Char(' ')).contains(QStringLiteral("店长")));
     EXPECT_EQ(steps.stage(), 3);
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
 
     EXPECT_EQ(m_progress.list, (QStringList{QStringLiteral("正在复制dbseed"), QStringLiteral("正在复制pebbledb.bak"),
                                             QStringLiteral("正在安装数据库组件,请等待......")}));
@@ -112,26 +142,146 @@ TEST_F(InstallStepsTest, ServerPartCopiesMakesShortcutsAndRunsTheThreeProgramsIn
         EXPECT_TRUE(v >= 1 && v <= 3) << v;
 }
 
+TEST_F(InstallStepsTest, TheMediumsConfigSaysWhichEngineAndDatabaseTheServerPartMakes)
+{
+    const InstallFolders &f = m_medium.folders();
+    const QString systemctl = [] {
+        const QString found = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+        return found.isEmpty() ? QStringLiteral("systemctl") : found;
+    }();
+    data::ConnectionSettings sqliteNamed;
+    sqliteNamed.databaseName = QStringLiteral("影楼.db");
+    // A Config.ini value holds 16 bytes: room for a short absolute path only.
+    data::ConnectionSettings sqliteElsewhere;
+    sqliteElsewhere.databaseName = QStringLiteral("/srv/studio.db");
+    const struct {
+        const char *what;
+        std::optional<data::ConnectionSettings> config;
+        QStringList engineStages; // the programs of the first two stages, or none
+        QStringList target;       // what dbseed is told to make
+    } cases[] = {
+        {"no Config.ini",
+         std::nullopt,
+         {},
+         {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--database"),
+          m_medium.inInstall(QStringLiteral("pebbledb.db"))}},
+        {"a SQLite file of its own name",
+         sqliteNamed,
+         {},
+         {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--database"),
+          m_medium.inInstall(QStringLiteral("影楼.db"))}},
+        {"a SQLite file elsewhere",
+         sqliteElsewhere,
+         {},
+         {QStringLiteral("--engine"), QStringLiteral("sqlite"), QStringLiteral("--database"),
+          sqliteElsewhere.databaseName}},
+        {"PostgreSQL",
+         postgres(),
+         {m_medium.inSource(QStringLiteral("dbengine/setup")), systemctl},
+         {QStringLiteral("--config"), m_medium.inSource(QStringLiteral("client/Config.ini"))}},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(m_medium.inSource(QStringLiteral("client/Config.ini")));
+        if (c.config)
+            m_medium.putConfig(*c.config);
+        const auto programs = serverPrograms(f, QStringLiteral("pw"));
+        QStringList engineStages;
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (programs.at(i))
+                engineStages.append(programs.at(i)->program);
+        }
+        EXPECT_EQ(engineStages, c.engineStages) << c.what;
+        if (programs.at(1)) {
+            EXPECT_EQ(programs.at(1)->arguments, (QStringList{QStringLiteral("start"), QStringLiteral("postgresql")}));
+        }
+        ASSERT_TRUE(programs.at(2)) << c.what;
+        EXPECT_EQ(programs.at(2)->arguments.mid(0, c.target.size()), c.target) << c.what;
+        EXPECT_EQ(programs.at(2)->arguments.mid(c.target.size()),
+                  (QStringList{QStringLiteral("--template"), m_medium.inSource(QStringLiteral("pebbledb.bak")),
+                               QStringLiteral("--write-config"), m_medium.inInstall(QStringLiteral("Config.ini")),
+                               QStringLiteral("--admin-password-stdin")}))
+            << c.what;
+        // Neither the administrators' nor the database's password stands on a command line.
+        for (const auto &program : programs) {
+            if (program) {
+                const QString line = program->arguments.join(QLatin1Char(' '));
+                EXPECT_FALSE(line.contains(QStringLiteral("pw")) || line.contains(QStringLiteral("角色密码")))
+                    << c.what;
+            }
+        }
+    }
+}
+
 TEST_F(InstallStepsTest, TheStagesShowOneAfterAnotherWhileTheWorkerWaits)
 {
     m_medium.putStandard({});
+    m_medium.putConfig(postgres());
     // Each program takes a moment, so the window thread sees every stage.
-    ProgramRunner slow = [](const OutsideProgram &) { QThread::msleep(60); };
+    ProgramRunner slow = [](const OutsideProgram &) {
+        QThread::msleep(60);
+        return ProgramResult{};
+    };
     InstallSteps steps(m_medium.folders(), m_progress, slow);
-    steps.serverPart();
+    steps.serverPart(QStringLiteral("pw"));
     EXPECT_EQ(m_progress.values, (QList<int>{1, 2, 1, 2, 3}));
     EXPECT_TRUE(m_progress.steps.contains(QStringLiteral("正在启动数据库服务器,请等待......")));
     EXPECT_EQ(m_progress.steps.back(), QStringLiteral("正在导入数据模板,请等待......"));
+}
+
+TEST_F(InstallStepsTest, WhatTheStagesReportIsShownAndAFailureIsSaid)
+{
+    m_medium.putStandard({});
+    m_medium.putConfig(postgres());
+    const QString seedReport = QStringLiteral("创建数据库 pebbledb\n已创建数据表\n"
+                                              "注意: 工号 1 和 3 现在没有密码 (空密码即可登录)\n");
+    const struct {
+        const char *what;
+        QList<ProgramResult> results; // engine setup, service start, dbseed
+        QStringList failures;
+    } cases[] = {
+        {"all well", {{}, {}, {true, 0, seedReport + QStringLiteral("已写入 Config.ini\n完成。\n")}}, {}},
+        {"no engine setup on the medium",
+         {{false, 0, QStringLiteral("No such file")}, {}, {true, 0, seedReport}},
+         {QStringLiteral("安装数据库组件失败: 不能启动 ") + m_medium.inSource(QStringLiteral("dbengine/setup"))}},
+        {"the service and the import fail",
+         {{true, 0, QStringLiteral("lots\nof apt output\n")},
+          {true, 1, QStringLiteral("Failed to start postgresql.service: Unit not found.\n")},
+          {true, 1, QStringLiteral("dbseed: 数据库 pebbledb 已经存在, 没有覆盖它。\n")}},
+         {QStringLiteral("启动数据库服务器失败: Failed to start postgresql.service: Unit not found."),
+          QStringLiteral("导入数据模板失败: dbseed: 数据库 pebbledb 已经存在, 没有覆盖它。")}},
+        {"dbseed crashes silently", {{}, {}, {true, -1, {}}}, {QStringLiteral("导入数据模板失败")}},
+    };
+    for (const auto &c : cases) {
+        RecordingProgress progress;
+        test::ScriptedPrompter prompter;
+        endPrograms(c.results);
+        InstallSteps steps(m_medium.folders(), progress, recorder());
+        steps.serverPart({});
+        // dbseed's own lines, the warning of the empty password among them, stand in the list.
+        for (const QString &line : c.results.at(2).output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            EXPECT_TRUE(progress.list.contains(line)) << c.what << ": " << line.toStdString();
+        EXPECT_FALSE(progress.list.contains(QStringLiteral("lots"))) << c.what;
+        for (const QString &failure : c.failures)
+            EXPECT_TRUE(progress.list.contains(failure)) << c.what << ": " << failure.toStdString();
+        if (c.failures.isEmpty()) {
+            EXPECT_TRUE(prompter.messages.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(prompter.messages.size(), 1) << c.what;
+        EXPECT_EQ(prompter.messages.front().text,
+                  QStringLiteral("服务器端程序没有安装完成:\n") + c.failures.join(QLatin1Char('\n')));
+        EXPECT_EQ(prompter.messages.front().caption, QStringLiteral("错误"));
+    }
 }
 
 TEST_F(InstallStepsTest, AMissingServerFileFailsItsCopyAndTheRestGoesOn)
 {
     m_medium.put(QStringLiteral("pebbledb.bak"));
     InstallSteps steps(m_medium.folders(), m_progress, recorder());
-    steps.serverPart();
+    steps.serverPart({});
     EXPECT_EQ(m_progress.list.mid(0, 3), (QStringList{QStringLiteral("正在复制dbseed"), QStringLiteral("复制文件失败"),
                                                       QStringLiteral("正在复制pebbledb.bak")}));
-    EXPECT_EQ(started().size(), 3);
+    EXPECT_EQ(started().size(), 1);
 }
 
 TEST_F(InstallStepsTest, ClientPartCopiesTheFilesOfTheClientFolderOnly)
@@ -190,7 +340,9 @@ TEST_F(InstallStepsTest, AFailedClientCopySkipsTheRestButKeepsTheShortcuts)
 TEST_F(InstallStepsTest, AShortcutThatCannotBeWrittenEndsTheInstaller)
 {
     m_medium.putStandard({QStringLiteral("studiodesk")});
-    m_medium.folders().desktop = QDir(m_medium.root()).filePath(QStringLiteral("no/such/desktop"));
+    // A file stands where the desktop folder's parent should be: no folder can be made there.
+    test::writeFile(QDir(m_medium.root()).filePath(QStringLiteral("home")));
+    m_medium.folders().desktop = QDir(m_medium.root()).filePath(QStringLiteral("home/Desktop"));
     InstallSteps steps(m_medium.folders(), m_progress, recorder());
     try {
         steps.clientPart();
@@ -202,65 +354,122 @@ TEST_F(InstallStepsTest, AShortcutThatCannotBeWrittenEndsTheInstaller)
     EXPECT_EQ(m_prompter.messages.front().text, QStringLiteral("创建快捷键错误!程序即将退出"));
 }
 
+// What desktops accept: desktop-file-validate is the freedesktop checker.
+void expectValidEntry(const QString &path)
+{
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {path});
+    ASSERT_TRUE(validate.waitForFinished(60000)) << "desktop-file-validate: " << validate.errorString().toStdString();
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
 TEST(Shortcut, ProgramsStartInTheirFolderDocumentsOpenAndAnOldFileIsReplaced)
 {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("my \"studio\" $desk"));
-    QFile p(program);
-    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    p.close();
-    p.setPermissions(p.permissions() | QFile::ExeOwner);
+    test::writeFile(program);
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     const QString link = dir.filePath(QStringLiteral("Pebblet管理软件.desktop"));
     test::writeFile(link, "old");
 
-    ASSERT_TRUE(writeShortcut(program, link, dir.path(), QStringLiteral("Pebblet行业管理软件")));
+    ASSERT_TRUE(writeShortcut({program, {}, dir.path(), QStringLiteral("Pebblet行业管理软件"), false}, link));
     QSettings entry(link, QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
     EXPECT_EQ(entry.value(QStringLiteral("Name")).toString(), QStringLiteral("Pebblet管理软件"));
     EXPECT_EQ(entry.value(QStringLiteral("Comment")).toString(), QStringLiteral("Pebblet行业管理软件"));
     EXPECT_EQ(entry.value(QStringLiteral("Path")).toString(), dir.path());
-    QFile written(link);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(written.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + dir.path() + QStringLiteral("/my \\\"studio\\\" \\$desk\"")))
+    EXPECT_EQ(entry.value(QStringLiteral("Terminal")).toString(), QStringLiteral("false"));
+    const QString text = fileText(link);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Exec=\"") + dir.path() + QStringLiteral("/my \\\"studio\\\" \\$desk\"\n")))
         << text.toStdString();
+    expectValidEntry(link);
+
+    // A program that talks on the terminal runs in one, with its arguments quoted each.
+    const QString terminalLink = dir.filePath(QStringLiteral("数据库导入.desktop"));
+    ASSERT_TRUE(writeShortcut({program,
+                               {QStringLiteral("--admin-password-stdin"), QStringLiteral("50% off")},
+                               dir.path(),
+                               QStringLiteral("数据库导入"),
+                               true},
+                              terminalLink));
+    const QString terminalText = fileText(terminalLink);
+    EXPECT_TRUE(terminalText.contains(QStringLiteral("Terminal=true\n"))) << terminalText.toStdString();
+    EXPECT_TRUE(terminalText.contains(QStringLiteral("\" \"--admin-password-stdin\" \"50%% off\"\n")))
+        << terminalText.toStdString();
+    expectValidEntry(terminalLink);
 
     const QString doc = dir.filePath(QStringLiteral("说明 1.doc"));
-    QFile d(doc);
-    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-    d.close();
-    ASSERT_TRUE(writeShortcut(doc, dir.filePath(QStringLiteral("软件使用说明.desktop")), dir.path(), QString()));
-    QFile docLink(dir.filePath(QStringLiteral("软件使用说明.desktop")));
-    ASSERT_TRUE(docLink.open(QIODevice::ReadOnly));
-    const QString docText = QString::fromUtf8(docLink.readAll());
+    test::writeFile(doc);
+    const QString docLink = dir.filePath(QStringLiteral("软件使用说明.desktop"));
+    ASSERT_TRUE(writeShortcut({doc, {}, dir.path(), QString(), false}, docLink));
+    const QString docText = fileText(docLink);
     EXPECT_TRUE(docText.contains(QStringLiteral("Type=Link")));
     EXPECT_TRUE(docText.contains(QStringLiteral("%20"))) << docText.toStdString();
+    expectValidEntry(docLink);
 
-    EXPECT_FALSE(writeShortcut(program, dir.filePath(QStringLiteral("missing/x.desktop")), dir.path(), QString()));
+    // Missing folders are made; a file in the way of one fails.
+    EXPECT_TRUE(writeShortcut({program, {}, dir.path(), QString(), false},
+                              dir.filePath(QStringLiteral("new/folders/x.desktop"))));
+    EXPECT_FALSE(writeShortcut({program, {}, dir.path(), QString(), false},
+                               dir.filePath(QStringLiteral("说明 1.doc/x.desktop"))));
 }
 
-TEST(ProcessRunner, RunsTheProgramsFoundOnPathAndWaitsForThem)
+TEST(ProcessRunner, GivesTheInputAndTellsHowTheProgramEnded)
 {
-    // A fake systemctl on PATH records its arguments; a program that does not exist ends at once.
+    QTemporaryDir dir;
+    const QString echo = dir.filePath(QStringLiteral("echo-input"));
+    // Reads one line, prints it on both channels and ends as the line says.
+    test::writeFile(echo, "#!/bin/sh\nread -r line\necho \"out:$line\"\necho \"err:$PWD\" >&2\nexit \"${line%% *}\"\n");
+    QFile::setPermissions(echo, QFile::permissions(echo) | QFile::ExeOwner);
+    const QString folder = dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(folder);
+
+    const ProgramRunner run = processRunner();
+    const ProgramResult ended = run({echo, {}, folder, "3 secret\n"});
+    EXPECT_TRUE(ended.started);
+    EXPECT_EQ(ended.exitCode, 3);
+    EXPECT_FALSE(ended.succeeded());
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("out:3 secret"))) << ended.output.toStdString();
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("err:") + folder)) << ended.output.toStdString();
+    // Without input the program meets the end of it instead of waiting for more.
+    const ProgramResult noInput = run({echo, {}, {}, {}});
+    EXPECT_TRUE(noInput.started);
+    EXPECT_NE(noInput.exitCode, 3);
+    const ProgramResult missing = run({dir.filePath(QStringLiteral("nothing")), {}, {}, {}});
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.succeeded());
+}
+
+TEST(ProcessRunner, TheServiceStartIsTheSystemctlOnPath)
+{
+    // A fake systemctl on PATH records its arguments.
+    test::FakeMedium medium;
+    data::ConnectionSettings postgres;
+    postgres.engine = data::Engine::PostgreSql;
+    medium.putConfig(postgres);
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("log"));
     const QString fake = dir.filePath(QStringLiteral("systemctl"));
-    test::writeFile(fake, QStringLiteral("#!/bin/sh\nsleep 0.2\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
+    test::writeFile(fake, QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
     QFile::setPermissions(fake, QFile::permissions(fake) | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit() + ':' + oldPath);
-    InstallFolders folders{dir.filePath(QStringLiteral("medium")), dir.path(), dir.path(), dir.path()};
-    const QList<OutsideProgram> programs = serverPrograms(folders);
+    const auto programs = serverPrograms(medium.folders(), {});
     qputenv("PATH", oldPath);
 
-    ASSERT_EQ(programs.at(1).program, fake);
-    const ProgramRunner run = processRunner();
-    run(programs.at(0)); // no engine setup on this medium
-    run(programs.at(1));
-    QFile written(log);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("start postgresql\n"));
+    ASSERT_TRUE(programs.at(1));
+    ASSERT_EQ(programs.at(1)->program, fake);
+    EXPECT_TRUE(processRunner()(*programs.at(1)).succeeded());
+    EXPECT_EQ(fileText(log), QStringLiteral("start postgresql\n"));
 }
 
 } // namespace
