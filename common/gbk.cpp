@@ -193,6 +193,30 @@ qsizetype byteLength(const QString &text)
     return encode(text).size();
 }
 
+QString firstUnencodable(const QString &text)
+{
+    if (isAscii(text)) {
+        return {};
+    }
+    // As in cut: each code point became one byte or a lead and a trail byte, and one that
+    // GBK lacks became a lone '?'.
+    const QByteArray bytes = encode(text);
+    qsizetype bytePos = 0;
+    qsizetype charPos = 0;
+    while (charPos < text.size() && bytePos < bytes.size()) {
+        const bool pair =
+            text.at(charPos).isHighSurrogate() && charPos + 1 < text.size() && text.at(charPos + 1).isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const unsigned char lead = byteAt(bytes.constData(), bytePos);
+        if (lead == '?' && text.at(charPos) != QLatin1Char('?')) {
+            return text.mid(charPos, units);
+        }
+        bytePos += isLeadByte(lead) ? 2 : 1;
+        charPos += units;
+    }
+    return {};
+}
+
 QByteArray cutBytes(const QByteArray &bytes, qsizetype maxBytes)
 {
     const qsizetype limit = std::min(maxBytes, bytes.size());

@@ -14,6 +14,10 @@ QString decode(const QByteArray &bytes);
 
 qsizetype byteLength(const QString &text);
 
+// The first character of `text` that GBK has no form for (encode writes '?' in its place):
+// the one or two UTF-16 units it takes. Empty when every character has one.
+QString firstUnencodable(const QString &text);
+
 // The longest prefix of `bytes` of at most `maxBytes` bytes that does not end in the
 // first half of a double-byte character.
 QByteArray cutBytes(const QByteArray &bytes, qsizetype maxBytes);

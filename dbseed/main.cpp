@@ -1,3 +1,4 @@
+#include "common/language.h"
 #include "dbseed/options.h"
 #include "dbseed/seeder.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    sd::useChinese(app);
     QCoreApplication::setApplicationName(QStringLiteral("dbseed"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,3 +1,4 @@
+#include "common/language.h"
 #include "setup/core/installfolders.h"
 #include "setup/widgets/setupwizard.h"
 #include "studiodesk/ui/clientfont.h"
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    sd::useChinese(app);
     sd::ui::useClientFont();
     QCoreApplication::setApplicationName(QStringLiteral("setup"));
     sd::QtPrompter prompter;

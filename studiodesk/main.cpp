@@ -1,3 +1,4 @@
+#include "common/language.h"
 #include "report/widgets/previewwindow.h"
 #include "studiodesk/app/application.h"
 #include "studiodesk/app/mainwindow.h"
@@ -18,12 +19,14 @@ int main(int argc, char *argv[])
     sd::settleLocalTimeZone();
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) {
         QCoreApplication core(argc, argv);
+        sd::useChinese(core);
         QString text;
         const bool ok = sd::checkConnection(QDir::current().filePath(QStringLiteral("Config.ini")), text);
         std::printf("%s\n", text.toLocal8Bit().constData());
         return ok ? 0 : 1;
     }
     sd::Application app(argc, argv);
+    sd::useChinese(app);
     QCoreApplication::setApplicationName(QStringLiteral("studiodesk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STUDIODESK_VERSION));
     sd::QtPrompter prompter;

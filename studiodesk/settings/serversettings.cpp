@@ -2,6 +2,7 @@
 
 #include "common/inifile.h"
 #include "studiodesk/core/credential.h"
+#include "studiodesk/settings/configtext.h"
 
 namespace sd::settings {
 
@@ -34,6 +35,29 @@ ServerSettings ServerSettings::read(const IniFile &ini)
     s.engine = data::engineFromName(ini.readString(section(), QStringLiteral("Engine"))).value_or(data::Engine::Sqlite);
     s.port = ini.readInt(section(), QStringLiteral("Port"), data::kDefaultPostgresPort);
     return s;
+}
+
+std::optional<ServerSettings::Refusal> ServerSettings::refusal() const
+{
+    struct Text {
+        Field field;
+        const char16_t *caption; // the label beside its box
+        const QString &value;
+        TextEcho echo;
+    };
+    const Text texts[] = {
+        {Field::Host, u"IP地址", host, TextEcho::Shown},
+        {Field::DatabaseName, u"数据库名称", databaseName, TextEcho::Shown},
+        {Field::UserName, u"用户名", userName, TextEcho::Shown},
+        {Field::Password, u"密码", password, TextEcho::Masked},
+        {Field::SetupPassword, u"设置密码", setupPassword, TextEcho::Masked},
+    };
+    for (const Text &t : texts) {
+        QString message = configTextRefusal(QString::fromUtf16(t.caption), t.value, kServerValueBytes, t.echo);
+        if (!message.isEmpty())
+            return Refusal{t.field, std::move(message)};
+    }
+    return std::nullopt;
 }
 
 bool ServerSettings::save(IniFile &ini) const

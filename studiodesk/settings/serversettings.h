@@ -4,11 +4,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sd {
 class IniFile;
 }
 
 namespace sd::settings {
+
+// The most text one [DB_Server] value holds: the GBK bytes of its one cipher block.
+inline constexpr qsizetype kServerValueBytes = 16;
 
 // The [DB_Server] section of Config.ini as the server settings dialog edits it: the five
 // encoded values, decoded, and the two plain keys that choose the engine.
@@ -27,9 +32,21 @@ struct ServerSettings {
     // Every value; missing or undecodable ones read as empty text.
     static ServerSettings read(const IniFile &ini);
 
+    // The five texts in the order the dialog shows them.
+    enum class Field { Host, DatabaseName, UserName, Password, SetupPassword };
+    struct Refusal {
+        Field field;
+        QString message; // names the field's caption and the limit
+    };
+    // The first text, in the dialog's order, that its encoded value cannot hold as typed:
+    // over 16 GBK bytes, or with a character GBK lacks (save() would cut it or store '?').
+    // The passwords' messages never repeat their characters. nullopt when all fit.
+    std::optional<Refusal> refusal() const;
+
     // Writes DatabaseName, host, username, password and SetupPassword, in this order,
-    // each as its encoded 32 hex digits (so texts over 16 GBK bytes keep their first 16
-    // and an empty text is stored encoded, not empty), then Engine and Port in plain
+    // each as its encoded 32 hex digits (so texts over 16 GBK bytes keep their first 16,
+    // which refusal() tells beforehand, and an empty text is stored encoded, not empty),
+    // then Engine and Port in plain
     // text. The lower-case key names replace UserName and Password, since names match
     // without regard to case. False when the file could not be written; keys written
     // before the failure stay written.

@@ -155,6 +155,30 @@ TEST(GbkCut, TextIsCutOnCharacterBoundaries)
     }
 }
 
+TEST(GbkUnencodable, FindsTheFirstCharacterThatWouldBecomeAQuestionMark)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("studio?"), QString()}, // a question mark of its own is no loss
+        {QStringLiteral("小虎摄影 €"), QString()},
+        {QStringLiteral("乤丄"), QString()},
+        {QStringLiteral("小虎😀摄影"), QStringLiteral("😀")}, // outside the BMP: two units
+        {QStringLiteral("?😀"), QStringLiteral("😀")},
+        {QStringLiteral("宝\u0E01🎈"), QStringLiteral("\u0E01")},             // Thai ko kai: the first of two
+        {QString(QChar(0xD800)) + QLatin1Char('x'), QString(QChar(0xD800))}, // a lone surrogate
+        {QStringLiteral("宝宝 \u20A9"), QStringLiteral("\u20A9")},           // the won sign, after double bytes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(firstUnencodable(c.text), c.expected);
+        // What it finds is exactly what encode would lose.
+        EXPECT_EQ(c.expected.isEmpty(), decode(encode(c.text)) == c.text);
+    }
+}
+
 TEST(GbkCompare, FoldsAsciiLettersAndComparesOtherBytesUnsigned)
 {
     const struct {

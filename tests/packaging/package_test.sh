@@ -23,8 +23,8 @@ deb=${debs[0]}
 
 # What the programs load at run time besides the libraries they link.
 depends=$(dpkg-deb --field "$deb" Depends)
-for need in libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libqt6printsupport6 fonts-noto-cjk libsodium23 \
-            libqt6widgets6; do
+for need in libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n libqt6printsupport6 \
+            fonts-noto-cjk libsodium23 libqt6widgets6; do
     grep -Eq "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 

@@ -6,6 +6,7 @@
 #include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,57 @@ TEST_F(SetupDialog, ALongGuardKeepsItsFirstSixteenCharacters)
     EXPECT_EQ(ServerSettings::readSetupPassword(sd::IniFile(path())), sixteen);
     EXPECT_EQ(openEnds(twenty), 0);
     EXPECT_EQ(openEnds(sixteen), std::nullopt);
+}
+
+TEST_F(SetupDialog, AValueTheFileCannotHoldIsRefusedAndNothingIsWritten)
+{
+    const struct {
+        const char *box;
+        QString typed;
+        QString message;
+    } cases[] = {
+        // Ten characters go into the 16-character box but take 20 bytes.
+        {"Edit1", QStringLiteral("摄影工作室主服务器甲"),
+         QStringLiteral("IP地址最多16个字节（中文字符占2个字节），现在是20个字节")},
+        {"Edit2", QStringLiteral("a小虎摄影工作室库"),
+         QStringLiteral("数据库名称最多16个字节（中文字符占2个字节），现在是17个字节")},
+        {"Edit3", QStringLiteral("管理员😀"),
+         QStringLiteral("用户名中的字符“😀”无法保存到配置文件，请删除或换用其他字符")},
+        {"Edit4", QStringLiteral("pw😀"), QStringLiteral("密码中有无法保存到配置文件的字符，请删除或换用其他字符")},
+        {"Edit5", QStringLiteral("守护工作室设置密码"),
+         QStringLiteral("设置密码最多16个字节（中文字符占2个字节），现在是18个字节")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        ServerSettings s;
+        s.host = QStringLiteral("db.studio");
+        s.userName = QStringLiteral("studio");
+        store(s);
+        const QByteArray before = bytes();
+        m_prompter.messages.clear();
+        m_prompter.inputs.push_back(QString());
+        const auto dialog = open(path());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        auto *box = child<QLineEdit>(*dialog, c.box);
+        box->setText(c.typed);
+        ASSERT_EQ(box->text(), c.typed); // the box took it all: the refusal is OK's
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{
+                                           {c.message, QStringLiteral("输入错误"), sd::MessageIcon::Warning}}));
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        // Corrected, the same dialog saves.
+        box->setText(QStringLiteral("fixed"));
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_NE(bytes(), before);
+    }
 }
 
 TEST_F(SetupDialog, AFailedWriteKeepsTheDialogOpen)

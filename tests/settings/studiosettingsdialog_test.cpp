@@ -178,6 +178,52 @@ TEST_F(SettingDialog, CancelChangesNothing)
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+TEST_F(SettingDialog, ATextTheFileCannotHoldIsRefusedAndNothingChanges)
+{
+    const QString longAddress = QString(130, QChar(0x8DEF)); // 260 bytes, one over
+    struct Case {
+        const char *what;
+        std::function<void(StudioSettingsDialog &)> act;
+        const char *focused;
+        QString message;
+    };
+    const Case cases[] = {
+        {"an emoji in the name",
+         [](StudioSettingsDialog &d) { child<QLineEdit>(d, "Edit1")->setText(QStringLiteral("小虎😀摄影")); }, "Edit1",
+         QStringLiteral("公司名称中的字符“😀”无法保存到配置文件，请删除或换用其他字符")},
+        {"an address over the limit",
+         [&longAddress](StudioSettingsDialog &d) { child<QLineEdit>(d, "Edit2")->setText(longAddress); }, "Edit2",
+         QStringLiteral("联系地址最多259个字节（中文字符占2个字节），现在是260个字节")},
+        {"a photo folder GBK cannot name",
+         [this](StudioSettingsDialog &d) {
+             m_desktop.browseAnswer = QStringLiteral("/srv/照片🎈");
+             child<QPushButton>(d, "btBrowse")->click();
+         },
+         nullptr, QStringLiteral("照片目录中的字符“🎈”无法保存到配置文件，请删除或换用其他字符")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        sd::test::ScriptedPrompter prompter;
+        const auto dialog = open();
+        c.act(*dialog);
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(prompter.messages, (QList<sd::test::ScriptedPrompter::Message>{
+                                         {c.message, QStringLiteral("输入错误"), sd::MessageIcon::Warning}}));
+        if (c.focused != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(*dialog, c.focused));
+        }
+        // Neither the running program nor the file saw any of it.
+        EXPECT_EQ(m_config.name, QStringLiteral("小天使"));
+        EXPECT_EQ(m_config.address, QStringLiteral("南京路1号"));
+        EXPECT_EQ(m_config.picfilepath, AppConfig::defaults().picfilepath);
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+}
+
 TEST_F(SettingDialog, AFailedWriteIsToldWhileTheValuesStayInForce)
 {
     sd::test::ScriptedPrompter prompter;

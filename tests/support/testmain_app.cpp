@@ -1,15 +1,14 @@
+#include "common/language.h"
 #include "studiodesk/app/application.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
 // Suites that drive the program's own application object, whose notify is the error net of
-// last resort, in the locale the program speaks.
+// last resort, started as studiodesk's main starts it: in Chinese, whatever LANG says.
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     sd::Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    sd::useChinese(app);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 // report-preview.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
+#include "common/language.h"
 #include "dbseed/seeder.h"
 #include "report/widgets/previewwindow.h"
 #include "studiodesk/app/application.h"
@@ -90,6 +91,9 @@ bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
+    // As the programs start: Chinese whatever the machine's locale, so the pictures show
+    // what a fresh installation shows.
+    useChinese(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders the README's screenshots on a demo database."));
     parser.addHelpOption();

@@ -22,10 +22,10 @@ using settings::ServerSettings;
 
 namespace {
 
-// Each encoded value holds 16 GBK bytes; longer texts are cut when saved. Limiting the
-// boxes to 16 characters keeps Latin text from being cut behind the user's back; wider
-// characters are still cut silently at 16 bytes.
-constexpr int kCredentialChars = 16;
+// Each encoded value holds 16 GBK bytes. Limiting the boxes to 16 characters stops Latin
+// text where it would overflow; a Chinese character takes two bytes, so OK refuses a value
+// that is still too long (or has a character GBK lacks) rather than cut it.
+constexpr int kCredentialChars = static_cast<int>(settings::kServerValueBytes);
 
 QLineEdit *credentialEdit(const QString &name, bool masked, QWidget *parent)
 {
@@ -156,10 +156,35 @@ ServerSettings ServerSettingsDialog::shownSettings() const
     return s;
 }
 
+QLineEdit *ServerSettingsDialog::editOf(ServerSettings::Field field) const
+{
+    switch (field) {
+    case ServerSettings::Field::Host:
+        return m_hostEdit;
+    case ServerSettings::Field::DatabaseName:
+        return m_databaseNameEdit;
+    case ServerSettings::Field::UserName:
+        return m_userNameEdit;
+    case ServerSettings::Field::Password:
+        return m_passwordEdit;
+    case ServerSettings::Field::SetupPassword:
+        return m_setupPasswordEdit;
+    }
+    return m_hostEdit;
+}
+
 void ServerSettingsDialog::saveAndClose()
 {
+    const ServerSettings shown = shownSettings();
+    // Config.ini would keep something else than what was typed; nothing is written and the
+    // box in question gets the focus, so the user corrects it here.
+    if (const std::optional<ServerSettings::Refusal> refused = shown.refusal()) {
+        prompter().message(refused->message, QStringLiteral("输入错误"), MessageIcon::Warning);
+        editOf(refused->field)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     IniFile ini(m_iniPath);
-    if (!shownSettings().save(ini)) {
+    if (!shown.save(ini)) {
         // Saying nothing would leave the user believing the settings were kept.
         prompter().message(QStringLiteral("无法写入配置文件 %1").arg(m_iniPath), QStringLiteral("错误"),
                            MessageIcon::Error);

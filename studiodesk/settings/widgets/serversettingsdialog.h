@@ -33,6 +33,7 @@ private:
     void saveAndClose();
     void showSettings(const settings::ServerSettings &s);
     settings::ServerSettings shownSettings() const;
+    QLineEdit *editOf(settings::ServerSettings::Field field) const;
 
     QLineEdit *m_hostEdit;
     QLineEdit *m_databaseNameEdit;

@@ -4,6 +4,7 @@
 #include "studiodesk/core/desktop.h"
 #include "studiodesk/core/printers.h"
 #include "studiodesk/core/prompter.h"
+#include "studiodesk/settings/configtext.h"
 #include "studiodesk/settings/systemsettings.h"
 #include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/named.h"
@@ -148,6 +149,28 @@ void StudioSettingsDialog::saveAndClose()
     // The selection counts even while the list is disabled.
     s.defaultPrint = m_receiptPrinterCombo->currentIndex() >= 0 ? m_receiptPrinterCombo->currentText() : QString();
     s.isPrint = m_printReceiptCheck->isChecked();
+    // Config.ini keeps each text in GBK within kConfigTextBytes; a text it would change
+    // is refused before anything is put in force or written.
+    const struct {
+        const char16_t *caption; // the label beside its box
+        const QString &text;
+        QWidget *box;
+    } texts[] = {
+        {u"公司名称", s.name, m_companyNameEdit},
+        {u"联系地址", s.address, m_addressEdit},
+        {u"联系电话", s.tel, m_phoneEdit},
+        {u"公司网址", s.web, m_webEdit},
+        {u"照片目录", s.picfilepath, m_photoRootEdit},
+        {u"POS打印机", s.defaultPrint, m_receiptPrinterCombo},
+    };
+    for (const auto &t : texts) {
+        const QString refused = settings::configTextRefusal(QString::fromUtf16(t.caption), t.text, kConfigTextBytes);
+        if (!refused.isEmpty()) {
+            prompter().message(refused, QStringLiteral("输入错误"), MessageIcon::Warning);
+            t.box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     s.applyTo(m_config);
     if (!settings::writeSystemSettings(m_ini, m_config)) {
         // The values are in force for this run; the user must know they will not last.
