@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils file
   ccache
   xvfb xdotool
+  poppler-utils
 )
 
 missing=()
