@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 
@@ -205,6 +206,13 @@ std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *er
     if (error)
         *error = message;
     return std::nullopt;
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 bool saveDocument(const Document &document, const QString &path, QString *error)

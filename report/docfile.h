@@ -15,6 +15,10 @@ namespace sd::report {
 QByteArray serializeDocument(const Document &document);
 std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *error = nullptr);
 
+// `path` with "." and `suffix` added when its file name has no suffix ("四月" gives "四月.sdr",
+// "四月.bak" stays), as a file dialog with a default suffix does; "" stays "".
+QString withDefaultSuffix(const QString &path, const QString &suffix);
+
 bool saveDocument(const Document &document, const QString &path, QString *error = nullptr);
 std::optional<Document> loadDocument(const QString &path, QString *error = nullptr);
 

@@ -1,15 +1,17 @@
 #include "report/render.h"
 
+#include "report/pdftext.h"
 #include "report/textlayout.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace sd::report {
@@ -117,33 +119,43 @@ bool exportPdf(const Document &document, const QString &path, QString *error)
     };
     if (document.pages.isEmpty())
         return fail(QStringLiteral("the report has no pages"));
-    // QPdfWriter reports no failure to open its file; find out first.
+    // The whole file is made in memory: its text maps are corrected before it is written,
+    // and a failure leaves no half file behind.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    double dpi = 0;
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(path, probe.errorString()));
-    }
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("studiodesk"));
-    const auto layoutFor = [](const Page &page) {
-        const QSizeF mm = page.size * (25.4 / 96.0);
-        if (mm.width() > mm.height())
-            return QPageLayout(QPageSize(mm.transposed(), QPageSize::Millimeter), QPageLayout::Landscape, QMarginsF());
-        return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
-    };
-    writer.setPageLayout(layoutFor(document.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fail(QStringLiteral("%1 cannot be written").arg(path));
-    for (qsizetype i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutFor(document.pages[i]));
-            writer.newPage();
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("studiodesk"));
+        const auto layoutFor = [](const Page &page) {
+            const QSizeF mm = page.size * (25.4 / 96.0);
+            if (mm.width() > mm.height())
+                return QPageLayout(QPageSize(mm.transposed(), QPageSize::Millimeter), QPageLayout::Landscape,
+                                   QMarginsF());
+            return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+        };
+        writer.setPageLayout(layoutFor(document.pages.first()));
+        dpi = writer.logicalDpiY();
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("%1 cannot be written").arg(path));
+        for (qsizetype i = 0; i < document.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutFor(document.pages[i]));
+                writer.newPage();
+            }
+            drawPage(painter, document.pages[i], writer.resolution() / 96.0);
         }
-        drawPage(painter, document.pages[i], writer.resolution() / 96.0);
+        if (!painter.end())
+            return fail(QStringLiteral("%1 cannot be written").arg(path));
     }
-    if (!painter.end())
-        return fail(QStringLiteral("%1 cannot be written").arg(path));
+    // A file whose maps cannot be read is written as it came: it reads as before.
+    if (std::optional<QByteArray> renamed = renameGlyphs(pdf, misnamedGlyphs(document, dpi)))
+        pdf = std::move(*renamed);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -81,6 +81,10 @@ QFont reportFont(const TextStyle &style, double dpi)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Latin and Chinese need no shaping rules, and the CJK fonts' rules draw some characters
+    // (digits amid letters) with glyphs that no character maps to: a PDF could not name
+    // them, and those characters would be missing when its text is found or copied.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

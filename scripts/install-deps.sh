@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils file
   ccache
   xvfb xdotool
+  poppler-utils
 )
 
 missing=()

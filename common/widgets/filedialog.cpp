@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <array>
@@ -88,6 +89,11 @@ FileDialog::FileDialog(Purpose purpose, QWidget *parent, const QString &caption,
         setOption(QFileDialog::ShowDirsOnly);
     else if (!filter.isEmpty())
         setNameFilter(filter);
+    // A name typed without a suffix gets the filter's, before the dialog asks whether to
+    // replace a file: the question is about the file that will be written.
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)[ )]"));
+    if (const QRegularExpressionMatch m = firstPattern.match(filter); purpose == Purpose::Save && m.hasMatch())
+        setDefaultSuffix(m.captured(1));
 
     // As QFileDialog's static functions read `start`, except for the fallback.
     const QFileInfo given(start);

@@ -18,7 +18,8 @@ public:
     // `start` is a folder, or a file: then the dialog opens in the file's folder with its
     // name filled in. Without one that exists the dialog opens where the last of our dialogs
     // was left, else in the user's documents folder or home (never in the working folder, which
-    // holds the database). `filter` as for QFileDialog ("报表文件 (*.sdr)"); not for Folder.
+    // holds the database). `filter` as for QFileDialog ("报表文件 (*.sdr)"); not for Folder. A
+    // save dialog adds its filter's first suffix to a name typed without one.
     FileDialog(Purpose purpose, QWidget *parent, const QString &caption, const QString &start = {},
                const QString &filter = {});
 

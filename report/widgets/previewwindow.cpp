@@ -30,6 +30,7 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMinScale = 0.1;
 constexpr double kMaxScale = 8;
+const QString kReportSuffix = QStringLiteral("sdr");
 const QString kReportFilter = QStringLiteral("报表文件 (*.sdr)");
 const QString kPdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
 
@@ -300,7 +301,9 @@ void PreviewWindow::openReport()
 
 void PreviewWindow::saveReport()
 {
-    const QString path = hooks().saveFileName(this, QStringLiteral("保存报表"), kReportFilter);
+    // Saved under a name without a suffix, the report would not show in 打开's list.
+    const QString path =
+        withDefaultSuffix(hooks().saveFileName(this, QStringLiteral("保存报表"), kReportFilter), kReportSuffix);
     if (path.isEmpty())
         return;
     QString error;
@@ -310,7 +313,8 @@ void PreviewWindow::saveReport()
 
 void PreviewWindow::exportToPdf()
 {
-    const QString path = hooks().saveFileName(this, QStringLiteral("导出PDF"), kPdfFilter);
+    const QString path =
+        withDefaultSuffix(hooks().saveFileName(this, QStringLiteral("导出PDF"), kPdfFilter), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     QString error;

@@ -1,4 +1,5 @@
 // Printing: the work order, the period reports and the printer list.
+#include "common/widgets/filedialog.h"
 #include "report/widgets/buildprogressdialog.h"
 #include "report/widgets/previewwindow.h"
 #include "report/widgets/printing.h"
@@ -11,7 +12,7 @@
 #include "studiodesk/print/widgets/printerlistdialog.h"
 #include "studiodesk/print/widgets/printeroutput.h"
 #include "studiodesk/print/widgets/printerpickerdialog.h"
-#include "studiodesk/print/workorder.h"
+#include "studiodesk/print/workorderoutput.h"
 
 #include <QPrinter>
 
@@ -26,6 +27,28 @@ void reportFailure(const QString &error)
     prompter().message(QStringLiteral("打印失败: %1").arg(error), QStringLiteral("错误"), MessageIcon::Error);
 }
 
+// The work order's file dialog, printers and preview window.
+class WorkOrderDevices final : public print::SheetDevices {
+public:
+    explicit WorkOrderDevices(QWidget *owner) : m_owner(owner) {}
+
+    QString choosePdfFile() override
+    {
+        return chooseSaveFile(m_owner, QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"));
+    }
+    bool printSheet(const report::Document &sheet, int dwid, const QString &printer, QString *error) override
+    {
+        const std::unique_ptr<QPrinter> device = print::printerFactory()(printer);
+        // The print queue names the sheet by its order.
+        device->setDocName(QStringLiteral("摄影工作单 %1").arg(dwid));
+        return report::printDocument(sheet, *device, error);
+    }
+    void preview(const report::Document &sheets) override { report::showPreview(sheets, m_owner); }
+
+private:
+    QWidget *m_owner;
+};
+
 } // namespace
 
 void MainWindow::printWorkOrders()
@@ -33,32 +56,27 @@ void MainWindow::printWorkOrders()
     orders::OrderListView *list = focusedList();
     if (!list)
         return;
-    const QStringList installed = printers().names();
-    QString chosen;
+    print::SheetOutput output;
     {
-        print::PrinterPickerDialog chooser(chosen, installed, this);
+        print::PrinterPickerDialog chooser(output, print::sheetOutputs(printers().names()), this);
         if (chooser.exec() != QDialog::Accepted)
             return;
     }
     QList<int> positions = list->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
-    for (int position : positions) {
-        if (!m_orders.openOrderById(list->orderModel().dwidAt(position)))
-            continue;
-        // A printer that has gone since it was chosen leaves the sheet to the default one.
-        const int index = print::printerIndexByName(printers().names(), chosen);
-        const std::unique_ptr<QPrinter> printer =
-            print::printerFactory()(index >= 0 ? printers().names().at(index) : QString());
-        // The print queue names the sheet by its order.
-        printer->setDocName(QStringLiteral("摄影工作单 %1").arg(m_orders.current().integer(u"dwid")));
-        QString error;
-        const std::optional<report::Document> sheet = print::buildWorkOrder(
-            m_orders.current(), appConfig(), QDate::currentDate(), print::templateFolder(), &error);
-        if (!sheet || !report::printDocument(*sheet, *printer, &error)) {
-            reportFailure(error);
-            return;
-        }
-    }
+    QList<int> dwids;
+    for (int position : positions)
+        dwids.append(list->orderModel().dwidAt(position));
+    const print::SheetBuilder build = [this](int dwid, QString *error) -> std::optional<report::Document> {
+        if (!m_orders.openOrderById(dwid))
+            return std::nullopt;
+        return print::buildWorkOrder(m_orders.current(), appConfig(), QDate::currentDate(), print::templateFolder(),
+                                     error);
+    };
+    WorkOrderDevices devices(this);
+    QString error;
+    if (!print::sendWorkOrders(output, dwids, build, devices, &error))
+        reportFailure(error);
 }
 
 void MainWindow::showPrinters()

@@ -1,3 +1,4 @@
+#include "common/widgets/filedialog.h"
 #include "report/widgets/previewwindow.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/print/widgets/perioddialog.h"
@@ -8,15 +9,19 @@
 #include "tests/support/fakedesktop.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modal.h"
+#include "tests/support/pdftext.h"
 
 #include "tests/support/testorders.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,7 +111,7 @@ TEST_P(PrintCommandsTest, WorkOrdersPrintOneSheetPerSelectedOrderLowestFirst)
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
-TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenPrinter)
+TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenOutput)
 {
     order({});
     test::FakePrinters none;
@@ -118,16 +123,103 @@ TEST_P(PrintCommandsTest, WorkOrdersNeedAFocusedListAndAChosenPrinter)
     trigger("ListMenu2GongZuoDan"); // the focus is on the tree: nothing opens
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
+    // Without a printer the chooser still offers the file and the preview; cancelled, it
+    // prints nothing.
     focusAndSelect(folderList());
-    bool okEnabled = true;
+    bool okEnabled = false;
+    QStringList entries;
     onNextModal([&](QWidget *modal) {
         auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
+        ASSERT_NE(chooser, nullptr);
         okEnabled = test::child<QPushButton>(*chooser, "btOk")->isEnabled();
+        auto *list = test::child<QComboBox>(*chooser, "ComboBox2");
+        for (int i = 0; i < list->count(); ++i)
+            entries.append(list->itemText(i));
         test::child<QPushButton>(*chooser, "btCancel")->click();
     });
     trigger("ListMenu2GongZuoDan");
-    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("PDF 文件..."), QStringLiteral("预览")}));
     EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Without a printer: the chooser's entry `entry` (from the top), then `then` answers what
+// comes next.
+void chooseOutput(int entry, std::function<void(QWidget *)> then)
+{
+    onNextModal([entry, then = std::move(then)](QWidget *modal) mutable {
+        auto *chooser = qobject_cast<print::PrinterPickerDialog *>(modal);
+        ASSERT_NE(chooser, nullptr) << modal->metaObject()->className();
+        test::child<QComboBox>(*chooser, "ComboBox2")->setCurrentIndex(entry);
+        onNextModal(std::move(then));
+        test::child<QPushButton>(*chooser, "btOk")->click();
+    });
+}
+
+TEST_P(PrintCommandsTest, WithoutAPrinterWorkOrdersGoToAPdfFileOrThePreview)
+{
+    const int a = order({{QStringLiteral("baby_name"), QStringLiteral("小虎")}});
+    const int b = order({{QStringLiteral("baby_name"), QStringLiteral("日月")}});
+    test::FakePrinters none;
+    openWindow();
+    showFolder(data::kNewOrderFolder);
+    focusAndSelect(folderList());
+    ASSERT_EQ(folderList().selectedPositions().size(), 2);
+
+    // The file: asked with our save dialog, a name typed without its suffix.
+    QTemporaryDir dir;
+    chooseOutput(0, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<FileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("PDF 文件 (*.pdf)")});
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(QStringLiteral("工作单")));
+        dialog->accept();
+    });
+    trigger("ListMenu2GongZuoDan");
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
+    const QString pdf = dir.filePath(QStringLiteral("工作单.pdf"));
+    ASSERT_EQ(test::pdfPageCount(pdf), 2);
+    // The lowest-listed order first, as a printer would get them.
+    const int lowest = folderList().orderModel().dwidAt(1);
+    ASSERT_TRUE(lowest == a || lowest == b);
+    const QString first = test::pdfText(pdf, 1);
+    const QString second = test::pdfText(pdf, 2);
+    EXPECT_TRUE(first.contains(lowest == a ? QStringLiteral("小虎") : QStringLiteral("日月"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(lowest == a ? QStringLiteral("日月") : QStringLiteral("小虎"))) << second.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("儿童摄影工作单")));
+
+    // The preview, holding both sheets. The user clicks the list again (the offscreen
+    // platform does not give the main window back its activation when a dialog closes).
+    QApplication::setActiveWindow(&window());
+    focusAndSelect(folderList());
+    QStringList babies;
+    chooseOutput(1, [&](QWidget *modal) {
+        auto *preview = qobject_cast<report::PreviewWindow *>(modal);
+        ASSERT_NE(preview, nullptr) << modal->metaObject()->className();
+        for (const report::Page &page : preview->document().pages)
+            babies.append(page.item(QStringLiteral("Memo28"))->text);
+        preview->close();
+    });
+    trigger("ListMenu2GongZuoDan");
+    EXPECT_EQ(babies.size(), 2);
+    EXPECT_EQ(QSet<QString>(babies.begin(), babies.end()),
+              (QSet<QString>{QStringLiteral("小虎"), QStringLiteral("日月")}));
+
+    // A cancelled file dialog writes and prints nothing.
+    QApplication::setActiveWindow(&window());
+    focusAndSelect(folderList());
+    QTemporaryDir empty;
+    chooseOutput(0, [&](QWidget *modal) {
+        auto *dialog = qobject_cast<FileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(empty.filePath(QStringLiteral("x")));
+        dialog->reject();
+    });
+    trigger("ListMenu2GongZuoDan");
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+    EXPECT_TRUE(m_asked.isEmpty());
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
 TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)

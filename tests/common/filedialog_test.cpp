@@ -2,6 +2,7 @@
 #include "tests/support/modal.h"
 #include "tests/support/testfiles.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,6 +142,48 @@ TEST(FileDialog, RefusesTheFilesOfADatabaseInUse)
             EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QString::fromLatin1(c.chosen))});
         }
     }
+}
+
+TEST(FileDialog, ASaveDialogAddsItsFiltersSuffixBeforeAskingToReplace)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("三月.sdr")));
+    const struct {
+        const char *typed;
+        const char *chosen;
+        bool asked; // whether the file is there to be replaced
+    } cases[] = {
+        {"四月", "四月.sdr", false},
+        {"四月.bak", "四月.bak", false},
+        {"三月", "三月.sdr", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialog dialog(FileDialog::Purpose::Save, nullptr, QStringLiteral("保存报表"), dir.path(),
+                          QStringLiteral("报表文件 (*.sdr)"));
+        dialog.show();
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromUtf8(c.typed));
+        QString question;
+        if (c.asked) {
+            test::onNextModal([&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QString::fromUtf8(c.chosen))});
+        if (c.asked)
+            EXPECT_TRUE(question.contains(QStringLiteral("三月.sdr"))) << question.toStdString();
+    }
+    // An open dialog adds nothing.
+    FileDialog open(FileDialog::Purpose::Open, nullptr, QStringLiteral("打开报表"), dir.path(),
+                    QStringLiteral("报表文件 (*.sdr)"));
+    EXPECT_EQ(open.defaultSuffix(), QString());
 }
 
 } // namespace

@@ -98,26 +98,69 @@ TEST(PeriodDialog, CancelLeavesTheBuffer)
     EXPECT_EQ(period.fromText, QStringLiteral("untouched"));
 }
 
-TEST(PrinterPickerDialog, OkNeedsAPrinterAndCopiesTheChosenName)
+// The entries a user can choose in the list, top to bottom (the line between them is none).
+QStringList choosable(const QComboBox &list)
 {
-    QString chosen = QStringLiteral("untouched");
-    {
-        PrinterPickerDialog none(chosen, {});
-        EXPECT_FALSE(test::child<QPushButton>(none, "btOk")->isEnabled());
-        EXPECT_EQ(test::child<QComboBox>(none, "ComboBox2")->count(), 0);
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i) {
+        if (!list.itemData(i, Qt::AccessibleDescriptionRole).toString().contains(QLatin1String("separator")))
+            entries.append(list.itemText(i));
     }
-    const QStringList printers{QStringLiteral("前台"), QStringLiteral("HP LaserJet"), QStringLiteral("PDF")};
-    PrinterPickerDialog dialog(chosen, printers);
+    return entries;
+}
+
+TEST(PrinterPickerDialog, WithoutAPrinterThePdfFileAndThePreviewRemain)
+{
+    SheetOutput chosen{SheetOutput::Kind::Printer, QStringLiteral("untouched")};
+    PrinterPickerDialog dialog(chosen, sheetOutputs({}));
     auto *list = test::child<QComboBox>(dialog, "ComboBox2");
     auto *ok = test::child<QPushButton>(dialog, "btOk");
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->currentText(), QStringLiteral("前台"));
+    EXPECT_EQ(choosable(*list), (QStringList{QStringLiteral("PDF 文件..."), QStringLiteral("预览")}));
+    EXPECT_EQ(list->count(), 2) << "no line above the first entry";
+    EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_TRUE(ok->isEnabled());
-    list->setCurrentIndex(1);
     dialog.show();
+    QTest::keyClick(list, Qt::Key_Down);
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(chosen, QStringLiteral("HP LaserJet"));
+    EXPECT_EQ(chosen, (SheetOutput{SheetOutput::Kind::Preview, {}}));
+}
+
+TEST(PrinterPickerDialog, OkCopiesTheChosenEntryByItsPlaceNotItsText)
+{
+    // The second printer is named like the preview entry.
+    const QList<SheetOutput> outputs = sheetOutputs({QStringLiteral("前台"), QStringLiteral("预览")});
+    const struct {
+        int downs; // from the first entry, as the keyboard moves
+        SheetOutput chosen;
+    } cases[] = {
+        {0, {SheetOutput::Kind::Printer, QStringLiteral("前台")}},
+        {1, {SheetOutput::Kind::Printer, QStringLiteral("预览")}},
+        {2, {SheetOutput::Kind::PdfFile, {}}},
+        {3, {SheetOutput::Kind::Preview, {}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.downs);
+        SheetOutput chosen;
+        PrinterPickerDialog dialog(chosen, outputs);
+        auto *list = test::child<QComboBox>(dialog, "ComboBox2");
+        EXPECT_EQ(choosable(*list), (QStringList{QStringLiteral("前台"), QStringLiteral("预览"),
+                                                 QStringLiteral("PDF 文件..."), QStringLiteral("预览")}));
+        EXPECT_EQ(list->currentText(), QStringLiteral("前台"));
+        dialog.show();
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::mouseClick(test::child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+    // Cancel leaves the buffer.
+    SheetOutput chosen{SheetOutput::Kind::Printer, QStringLiteral("untouched")};
+    PrinterPickerDialog dialog(chosen, outputs);
+    dialog.show();
+    QTest::mouseClick(test::child<QPushButton>(dialog, "btCancel"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(chosen.printer, QStringLiteral("untouched"));
 }
 
 TEST(PrinterListDialog, ListsAndCountsThePrinters)

@@ -7,6 +7,7 @@
 #include "tests/support/findchild.h"
 #include "tests/support/modal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,40 @@ TEST_F(PreviewTest, SaveOpenExportPrint)
     click("btSave");
     click("btOpen");
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(PreviewTest, ANameWithoutASuffixGetsTheFilesSuffixSoThatOpenFindsIt)
+{
+    const struct {
+        const char *button;
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"btSave", "四月", "四月.sdr"},
+        {"btSave", "四月.bak", "四月.bak"}, // a suffix of its own is kept
+        {"btPdf", "导出", "导出.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTemporaryDir dir;
+        m_savePath = dir.filePath(QString::fromUtf8(c.typed));
+        click(c.button);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8(c.written)});
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
+
+    // 打开's filter ("报表文件 (*.sdr)") lists the report saved under a bare name, and it opens.
+    QTemporaryDir dir;
+    m_savePath = dir.filePath(QStringLiteral("四月"));
+    click("btSave");
+    const QStringList listed = QDir(dir.path()).entryList({QStringLiteral("*.sdr")}, QDir::Files);
+    ASSERT_EQ(listed, QStringList{QStringLiteral("四月.sdr")});
+    w().setCurrentPage(2);
+    m_openPath = dir.filePath(listed.front());
+    click("btOpen");
+    EXPECT_EQ(w().document().pages.size(), 3);
+    EXPECT_EQ(w().currentPage(), 0);
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(PreviewTest, FileButtonsAskThroughOurFileDialog)

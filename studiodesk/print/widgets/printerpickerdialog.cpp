@@ -9,8 +9,8 @@
 
 namespace sd::print {
 
-PrinterPickerDialog::PrinterPickerDialog(QString &printerName, const QStringList &printers, QWidget *owner)
-    : QDialog(owner), m_printerName(printerName)
+PrinterPickerDialog::PrinterPickerDialog(SheetOutput &chosen, const QList<SheetOutput> &outputs, QWidget *owner)
+    : QDialog(owner), m_chosen(chosen), m_outputs(outputs)
 {
     ui::frameDialog(*this, QStringLiteral("fmSelectPrint"), QStringLiteral("选择打印机"));
 
@@ -29,18 +29,22 @@ PrinterPickerDialog::PrinterPickerDialog(QString &printerName, const QStringList
 
     QPushButton *ok = buttons.ok;
     ok->setEnabled(false);
-    for (const QString &name : printers) {
-        m_printerCombo->addItem(name);
+    // Each entry carries its place in `outputs`, not only its text: a printer may be named
+    // like one of the others. A line parts the printers from the file and the preview.
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        if (i > 0 && outputs[i].kind != SheetOutput::Kind::Printer && outputs[i - 1].kind == SheetOutput::Kind::Printer)
+            m_printerCombo->insertSeparator(m_printerCombo->count());
+        m_printerCombo->addItem(outputs[i].caption(), QVariant::fromValue(i));
         m_printerCombo->setCurrentIndex(0);
         ok->setEnabled(true);
     }
     connect(m_printerCombo, &QComboBox::currentIndexChanged, this, [ok](int index) { ok->setEnabled(index >= 0); });
-    connect(ok, &QPushButton::clicked, this, &PrinterPickerDialog::takeChosenPrinter);
+    connect(ok, &QPushButton::clicked, this, &PrinterPickerDialog::takeChosenOutput);
 }
 
-void PrinterPickerDialog::takeChosenPrinter()
+void PrinterPickerDialog::takeChosenOutput()
 {
-    m_printerName = m_printerCombo->currentText();
+    m_chosen = m_outputs.value(m_printerCombo->currentData().value<qsizetype>());
     accept();
 }
 

@@ -1,25 +1,28 @@
 #pragma once
 
+#include "studiodesk/print/workorderoutput.h"
+
 #include <QDialog>
-#include <QStringList>
+#include <QList>
 
 class QComboBox;
 
 namespace sd::print {
 
-// The printer chooser of the work order: OK copies the chosen name into the caller's
-// buffer. With no printer installed only Cancel closes it.
+// The work order's chooser of where its sheets go: OK copies the chosen entry into the
+// caller's buffer.
 class PrinterPickerDialog final : public QDialog {
     Q_OBJECT
 public:
-    // `printers` in the order the system lists them.
-    PrinterPickerDialog(QString &printerName, const QStringList &printers, QWidget *owner = nullptr);
+    // `outputs` as sheetOutputs() lists them.
+    PrinterPickerDialog(SheetOutput &chosen, const QList<SheetOutput> &outputs, QWidget *owner = nullptr);
 
 private:
-    void takeChosenPrinter();
+    void takeChosenOutput();
 
     QComboBox *m_printerCombo;
-    QString &m_printerName;
+    SheetOutput &m_chosen;
+    QList<SheetOutput> m_outputs;
 };
 
 } // namespace sd::print
