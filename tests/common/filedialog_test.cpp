@@ -177,8 +177,9 @@ TEST(FileDialog, ASaveDialogAddsItsFiltersSuffixBeforeAskingToReplace)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QString::fromUtf8(c.chosen))});
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(question.contains(QStringLiteral("三月.sdr"))) << question.toStdString();
+        }
     }
     // An open dialog adds nothing.
     FileDialog open(FileDialog::Purpose::Open, nullptr, QStringLiteral("打开报表"), dir.path(),
