@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace sd::dbseed {
 
@@ -319,19 +320,60 @@ QString designContent(Random &random, int pages, int photos)
     return text;
 }
 
-// How long an order in design, album or courier has been in its stage: enough of them
-// past the warning (5 days) and the alarm (10 days) thresholds to show both colours.
-// The client counts elapsed whole days, which for a stamp later in the day than the
-// clock is one less than the calendar days; days 5 and 10 are skipped so that either
-// count puts the order in the same band.
-int daysInStage(Random &random)
+// How late an order in design, album or courier is, as a studio's working weeks look:
+// most move on before the first warning threshold (warning_date1, 5 days by default),
+// some sit in the warning band, a few are late.
+enum class Lateness { OnTime, Warned, Late };
+
+// Dealt from a shuffled deck of twelve, 9 on time, 2 warned and 1 late, one deck for the
+// design stage and one for album and courier: so even a small demo shows each colour in
+// each of the two overdue lists, and a large one keeps the mix exactly.
+class LatenessDeck final {
+public:
+    Lateness deal(Random &random)
+    {
+        if (m_cards.empty()) {
+            m_cards.assign(9, Lateness::OnTime);
+            m_cards.insert(m_cards.end(), 2, Lateness::Warned);
+            m_cards.push_back(Lateness::Late);
+            for (std::size_t i = m_cards.size() - 1; i > 0; --i)
+                std::swap(m_cards[i], m_cards[static_cast<std::size_t>(random.index(qsizetype(i) + 1))]);
+        }
+        const Lateness card = m_cards.back();
+        m_cards.pop_back();
+        return card;
+    }
+
+private:
+    std::vector<Lateness> m_cards;
+};
+
+// The days in the stage for a lateness. The client counts elapsed whole days, which for a
+// stamp later in the day than the clock is one less than the calendar days; days 5 and 10
+// are skipped so that either count puts the order in the same band.
+int daysInStage(Random &random, Lateness lateness)
+{
+    switch (lateness) {
+    case Lateness::OnTime:
+        return random.between(0, 4);
+    case Lateness::Warned:
+        return random.between(6, 9);
+    case Lateness::Late:
+        return random.between(11, 21);
+    }
+    return 0;
+}
+
+// When a finished order was finished: a good part in the last month, most within the last
+// half year, the rest up to a year and a half back, for the reports' periods to show.
+int daysSinceFinished(Random &random)
 {
     const int roll = random.between(0, 99);
     if (roll < 35)
-        return random.between(6, 9);
-    if (roll < 60)
-        return random.between(11, 45);
-    return random.between(0, 4);
+        return random.between(0, 29);
+    if (roll < 80)
+        return random.between(30, 180);
+    return random.between(181, 540);
 }
 
 // Stage dates as days before `now` (negative: a booked day ahead). Each is no earlier a
@@ -363,7 +405,12 @@ void albumBackwards(Random &random, Timeline &t, int xiangce2)
     designBackwards(random, t, *t.xiangce + random.between(0, 3), false);
 }
 
-Timeline makeTimeline(Random &random, int status, bool delivered)
+struct LatenessDecks {
+    LatenessDeck design;
+    LatenessDeck albumAndCourier;
+};
+
+Timeline makeTimeline(Random &random, LatenessDecks &decks, int status, bool delivered)
 {
     Timeline t;
     switch (stageOf(status)) {
@@ -376,23 +423,25 @@ Timeline makeTimeline(Random &random, int status, bool delivered)
         }
         break;
     case Stage::Shooting:
-        t.paishe = random.between(-14, 10);
+        // Mostly booked for the coming weeks; a few shot in the last days and not yet
+        // handed to the designers.
+        t.paishe = random.chance(75) ? -random.between(1, 21) : random.between(0, 3);
         t.submit = submitBefore(random, *t.paishe);
         break;
     case Stage::Design:
-        designBackwards(random, t, daysInStage(random), status == 33);
+        designBackwards(random, t, daysInStage(random, decks.design.deal(random)), status == 33);
         break;
     case Stage::Album:
-        albumBackwards(random, t, daysInStage(random));
+        albumBackwards(random, t, daysInStage(random, decks.albumAndCourier.deal(random)));
         break;
     case Stage::Courier: {
-        const int inStage = daysInStage(random);
+        const int inStage = daysInStage(random, decks.albumAndCourier.deal(random));
         t.kuaidi = random.between(0, inStage);
         albumBackwards(random, t, inStage);
         break;
     }
     case Stage::Finished: {
-        t.finish = random.chance(50) ? random.between(0, 29) : random.between(30, 720);
+        t.finish = daysSinceFinished(random);
         int handedOver = *t.finish;
         if (delivered) {
             t.kuaidi = *t.finish + random.between(0, 3);
@@ -520,6 +569,7 @@ private:
     Random &m_random;
     const DemoContext &m_context;
     QDateTime m_now;
+    LatenessDecks m_decks;
     const Surname *m_family = nullptr;
 };
 
@@ -635,7 +685,7 @@ QVariantMap OrderMaker::make(const DemoFolder &folder)
     order.insert(QStringLiteral("status"), folder.status);
     customer(order, delivered);
 
-    const Timeline timeline = makeTimeline(m_random, folder.status, delivered);
+    const Timeline timeline = makeTimeline(m_random, m_decks, folder.status, delivered);
     stageDates(order, timeline, folder.status);
 
     const QStringList &packages = orders::packageEntries();
@@ -733,6 +783,13 @@ QList<DemoStaff> demoStaff()
         {107, QStringLiteral("刘思琪"), designer, QStringLiteral("13482957316"), QStringLiteral("liusiqi")},
         {108, QStringLiteral("赵磊"), cameraman, QStringLiteral("021-64392817"), QStringLiteral("zhaolei")},
     };
+}
+
+DemoStudio demoStudio()
+{
+    // In Shanghai, where the demo's customers live.
+    return {QStringLiteral("Corvane 儿童摄影"), QStringLiteral("上海市徐汇区南湖路12号星河大厦808室"),
+            QStringLiteral("021-55501234"), QStringLiteral("021-55501235"), QStringLiteral("https://corvane.example/")};
 }
 
 QList<QVariantMap> generateDemoOrders(int count, quint32 seed, const DemoContext &context)

@@ -36,6 +36,20 @@ struct DemoStaff {
 // The studio's employees besides the built-in accounts; numbers from 101 up.
 QList<DemoStaff> demoStaff();
 
+// The demo's invented studio, whose particulars a demo writes into its Config.ini
+// ([company]) with its two pictures (demopictures.h) beside it.
+struct DemoStudio {
+    QString name;
+    QString address;
+    QString tel;
+    QString fax;
+    QString web;
+};
+DemoStudio demoStudio();
+// The demo pictures' file names, beside Config.ini.
+inline constexpr char kDemoLogoFile[] = "demo-logo.png";
+inline constexpr char kDemoBannerFile[] = "demo-banner.png";
+
 // Each order maps t_orders column names to values: text as QString, integers as int,
 // money as sd::Money, dates as wall-clock readings to the second (data/wallclock.h). A
 // NULL column is absent. The same seed and context give the same orders. Orders come

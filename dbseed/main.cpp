@@ -2,13 +2,38 @@
 #include "dbseed/options.h"
 #include "dbseed/seeder.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool asksForDemo(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--demo", 6) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    sd::useChinese(app);
+    // A demo's pictures are drawn with fonts, which need a QGuiApplication. dbseed shows no
+    // window, so the offscreen platform serves, on a server without a display too; every
+    // other run keeps to Qt Core and needs no platform at all.
+    std::unique_ptr<QCoreApplication> app;
+    if (asksForDemo(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    sd::useChinese(*app);
     QCoreApplication::setApplicationName(QStringLiteral("dbseed"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -5,6 +5,7 @@
 #include "common/passwordhash.h"
 #include "dbseed/backup.h"
 #include "dbseed/demodata.h"
+#include "dbseed/demopictures.h"
 #include "dbseed/schemabuilder.h"
 #include "dbseed/templateloader.h"
 #include "studiodesk/core/credential.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -124,6 +126,10 @@ bool Seeder::create(const SeedOptions &options)
         return fail(e.message());
     }
     if (!options.configPath.isEmpty() && !writeConfig(options))
+        return false;
+    // A demo database prints a studio of its own; a real one prints none until the
+    // studio sets its particulars.
+    if (!options.configPath.isEmpty() && options.demoOrders > 0 && !writeDemoStudio(options.configPath))
         return false;
     return true;
 }
@@ -404,6 +410,40 @@ bool Seeder::writeConfig(const SeedOptions &options)
     if (!ok)
         return fail(QStringLiteral("不能写入 %1").arg(options.configPath));
     m_report(QStringLiteral("已写入 %1").arg(QFileInfo(options.configPath).absoluteFilePath()));
+    return true;
+}
+
+bool Seeder::writeDemoStudio(const QString &configPath)
+{
+    const DemoStudio studio = demoStudio();
+    const QDir folder = QFileInfo(configPath).absoluteDir();
+    IniFile ini(configPath);
+    const QString company = QStringLiteral("company");
+    bool ok = ini.writeString(company, QStringLiteral("name"), studio.name) &&
+              ini.writeString(company, QStringLiteral("address"), studio.address) &&
+              ini.writeString(company, QStringLiteral("tel"), studio.tel) &&
+              ini.writeString(company, QStringLiteral("fax"), studio.fax) &&
+              ini.writeString(company, QStringLiteral("web"), studio.web);
+    if (!ok)
+        return fail(QStringLiteral("不能写入 %1").arg(configPath));
+    // Drawing the pictures' text takes the fonts of a QGuiApplication, which dbseed has
+    // and a program embedding the seeder may not; the particulars are written all the same.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr) {
+        m_report(QStringLiteral("已写入演示影楼的名称、地址和电话 (没有图片)"));
+        return true;
+    }
+    const std::pair<const char *, QImage> pictures[] = {{kDemoLogoFile, demoLogo()}, {kDemoBannerFile, demoBanner()}};
+    for (const auto &[file, image] : pictures) {
+        const QString path = folder.filePath(QString::fromLatin1(file));
+        if (!image.save(path, "PNG"))
+            return fail(QStringLiteral("不能写入图片 %1").arg(QDir::toNativeSeparators(path)));
+    }
+    // Relative names: the client takes them from its working folder, where Config.ini lies.
+    ok = ini.writeString(company, QStringLiteral("logo"), QString::fromLatin1(kDemoLogoFile)) &&
+         ini.writeString(company, QStringLiteral("banner"), QString::fromLatin1(kDemoBannerFile));
+    if (!ok)
+        return fail(QStringLiteral("不能写入 %1").arg(configPath));
+    m_report(QStringLiteral("已写入演示影楼的名称、地址、电话和图片"));
     return true;
 }
 

@@ -28,7 +28,8 @@ struct SeedOptions {
     quint32 demoSeed = 20061224;
     // Replace an existing database (or, for a backup, an existing file) instead of refusing.
     bool overwrite = false;
-    // Write the [DB_Server] keys for the new database into this Config.ini.
+    // Write the [DB_Server] keys for the new database into this Config.ini; with demo
+    // orders also the demo studio's [company] particulars and its two pictures beside it.
     QString configPath;
 };
 
@@ -62,6 +63,8 @@ private:
     void discardTarget(const SeedOptions &options);
     void addDemo(data::Database &db, const SeedOptions &options);
     bool writeConfig(const SeedOptions &options);
+    // The demo's studio: its particulars into [company], its pictures beside Config.ini.
+    bool writeDemoStudio(const QString &configPath);
     bool fail(const QString &message);
 
     Report m_report;

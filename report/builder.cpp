@@ -282,6 +282,9 @@ private:
             item.kind = Item::Kind::Line;
             break;
         case ObjectKind::Picture:
+            // An optional picture that was not to be had prints nothing at all.
+            if (o.picture.isNull())
+                return;
             item.kind = Item::Kind::Picture;
             item.image = o.picture;
             break;

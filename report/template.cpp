@@ -44,7 +44,7 @@ const QStringList kObjectKeys = {
     QStringLiteral("w"),      QStringLiteral("h"),       QStringLiteral("text"),     QStringLiteral("fontSize"),
     QStringLiteral("bold"),   QStringLiteral("italic"),  QStringLiteral("align"),    QStringLiteral("frame"),
     QStringLiteral("fill"),   QStringLiteral("margin"),  QStringLiteral("wordWrap"), QStringLiteral("autoWidth"),
-    QStringLiteral("format"), QStringLiteral("picture"),
+    QStringLiteral("format"), QStringLiteral("picture"), QStringLiteral("optional"),
 };
 
 // Keys only text boxes take.
@@ -195,8 +195,10 @@ private:
                     return fail(QStringLiteral("%1: \"%2\" belongs to text boxes only").arg(what, key));
             }
         }
-        if (obj.kind != ObjectKind::Picture && o.contains(QLatin1String("picture")))
-            return fail(QStringLiteral("%1: \"picture\" belongs to pictures only").arg(what));
+        for (const QLatin1String key : {QLatin1String("picture"), QLatin1String("optional")}) {
+            if (obj.kind != ObjectKind::Picture && o.contains(key))
+                return fail(QStringLiteral("%1: \"%2\" belongs to pictures only").arg(what, key));
+        }
 
         double x = 0, y = 0, w = 0, h = 0;
         if (!length(o, QStringLiteral("x"), x, what) || !length(o, QStringLiteral("y"), y, what) ||
@@ -294,12 +296,16 @@ private:
         if (obj.pictureName.contains(QLatin1Char('/')) || obj.pictureName.contains(QLatin1Char('\\')) ||
             obj.pictureName.startsWith(QLatin1Char('.')))
             return fail(QStringLiteral("%1: \"%2\" is no picture name").arg(what, obj.pictureName));
+        bool optional = false;
+        if (!flag(o, QStringLiteral("optional"), optional, what))
+            return false;
         QString error;
         if (m_pictures)
             obj.picture = m_pictures->picture(obj.pictureName, &error);
         if (!error.isEmpty())
             return fail(QStringLiteral("%1: %2").arg(what, error));
-        if (obj.picture.isNull())
+        // An optional picture the provider does not have leaves its box empty.
+        if (obj.picture.isNull() && !optional)
             return fail(QStringLiteral("%1: unknown picture \"%2\"").arg(what, obj.pictureName));
         return true;
     }

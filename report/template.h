@@ -41,7 +41,7 @@ struct ReportObject {
     bool autoWidth = false; // the width follows the text, the left edge stays
     // pictures
     QString pictureName;
-    QImage picture;
+    QImage picture; // null for an optional picture the provider did not have: nothing prints
 };
 
 struct PageSetup {
@@ -60,8 +60,10 @@ struct PageSetup {
 // Band kinds: pageHeader, columnHeader, data, dataFooter, pageFooter (each at most once).
 // Object keys: name, kind (text | line | picture), x, y, w, h, text, fontSize, bold, italic,
 // align (left | center | right), frame, fill (none | white | grey), margin [x, y], wordWrap,
-// autoWidth, format (text | whole | number2dot | number2comma | longdate), picture.
-// Anything else is an error, so that a misspelt key does not pass unnoticed.
+// autoWidth, format (text | whole | number2dot | number2comma | longdate), picture, optional.
+// Anything else is an error, so that a misspelt key does not pass unnoticed. A picture the
+// provider does not have fails the template, unless the object is "optional": true, when
+// its box stays empty.
 class Template final {
 public:
     // The pictures the template names are taken from `pictures` as it is read; without a

@@ -18,10 +18,13 @@ QString readText(const IniFile &ini, const QString &section, const QString &key,
 AppConfig AppConfig::defaults()
 {
     AppConfig c;
-    c.name = QStringLiteral("Corvane");
-    c.address = QStringLiteral("南湖路12号星河大厦808室");
-    c.tel = QStringLiteral("021-55501234");
-    c.web = QStringLiteral("https://corvane.example/");
+    c.name = QString();
+    c.address = QString();
+    c.tel = QString();
+    c.fax = QString();
+    c.web = QString();
+    c.logo = QString();
+    c.banner = QString();
     c.bmp = QString();
     c.DEFAULT_PRINT = QString();
     c.picfilepath = QStringLiteral("null");
@@ -43,7 +46,10 @@ AppConfig readAppConfig(const IniFile &ini)
     c.name = readText(ini, company, QStringLiteral("name"), d.name);
     c.address = readText(ini, company, QStringLiteral("address"), d.address);
     c.tel = readText(ini, company, QStringLiteral("tel"), d.tel);
+    c.fax = readText(ini, company, QStringLiteral("fax"), d.fax);
     c.web = readText(ini, company, QStringLiteral("web"), d.web);
+    c.logo = readText(ini, company, QStringLiteral("logo"), d.logo);
+    c.banner = readText(ini, company, QStringLiteral("banner"), d.banner);
     c.bmp = readText(ini, QStringLiteral("wallpaper"), QStringLiteral("bmp"), d.bmp);
     c.IS_PRINT = ini.readInt(printer, QStringLiteral("IS_PRINT"), d.IS_PRINT);
     c.IS_TURBO = ini.readInt(printer, QStringLiteral("IS_TURBO"), d.IS_TURBO);

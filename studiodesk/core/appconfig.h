@@ -18,10 +18,19 @@ inline constexpr qsizetype kConfigTextBytes = 259;
 // The values of Config.ini that the client keeps for its whole run. Field names follow
 // the keys they come from.
 struct AppConfig {
+    // The studio's particulars, [company]: printed on the work order and every report.
+    // No studio is built in: until the studio sets them they are empty, and the sheets
+    // print their labels with nothing after them and no pictures.
     QString name;
     QString address;
     QString tel;
+    QString fax;
     QString web;
+    // Picture files the studio chose, in any format Qt reads: the logo and the banner
+    // (the report's heading picture). A relative name is taken from the working folder,
+    // where Config.ini lies. Empty: none.
+    QString logo;
+    QString banner;
     QString bmp;
     QString DEFAULT_PRINT;
     QString picfilepath;

@@ -54,7 +54,8 @@ bool RecordSource::next(QVariantList &row)
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error)
 {
-    std::optional<report::Template> sheet = loadTemplate(QStringLiteral("workorder"), templates, error);
+    std::optional<report::Template> sheet =
+        loadTemplate(QStringLiteral("workorder"), templates, Letterhead::of(config), error);
     if (!sheet)
         return std::nullopt;
     for (const auto &[name, text] : workOrderTexts(order, config, today))
@@ -68,10 +69,20 @@ std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, 
                                                   const QDir &templates, QString *error,
                                                   const report::BuildProgress &progress)
 {
-    std::optional<report::Template> layout = loadTemplate(templateName(report), templates, error);
+    return buildPeriodReport(rows, report, period, Letterhead::of(appConfig()), templates, error, progress);
+}
+
+std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
+                                                  const Letterhead &studio, const QDir &templates, QString *error,
+                                                  const report::BuildProgress &progress)
+{
+    std::optional<report::Template> layout = loadTemplate(templateName(report), templates, studio, error);
     if (!layout)
         return std::nullopt;
     layout->setText(QStringLiteral("lbDate"), periodLine(period));
+    // A layout of the template folder may lack them; it then prints its own texts.
+    layout->setText(QStringLiteral("Memo12"), reportContactText(studio));
+    layout->setText(QStringLiteral("lbStudio"), reportStudioText(studio));
     RecordSource source(rows);
     // A period without rows still knows its columns from the statement's names; the
     // engine asks for them only to bind the data band, which then prints no row.

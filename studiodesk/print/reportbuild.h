@@ -6,6 +6,7 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/record.h"
+#include "studiodesk/print/letterhead.h"
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportqueries.h"
 
@@ -23,7 +24,7 @@ namespace sd::print {
 // period without orders, print: a dash, since there is no number to show.
 inline constexpr char16_t kNoValueText[] = u"-";
 
-// The folder whose templates (and banner and logo pictures) replace the built-in ones.
+// The folder whose templates replace the built-in ones.
 QDir templateFolder();
 
 // The rows of a statement for the engine, with money handed over as exact decimals.
@@ -40,12 +41,14 @@ private:
     qsizetype m_next = 0;
 };
 
-// The sheet of `order`, with `config`'s particulars and the workstation's `today`.
+// The sheet of `order`, with `config`'s particulars and pictures (Letterhead::of, picture
+// files from the working folder) and the workstation's `today`.
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error = nullptr);
 
-// The report for the period, its statement run on `db`. `progress` hears how far the
-// layout has got and may stop it (the error is then report::cancelledError()).
+// The report for the period, its statement run on `db`, with the studio of appConfig(),
+// the settings in force. `progress` hears how far the layout has got and may stop it (the
+// error is then report::cancelledError()).
 std::optional<report::Document> buildPeriodReport(data::Database &db, Report report, const Period &period,
                                                   const QDir &templates, QString *error = nullptr,
                                                   const report::BuildProgress &progress = {});
@@ -53,5 +56,9 @@ std::optional<report::Document> buildPeriodReport(data::Database &db, Report rep
 std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
                                                   const QDir &templates, QString *error = nullptr,
                                                   const report::BuildProgress &progress = {});
+// The same with the studio given.
+std::optional<report::Document> buildPeriodReport(const data::RecordList &rows, Report report, const Period &period,
+                                                  const Letterhead &studio, const QDir &templates,
+                                                  QString *error = nullptr, const report::BuildProgress &progress = {});
 
 } // namespace sd::print

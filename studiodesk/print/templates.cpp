@@ -1,41 +1,10 @@
 #include "studiodesk/print/templates.h"
 
-#include "studiodesk/print/pictures.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <utility>
-
 namespace sd::print {
-
-namespace {
-
-// A picture of the template folder replaces the studio's own of the same name.
-class TemplatePictures final : public report::PictureProvider {
-public:
-    explicit TemplatePictures(QString folder) : m_folder(std::move(folder)) {}
-
-    QImage picture(const QString &name, QString *error) const override
-    {
-        if (!m_folder.isEmpty()) {
-            const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
-            if (QFileInfo::exists(file)) {
-                QImage image(file);
-                if (image.isNull() && error)
-                    *error = QStringLiteral("%1 is no readable PNG picture").arg(file);
-                return image;
-            }
-        }
-        return builtInPicture(name);
-    }
-
-private:
-    QString m_folder;
-};
-
-} // namespace
 
 QStringList builtInTemplateNames()
 {
@@ -44,6 +13,12 @@ QStringList builtInTemplateNames()
 }
 
 std::optional<report::Template> loadTemplate(const QString &name, const QDir &folder, QString *error)
+{
+    return loadTemplate(name, folder, Letterhead(), error);
+}
+
+std::optional<report::Template> loadTemplate(const QString &name, const QDir &folder, const Letterhead &studio,
+                                             QString *error)
 {
     const auto fail = [&](const QString &message) -> std::optional<report::Template> {
         if (error)
@@ -62,7 +37,10 @@ std::optional<report::Template> loadTemplate(const QString &name, const QDir &fo
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("there is no report template \"%1\"").arg(name));
     QString message;
-    const TemplatePictures pictures(folder.exists() ? folder.absolutePath() : QString());
+    // The studio's pictures are its settings, never files beside the templates.
+    report::PictureMap pictures;
+    pictures.insert(QString::fromLatin1(kBannerPicture), studio.banner);
+    pictures.insert(QString::fromLatin1(kLogoPicture), studio.logo);
     auto t = report::Template::fromJson(file.readAll(), &message, &pictures);
     if (!t)
         return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), message));

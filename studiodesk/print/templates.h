@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/template.h"
+#include "studiodesk/print/letterhead.h"
 
 #include <QDir>
 #include <QString>
@@ -15,9 +16,13 @@ namespace sd::print {
 QStringList builtInTemplateNames();
 
 // The template `name`: <name>.json in `folder` when that file exists (the client passes
-// templateFolder()), otherwise the built-in one. Its pictures too are looked for in `folder`
-// first, as <picture>.png, then among the studio's own. nullopt, with `error`, for an
-// unknown name or a template that does not load.
+// templateFolder()), otherwise the built-in one. Its pictures "banner" and "logo" are the
+// studio's (`studio`); the built-in templates mark them optional, so a studio without them
+// gets empty boxes. nullopt, with `error`, for an unknown name or a template that does not
+// load.
+std::optional<report::Template> loadTemplate(const QString &name, const QDir &folder, const Letterhead &studio,
+                                             QString *error = nullptr);
+// The same with no studio pictures at all.
 std::optional<report::Template> loadTemplate(const QString &name, const QDir &folder, QString *error = nullptr);
 
 } // namespace sd::print

@@ -87,8 +87,12 @@ QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, con
                                                 .arg(today.year(), 4, 10, QLatin1Char('0'))
                                                 .arg(today.month())
                                                 .arg(today.day())});
-    texts.append({QStringLiteral("lbContract"), QStringLiteral("名称:%1\n地址:%2\n电话:%3\n网址:%4")
-                                                    .arg(config.name, config.address, config.tel, config.web)});
+    QString contract =
+        QStringLiteral("名称:%1\n地址:%2\n电话:%3\n网址:%4").arg(config.name, config.address, config.tel, config.web);
+    // The fax follows as a fifth line where the studio has one.
+    if (!config.fax.isEmpty())
+        contract += QStringLiteral("\n传真:") + config.fax;
+    texts.append({QStringLiteral("lbContract"), contract});
     return texts;
 }
 

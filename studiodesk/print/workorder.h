@@ -28,7 +28,8 @@ QString longTimeFormat(const QLocale &locale);
 QString sheetValue(const QVariant &value);
 
 // The objects' names and texts in the order they are written. `today` is the
-// workstation's own date, not the server's.
+// workstation's own date, not the server's. The studio's block (lbContract) has its name,
+// address, telephone and web address, and its fax as a fifth line when one is set.
 QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, const AppConfig &config, QDate today);
 
 // The position of the first printer whose name equals `name` exactly, or -1.

@@ -12,7 +12,10 @@ SystemSettings SystemSettings::fromConfig(const AppConfig &config)
     s.name = config.name;
     s.address = config.address;
     s.tel = config.tel;
+    s.fax = config.fax;
     s.web = config.web;
+    s.logo = config.logo;
+    s.banner = config.banner;
     s.picfilepath = config.picfilepath;
     s.defaultPrint = config.DEFAULT_PRINT;
     s.isPrint = config.IS_PRINT != 0;
@@ -25,7 +28,10 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.name = held(name);
     config.address = held(address);
     config.tel = held(tel);
+    config.fax = held(fax);
     config.web = held(web);
+    config.logo = held(logo);
+    config.banner = held(banner);
     config.DEFAULT_PRINT = held(defaultPrint);
     config.picfilepath = held(picfilepath);
     config.IS_PRINT = isPrint ? 1 : 0;
@@ -39,6 +45,9 @@ bool writeSystemSettings(IniFile &ini, const AppConfig &config)
            ini.writeString(company, QStringLiteral("address"), config.address) &&
            ini.writeString(company, QStringLiteral("tel"), config.tel) &&
            ini.writeString(company, QStringLiteral("web"), config.web) &&
+           ini.writeString(company, QStringLiteral("fax"), config.fax) &&
+           ini.writeString(company, QStringLiteral("logo"), config.logo) &&
+           ini.writeString(company, QStringLiteral("banner"), config.banner) &&
            ini.writeString(QStringLiteral("wallpaper"), QStringLiteral("bmp"), config.bmp) &&
            ini.writeString(printer, QStringLiteral("DEFAULT_PRINT"), config.DEFAULT_PRINT) &&
            ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&

@@ -9,14 +9,17 @@ class IniFile;
 } // namespace sd
 
 // The workstation's own settings that the system settings dialog edits: the studio's
-// particulars, the photo root and the receipt printer.
+// particulars and pictures, the photo root and the receipt printer.
 namespace sd::settings {
 
 struct SystemSettings {
     QString name;
     QString address;
     QString tel;
+    QString fax;
     QString web;
+    QString logo; // picture files, as chosen; empty: none
+    QString banner;
     QString picfilepath; // "null" stays "null": it is saved as shown
     QString defaultPrint;
     bool isPrint = false;
@@ -28,10 +31,10 @@ struct SystemSettings {
     void applyTo(AppConfig &config) const;
 };
 
-// Writes the edited keys of `config` in this order: [company] name, address, tel, web;
-// [wallpaper] bmp as it was read at start-up; [Printer] DEFAULT_PRINT, IS_PRINT (0 or 1);
-// [local] picfilepath. False when a key could not be written; the keys before it stay
-// written.
+// Writes the edited keys of `config` in this order: [company] name, address, tel, web,
+// fax, logo, banner; [wallpaper] bmp as it was read at start-up; [Printer] DEFAULT_PRINT,
+// IS_PRINT (0 or 1); [local] picfilepath. False when a key could not be written; the keys
+// before it stay written.
 bool writeSystemSettings(IniFile &ini, const AppConfig &config);
 
 // The entry of `printers` to select for the saved printer `wanted`: the first one equal

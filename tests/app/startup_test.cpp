@@ -145,6 +145,7 @@ protected:
         const QDateTime now = db().serverNow();
         appState() = AppState{1, kAllRights, now};
         appConfig() = AppConfig::defaults();
+        appConfig().name = QStringLiteral("小天使儿童摄影");
         // Two design orders past the first threshold, one fresh.
         for (int days : {12, 6, 1}) {
             EditRow row = EditRow::append(ordersTable());
@@ -177,7 +178,7 @@ TEST_P(MainWindowTest, OpensOnTheOverdueOrdersBelowTheLoadedTree)
     EXPECT_EQ(folderTree.topLevelItem(0)->text(0), QStringLiteral("订单管理"));
     EXPECT_EQ(folderTree.topLevelItem(1)->text(0), QStringLiteral("超期警告"));
     EXPECT_GT(folderTree.topLevelItem(0)->childCount(), 3);
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Corvane"));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("小天使儿童摄影"));
     EXPECT_EQ(folderList().model()->rowCount(), 2);
     EXPECT_EQ(child<QLabel>(*m_window, "StatusPanel0")->text(), QStringLiteral("总共记录数2条"));
 

@@ -18,7 +18,10 @@ void expectSameConfig(const AppConfig &a, const AppConfig &b)
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.address, b.address);
     EXPECT_EQ(a.tel, b.tel);
+    EXPECT_EQ(a.fax, b.fax);
     EXPECT_EQ(a.web, b.web);
+    EXPECT_EQ(a.logo, b.logo);
+    EXPECT_EQ(a.banner, b.banner);
     EXPECT_EQ(a.bmp, b.bmp);
     EXPECT_EQ(a.DEFAULT_PRINT, b.DEFAULT_PRINT);
     EXPECT_EQ(a.picfilepath, b.picfilepath);
@@ -33,10 +36,9 @@ using AppConfigFile = sd::test::ConfigFileTest;
 TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
 {
     const AppConfig d = AppConfig::defaults();
-    EXPECT_EQ(d.name, QStringLiteral("Corvane"));
-    EXPECT_EQ(d.address, QStringLiteral("南湖路12号星河大厦808室"));
-    EXPECT_EQ(d.tel, QStringLiteral("021-55501234"));
-    EXPECT_EQ(d.web, QStringLiteral("https://corvane.example/"));
+    // No studio is built in: a new workstation prints no one's particulars.
+    for (const QString *studio : {&d.name, &d.address, &d.tel, &d.fax, &d.web, &d.logo, &d.banner})
+        EXPECT_EQ(*studio, QString());
     EXPECT_EQ(d.bmp, QString());
     EXPECT_EQ(d.DEFAULT_PRINT, QString());
     EXPECT_EQ(d.picfilepath, QStringLiteral("null"));
@@ -57,6 +59,9 @@ TEST_F(AppConfigFile, EveryKeyIsReadWhateverTheCaseOfItsSection)
                                              "address=人民路1号\r\n"
                                              "tel=010-1234\r\n"
                                              "web=http://studio.example/\r\n"
+                                             "Fax=010-1235\r\n"
+                                             "LOGO=标志.png\r\n"
+                                             "banner=/srv/studio/横幅.jpg\r\n"
                                              "[Wallpaper]\r\n"
                                              "bmp=C:\\wall.bmp\r\n"
                                              "[printer]\r\n"
@@ -74,6 +79,9 @@ TEST_F(AppConfigFile, EveryKeyIsReadWhateverTheCaseOfItsSection)
     EXPECT_EQ(c.address, QStringLiteral("人民路1号"));
     EXPECT_EQ(c.tel, QStringLiteral("010-1234"));
     EXPECT_EQ(c.web, QStringLiteral("http://studio.example/"));
+    EXPECT_EQ(c.fax, QStringLiteral("010-1235"));
+    EXPECT_EQ(c.logo, QStringLiteral("标志.png"));
+    EXPECT_EQ(c.banner, QStringLiteral("/srv/studio/横幅.jpg"));
     EXPECT_EQ(c.bmp, QStringLiteral("C:\\wall.bmp"));
     EXPECT_EQ(c.IS_PRINT, 1);
     EXPECT_EQ(c.IS_TURBO, 1);
@@ -100,7 +108,7 @@ TEST_F(AppConfigFile, NonNumericIntegersAndMissingKeysTakeTheirDefaults)
     EXPECT_EQ(c.picfilepath, QStringLiteral("null"));
     // A key that is present keeps its value, even an empty one.
     EXPECT_EQ(c.name, QString());
-    EXPECT_EQ(c.tel, QStringLiteral("021-55501234"));
+    EXPECT_EQ(c.tel, QString());
 }
 
 TEST_F(AppConfigFile, LongTextIsCutOnACharacterBoundary)

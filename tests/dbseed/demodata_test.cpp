@@ -1,7 +1,10 @@
 #include "dbseed/demodata.h"
 
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/money.h"
+#include "studiodesk/data/stages.h"
 #include "studiodesk/orders/orderchoices.h"
+#include "studiodesk/orders/rowshade.h"
 
 #include <QSet>
 
@@ -141,6 +144,25 @@ std::optional<qint64> daysInStage(const QVariantMap &order, const QDateTime &now
     if (!from)
         return std::nullopt;
     return dateOf(order, from).secsTo(now) / (24 * 3600);
+}
+
+std::optional<QDateTime> optionalDate(const QVariantMap &order, const char *column)
+{
+    if (!order.contains(QString::fromLatin1(column)))
+        return std::nullopt;
+    return dateOf(order, column);
+}
+
+// The order's colour in a list, counted as the client counts it (stages.h, rowshade.h)
+// with the thresholds a new Config.ini has.
+sd::orders::RowShade shadeOf(const QVariantMap &order, const QDateTime &now)
+{
+    sd::stages::StageDates dates;
+    dates.zhizuo2 = optionalDate(order, "zhizuo_date2");
+    dates.xiangce2 = optionalDate(order, "xiangce_date2");
+    const int days = sd::stages::daysInStage(order.value(QStringLiteral("status")).toInt(), dates, now);
+    const sd::AppConfig config = sd::AppConfig::defaults();
+    return sd::orders::rowShade(days, 0, config.warning_date1, config.warning_date2);
 }
 
 TEST(DemoOrders, SameSeedGivesSameOrdersAndAnotherSeedOthers)
@@ -348,6 +370,96 @@ TEST(DemoOrders, TwoHundredOrdersShowEveryCase)
         EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return dateOf(a, "submit_date") < dateOf(b, "submit_date");
         }));
+    }
+}
+
+// A demo that looks like a working studio's weeks: of the orders in design, album and
+// courier most are within their stage's days and have no colour, some are in the warning
+// band, a few are late; shootings are mostly booked ahead; finished orders spread over the
+// last months. The shares, as fractions of each group, lie within these bounds at every
+// clock and seed.
+TEST(DemoOrders, MostOrdersAreOnTimeSomeWarnedAFewLate)
+{
+    using sd::orders::RowShade;
+    const struct {
+        const char *what;
+        double low, high;
+    } bounds[] = {
+        {"in stage, no colour", 0.60, 0.85},   {"in stage, warning colour", 0.10, 0.32},
+        {"in stage, late colour", 0.02, 0.16}, {"shooting booked ahead", 0.60, 0.90},
+        {"finished this month", 0.20, 0.50},   {"finished within half a year", 0.65, 0.92},
+    };
+    for (const QDateTime &clock : kClocks) {
+        const QDateTime now = wholeSeconds(clock);
+        for (quint32 seed : kSeeds) {
+            SCOPED_TRACE(QStringLiteral("seed %1, now %2").arg(seed).arg(now.toString(Qt::ISODate)).toStdString());
+            std::map<std::string, int> counts;
+            int inStage = 0, shooting = 0, finished = 0;
+            for (const QVariantMap &order : generateDemoOrders(400, seed, studioContext(clock))) {
+                const int status = order.value(QStringLiteral("status")).toInt();
+                if (status >= 30 && status < 60) {
+                    ++inStage;
+                    switch (shadeOf(order, now)) {
+                    case RowShade::White:
+                    case RowShade::Band:
+                        ++counts["in stage, no colour"];
+                        break;
+                    case RowShade::Warning:
+                        ++counts["in stage, warning colour"];
+                        break;
+                    case RowShade::Overdue:
+                        ++counts["in stage, late colour"];
+                        break;
+                    }
+                } else if (status >= 20 && status < 30) {
+                    ++shooting;
+                    counts["shooting booked ahead"] += dateOf(order, "paishe_date") > now ? 1 : 0;
+                } else if (status >= 60) {
+                    ++finished;
+                    const qint64 ago = dateOf(order, "finish_date").date().daysTo(now.date());
+                    counts["finished this month"] += ago < 30 ? 1 : 0;
+                    counts["finished within half a year"] += ago <= 183 ? 1 : 0;
+                }
+            }
+            ASSERT_GT(inStage, 100);
+            ASSERT_GT(shooting, 20);
+            ASSERT_GT(finished, 80);
+            for (const auto &b : bounds) {
+                const std::string what = b.what;
+                const int of = what.starts_with("in stage")   ? inStage
+                               : what.starts_with("shooting") ? shooting
+                                                              : finished;
+                const double share = double(counts[what]) / of;
+                EXPECT_GE(share, b.low) << what << ": " << counts[what] << " of " << of;
+                EXPECT_LE(share, b.high) << what << ": " << counts[what] << " of " << of;
+            }
+        }
+    }
+}
+
+// The client opens on the overdue orders, design first, album and courier below: even a
+// small demo has some in each, and the on-time ones still outnumber them.
+TEST(DemoOrders, ASmallDemoHasOverdueOrdersInBothListsAndMoreOnTime)
+{
+    using sd::orders::RowShade;
+    for (const QDateTime &clock : kClocks) {
+        const QDateTime now = wholeSeconds(clock);
+        for (quint32 seed : kSeeds) {
+            SCOPED_TRACE(QStringLiteral("seed %1, now %2").arg(seed).arg(now.toString(Qt::ISODate)).toStdString());
+            int designLate = 0, designOnTime = 0, laterLate = 0, laterOnTime = 0;
+            for (const QVariantMap &order : generateDemoOrders(60, seed, studioContext(clock))) {
+                const int status = order.value(QStringLiteral("status")).toInt();
+                if (status < 30 || status >= 60)
+                    continue;
+                const RowShade shade = shadeOf(order, now);
+                const bool late = shade == RowShade::Warning || shade == RowShade::Overdue;
+                (status < 40 ? (late ? designLate : designOnTime) : (late ? laterLate : laterOnTime))++;
+            }
+            EXPECT_GT(designLate, 0);
+            EXPECT_GT(laterLate, 0);
+            EXPECT_GT(designOnTime, designLate);
+            EXPECT_GT(laterOnTime, laterLate);
+        }
     }
 }
 

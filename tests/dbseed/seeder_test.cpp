@@ -1,5 +1,6 @@
 #include "common/inifile.h"
 #include "common/passwordhash.h"
+#include "dbseed/demodata.h"
 #include "dbseed/options.h"
 #include "dbseed/seeder.h"
 #include "studiodesk/core/appconfig.h"
@@ -11,8 +12,10 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 using namespace sd;
@@ -82,8 +85,15 @@ TEST_P(SeederTest, CreatesTheTemplateDatabaseAndRefusesToOverwriteIt)
         EXPECT_FALSE(passwordhash::verify(QString(), stored));
     }
     EXPECT_EQ(db.select(QStringLiteral("SELECT dwid FROM t_orders")).size(), 60);
+    // The list the client opens on, as the engine selects it against its own clock: some
+    // overdue orders in each stage, yet far fewer than are in those stages.
+    const qsizetype overdue =
+        sp_order_select_node(db, FixedNode::Overdue, 1).size() + sp_order_select_node(db, FixedNode::Overdue, 2).size();
+    const qsizetype inStage =
+        db.select(QStringLiteral("SELECT dwid FROM t_orders WHERE status >= 30 AND status < 60")).size();
     EXPECT_FALSE(sp_order_select_node(db, FixedNode::Overdue, 1).isEmpty());
     EXPECT_FALSE(sp_order_select_node(db, FixedNode::Overdue, 2).isEmpty());
+    EXPECT_LT(overdue * 2, inStage) << overdue << " of " << inStage << " overdue";
     db.close();
 
     // A second run leaves the existing database alone unless told to replace it.
@@ -188,4 +198,54 @@ TEST(SeederProgram, ReportsFailuresWithANonZeroExit)
     Database db(QStringLiteral("program"));
     db.open(written);
     EXPECT_EQ(db.select(QStringLiteral("SELECT dwid FROM t_orders")).size(), 3);
+}
+
+namespace {
+
+// Runs the dbseed program in `folder`; its exit code.
+int runDbseed(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(test::binaryPath(QStringLiteral("dbseed/dbseed")), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    return p.exitCode();
+}
+
+} // namespace
+
+TEST(SeederProgram, ADemoSetsItsOwnStudioAndANewDatabaseNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("studio")) && root.mkdir(QStringLiteral("demo")));
+    const QString studio = root.filePath(QStringLiteral("studio"));
+    const QString demo = root.filePath(QStringLiteral("demo"));
+    const QStringList create{QStringLiteral("--database"), QStringLiteral("pebbledb.db"),
+                             QStringLiteral("--write-config"), QStringLiteral("Config.ini")};
+    ASSERT_EQ(runDbseed(studio, create), 0);
+    ASSERT_EQ(runDbseed(demo, create + QStringList{QStringLiteral("--demo"), QStringLiteral("5")}), 0);
+
+    // A real studio's database: no one's particulars until the studio sets its own.
+    const AppConfig real = readAppConfig(IniFile(QDir(studio).filePath(QStringLiteral("Config.ini"))));
+    for (const QString *value : {&real.name, &real.address, &real.tel, &real.fax, &real.web, &real.logo, &real.banner})
+        EXPECT_EQ(*value, QString());
+    EXPECT_EQ(QDir(studio).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
+
+    // The demo's own invented studio, with its pictures beside Config.ini under the names
+    // Config.ini gives them, relative to the client's working folder.
+    const AppConfig shown = readAppConfig(IniFile(QDir(demo).filePath(QStringLiteral("Config.ini"))));
+    const DemoStudio invented = demoStudio();
+    EXPECT_EQ(shown.name, invented.name);
+    EXPECT_EQ(shown.address, invented.address);
+    EXPECT_EQ(shown.tel, invented.tel);
+    EXPECT_EQ(shown.fax, invented.fax);
+    EXPECT_EQ(shown.web, invented.web);
+    const std::pair<QString, QSize> pictures[] = {{shown.logo, QSize(332, 60)}, {shown.banner, QSize(671, 111)}};
+    for (const auto &[file, size] : pictures) {
+        EXPECT_TRUE(QFileInfo(file).isRelative()) << file.toStdString();
+        EXPECT_EQ(QImage(QDir(demo).filePath(file)).size(), size) << file.toStdString();
+    }
 }

@@ -19,7 +19,7 @@ int incomeRowsPerPage(const Template &t)
 
 TEST(StudioLayout, RepeatsTheColumnHeaderAndNumbersThePages)
 {
-    const Template t = builtIn(QStringLiteral("income"));
+    const Template t = builtIn(QStringLiteral("income"), studioWithPictures());
     const int perPage = incomeRowsPerPage(t);
     auto rows = incomeRows(perPage + 5);
     const Document doc = build(t, rows.get());

@@ -11,13 +11,25 @@
 // The studio's templates as the client loads them, and rows shaped like its statements'.
 namespace sd::print::test {
 
-// A template of the program, never one lying around in the working directory.
-inline report::Template builtIn(const QString &name)
+// A template of the program, never one lying around in the working directory, with the
+// pictures of `studio` (none by default).
+inline report::Template builtIn(const QString &name, const Letterhead &studio = {})
 {
     QString error;
-    auto t = loadTemplate(name, QDir(QStringLiteral("/nonexistent")), &error);
+    auto t = loadTemplate(name, QDir(QStringLiteral("/nonexistent")), studio, &error);
     EXPECT_TRUE(t.has_value()) << error.toStdString();
     return t ? *t : report::Template();
+}
+
+// A studio with a banner and a logo of the sizes the studio's designer drew for the boxes.
+inline Letterhead studioWithPictures()
+{
+    Letterhead studio;
+    studio.banner = QImage(671, 111, QImage::Format_RGB32);
+    studio.banner.fill(Qt::blue);
+    studio.logo = QImage(332, 60, QImage::Format_RGB32);
+    studio.logo.fill(Qt::red);
+    return studio;
 }
 
 inline QStringList incomeColumns()

@@ -86,9 +86,12 @@ TEST(Templates, TheFivePeriodReportsBuild)
         EXPECT_EQ(itemsNamed(doc, QStringLiteral("Data1")).size(), 2);
         EXPECT_EQ(textOf(page, "Total1"), QStringLiteral("总计"));
         EXPECT_EQ(textOf(page, "lbPage"), QStringLiteral("第1页/共1页"));
-        EXPECT_TRUE(textOf(page, "Memo12").startsWith(QStringLiteral("联系地址：")));
-        EXPECT_EQ(page.item(QStringLiteral("picBanner"))->image.size(), QSize(671, 111));
-        EXPECT_EQ(page.item(QStringLiteral("picLogo"))->image.size(), QSize(332, 60));
+        // As the templates stand, before the studio's particulars are written in: its labels
+        // only, and no pictures.
+        EXPECT_EQ(textOf(page, "Memo12"), QStringLiteral("联系地址：\n服务热线：    传    真："));
+        EXPECT_EQ(textOf(page, "lbStudio"), QString());
+        EXPECT_EQ(page.item(QStringLiteral("picBanner")), nullptr);
+        EXPECT_EQ(page.item(QStringLiteral("picLogo")), nullptr);
     }
 }
 
@@ -102,9 +105,10 @@ TEST(Templates, PositionsAndAttributes)
     } cases[] = {
         {"workorder", "Memo1", {268, 88, 222, 34}, 22},       {"workorder", "Memo39", {204, 398, 470, 78}, 9},
         {"workorder", "Memo51", {84, 612, 590, 178}, 10},     {"workorder", "Memo52", {163, 624, 431, 22}, 12},
-        {"workorder", "lbContract", {372, 808, 300, 70}, 10}, {"income", "lbCaption", {266, 208, 226, 22}, 16},
+        {"workorder", "lbContract", {372, 808, 300, 96}, 10}, {"income", "lbCaption", {266, 208, 226, 22}, 16},
         {"income", "Data7", {596, 380, 118, 18}, 9},          {"income", "lbAverage", {48, 484, 376, 20}, 10},
         {"income", "Memo12", {344, 644, 372, 34}, 10},        {"design", "Total1", {46, 432, 561, 22}, 10},
+        {"income", "lbStudio", {48, 644, 292, 34}, 10},       {"sheying2", "lbStudio", {48, 572, 292, 34}, 10},
         {"design", "Data3", {430, 380, 85, 22}, 11},          {"design2", "Total2", {511, 432, 96, 22}, 11},
         {"sheying", "lbPage", {52, 480, 216, 24}, 10},        {"sheying2", "Header5", {490, 332, 117, 22}, 10},
     };
@@ -144,7 +148,7 @@ TEST(Templates, WorkOrderWithItsTexts)
         {"Memo50", "支付部分"},
         {"Memo52", "大写：壹佰元整  小写：￥100"},
         {"lbDate", "2010年4月7日"},
-        {"lbContract", "名称:Corvane\n地址:杭州\n电话:0571\n网址:https://corvane.example/"},
+        {"lbContract", "名称:小石头\n地址:杭州\n电话:0571\n网址:https://stone.example/\n传真:0572"},
     };
     for (const auto &v : values)
         ASSERT_TRUE(t.setText(QString::fromLatin1(v.object), QString::fromUtf8(v.text))) << v.object;
@@ -161,32 +165,38 @@ TEST(Templates, WorkOrderWithItsTexts)
     ASSERT_EQ(opinion.size(), 5);
     EXPECT_TRUE(opinion[4].startsWith(QString(23, QLatin1Char(' ')) + QStringLiteral("用户签字或盖章：")));
     EXPECT_EQ(page.item(QStringLiteral("Memo51"))->lines().size(), 9);
-    EXPECT_EQ(page.item(QStringLiteral("lbContract"))->lines().size(), 4);
+    // Five lines fit, the fax among them.
+    EXPECT_EQ(page.item(QStringLiteral("lbContract"))->lines().size(), 5);
 }
 
-TEST(Templates, AFolderReplacesBuiltInTemplatesAndPictures)
+TEST(Templates, AFolderReplacesBuiltInTemplatesButNotTheStudiosPictures)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile builtin(QStringLiteral(":/sd/print/templates/income.json"));
     ASSERT_TRUE(builtin.open(QIODevice::ReadOnly));
     QByteArray json = builtin.readAll();
-    json.replace(QStringLiteral("Pebblet摄影营业额报表").toUtf8(), QStringLiteral("Corvane营业额").toUtf8());
+    json.replace(QStringLiteral("Pebblet摄影营业额报表").toUtf8(), QStringLiteral("小石头营业额").toUtf8());
     writeFile(dir.filePath(QStringLiteral("income.json")), json);
-    QImage banner(20, 10, QImage::Format_RGB32);
-    banner.fill(Qt::red);
-    ASSERT_TRUE(banner.save(dir.filePath(QStringLiteral("banner.png"))));
+    // Pictures lying beside the templates are no longer the studio's: its settings are.
+    QImage stray(20, 10, QImage::Format_RGB32);
+    stray.fill(Qt::red);
+    ASSERT_TRUE(stray.save(dir.filePath(QStringLiteral("banner.png"))));
+    writeFile(dir.filePath(QStringLiteral("logo.png")), "not a picture");
+    Letterhead studio;
+    studio.banner = QImage(30, 5, QImage::Format_RGB32);
+    studio.banner.fill(Qt::blue);
 
     QString error;
-    const auto income = loadTemplate(QStringLiteral("income"), QDir(dir.path()), &error);
+    const auto income = loadTemplate(QStringLiteral("income"), QDir(dir.path()), studio, &error);
     ASSERT_TRUE(income.has_value()) << error.toStdString();
-    EXPECT_EQ(income->object(QStringLiteral("lbCaption"))->text.source(), QStringLiteral("Corvane营业额"));
-    EXPECT_EQ(income->object(QStringLiteral("picBanner"))->picture.size(), QSize(20, 10));
-    // The others stay built in, with the folder's picture all the same.
-    const auto design = loadTemplate(QStringLiteral("design"), QDir(dir.path()), &error);
+    EXPECT_EQ(income->object(QStringLiteral("lbCaption"))->text.source(), QStringLiteral("小石头营业额"));
+    EXPECT_EQ(income->object(QStringLiteral("picBanner"))->picture.size(), QSize(30, 5));
+    EXPECT_TRUE(income->object(QStringLiteral("picLogo"))->picture.isNull());
+    // The others stay built in.
+    const auto design = loadTemplate(QStringLiteral("design"), QDir(dir.path()), studio, &error);
     ASSERT_TRUE(design.has_value()) << error.toStdString();
     EXPECT_EQ(design->object(QStringLiteral("lbCaption"))->text.source(), QStringLiteral("Pebblet儿童摄影工资单"));
-    EXPECT_EQ(design->object(QStringLiteral("picBanner"))->picture.size(), QSize(20, 10));
 
     writeFile(dir.filePath(QStringLiteral("design.json")), "{ \"page\": ");
     EXPECT_FALSE(loadTemplate(QStringLiteral("design"), QDir(dir.path()), &error).has_value());
@@ -211,17 +221,6 @@ TEST(Templates, NamesOutsideTheSetFailToLoad)
     EXPECT_TRUE(error.contains(QStringLiteral("nosuch"))) << error.toStdString();
     EXPECT_FALSE(loadTemplate(QStringLiteral("../income"), QDir(), &error).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("no template name")));
-}
-
-TEST(Templates, AnUnreadableFolderPictureIsAnError)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    writeFile(dir.filePath(QStringLiteral("logo.png")), "not a picture");
-    QString error;
-    EXPECT_FALSE(loadTemplate(QStringLiteral("income"), QDir(dir.path()), &error).has_value());
-    EXPECT_TRUE(error.contains(QStringLiteral("picLogo"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("logo.png is no readable PNG picture"))) << error.toStdString();
 }
 
 } // namespace

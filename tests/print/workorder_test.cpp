@@ -92,6 +92,12 @@ TEST(WorkOrder, FieldsDatesAndParticulars)
     EXPECT_EQ(out.value(QStringLiteral("lbDate")), QStringLiteral("2010年4月7日"));
     EXPECT_EQ(out.value(QStringLiteral("lbContract")),
               QStringLiteral("名称:小石头\n地址:东路1号\n电话:123\n网址:https://x.example/"));
+    // A studio with a fax has it as a fifth line; one without prints its labels alone.
+    config.fax = QStringLiteral("124");
+    EXPECT_EQ(texts({}, config).value(QStringLiteral("lbContract")),
+              QStringLiteral("名称:小石头\n地址:东路1号\n电话:123\n网址:https://x.example/\n传真:124"));
+    EXPECT_EQ(texts({}).value(QStringLiteral("lbContract")), QStringLiteral("名称:\n地址:\n电话:\n网址:"));
+    config.fax.clear();
     for (const QLocale &l :
          {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)})
         EXPECT_FALSE(longTimeFormat(l).contains(QLatin1Char('t'))) << longTimeFormat(l).toStdString();

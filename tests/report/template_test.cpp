@@ -70,6 +70,11 @@ TEST(Template, BadTemplatesFailToLoad)
          "moon"},
         {"picture path", oneBand(R"({"kind": "picture", "x": 0, "y": 0, "w": 5, "h": 5, "picture": "../x"})"),
          "no picture name"},
+        {"optional text box", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "optional": true})"),
+         "\"optional\" belongs to pictures only"},
+        {"optional not a flag",
+         oneBand(R"({"kind": "picture", "x": 0, "y": 0, "w": 5, "h": 5, "picture": "moon", "optional": 1})"),
+         "\"optional\" must be true or false"},
         {"unknown format", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "format": "money"})"), "money"},
         {"bad margin", oneBand(R"({"x": 0, "y": 0, "w": 5, "h": 5, "margin": [1]})"), "margin"},
     };
@@ -98,6 +103,46 @@ TEST(Template, PicturesAreTakenByNameFromTheProvider)
     // Without a provider there are no pictures at all.
     EXPECT_FALSE(Template::fromJson(withPicture("stamp"), &error).has_value());
     EXPECT_TRUE(error.contains(QStringLiteral("unknown picture"))) << error.toStdString();
+}
+
+TEST(Template, AnOptionalPictureTheProviderLacksLeavesItsBoxEmpty)
+{
+    const QByteArray json = R"({"page": {"paper": "A4"}, "bands": [{"kind": "pageHeader", "y": 0, "height": 20}],
+        "objects": [{"name": "mark", "kind": "picture", "x": 0, "y": 0, "w": 5, "h": 5, "picture": "mark",
+                     "optional": true},
+                    {"name": "seal", "kind": "picture", "x": 5, "y": 0, "w": 5, "h": 5, "picture": "seal",
+                     "optional": false},
+                    {"name": "note", "x": 10, "y": 0, "w": 50, "h": 15, "text": "ok"}]})";
+    QImage red(7, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    PictureMap pictures;
+    pictures.insert(QStringLiteral("seal"), red);
+    QString error;
+    const auto t = Template::fromJson(json, &error, &pictures);
+    ASSERT_TRUE(t.has_value()) << error.toStdString();
+    EXPECT_TRUE(t->object(QStringLiteral("mark"))->picture.isNull());
+    const Document doc = build(*t, nullptr);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const Page &page = doc.pages[0];
+    EXPECT_EQ(page.item(QStringLiteral("mark")), nullptr);
+    ASSERT_NE(page.item(QStringLiteral("seal")), nullptr);
+    EXPECT_EQ(page.item(QStringLiteral("seal"))->image.size(), QSize(7, 3));
+    EXPECT_EQ(textOf(page, "note"), QStringLiteral("ok"));
+
+    // One that is there prints as any other; a provider's reason still fails the template,
+    // and "optional": false is no different from leaving it out.
+    pictures.insert(QStringLiteral("mark"), red);
+    const auto both = Template::fromJson(json, &error, &pictures);
+    ASSERT_TRUE(both.has_value()) << error.toStdString();
+    EXPECT_NE(build(*both, nullptr).pages[0].item(QStringLiteral("mark")), nullptr);
+    const BrokenPictures broken;
+    QByteArray torn = json;
+    torn.replace("\"picture\": \"mark\"", "\"picture\": \"torn\"");
+    EXPECT_FALSE(Template::fromJson(torn, &error, &broken).has_value());
+    EXPECT_EQ(error, QStringLiteral("object mark: torn.png is damaged"));
+    const PictureMap none;
+    EXPECT_FALSE(Template::fromJson(json, &error, &none).has_value());
+    EXPECT_EQ(error, QStringLiteral("object seal: unknown picture \"seal\""));
 }
 
 TEST(Template, AProvidersReasonIsTheError)

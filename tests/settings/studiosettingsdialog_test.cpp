@@ -1,15 +1,21 @@
 #include "studiodesk/settings/widgets/studiosettingsdialog.h"
 
 #include "common/inifile.h"
+#include "common/widgets/filedialog.h"
 #include "studiodesk/core/appconfig.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/findchild.h"
+#include "tests/support/modal.h"
 #include "tests/support/scriptedprompter.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -236,6 +242,120 @@ TEST_F(SettingDialog, AFailedWriteIsToldWhileTheValuesStayInForce)
     EXPECT_EQ(m_config.IS_PRINT, 1);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("无法写入配置文件 %1").arg(unwritable));
+}
+
+// Answers the next file chooser with `file`, after checking it is the picture chooser
+// titled `caption`.
+void chooseInNextFileDialog(const QString &caption, const QString &file)
+{
+    sd::test::onNextModal([caption, file](QWidget *modal) {
+        auto *dialog = qobject_cast<sd::FileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        EXPECT_EQ(dialog->windowTitle(), caption);
+        EXPECT_EQ(dialog->purpose(), sd::FileDialog::Purpose::Open);
+        ASSERT_EQ(dialog->nameFilters().size(), 1);
+        for (const char *format : {"*.png", "*.jpg", "*.bmp"})
+            EXPECT_TRUE(dialog->nameFilters().front().contains(QLatin1String(format))) << format;
+        dialog->selectFile(file);
+        dialog->accept();
+    });
+}
+
+bool showsPicture(const QLabel &preview)
+{
+    return !preview.pixmap().isNull();
+}
+
+TEST_F(SettingDialog, FaxAndPicturesAreShownChosenClearedAndSaved)
+{
+    sd::test::ScriptedPrompter prompter;
+    const QString logo = m_dir.filePath(QStringLiteral("标志.png"));
+    const QString banner = m_dir.filePath(QStringLiteral("banner.jpg"));
+    QImage picture(80, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo));
+    ASSERT_TRUE(picture.save(banner));
+    m_config.fax = QStringLiteral("021-1235");
+    m_config.logo = logo;
+    m_config.banner = m_dir.filePath(QStringLiteral("gone.png"));
+    const auto dialog = open();
+
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit6")->text(), QStringLiteral("021-1235"));
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit7")->text(), logo);
+    EXPECT_TRUE(child<QLineEdit>(*dialog, "Edit7")->isReadOnly());
+    EXPECT_TRUE(showsPicture(*child<QLabel>(*dialog, "imgLogo")));
+    // A file that has gone says so, and that the sheets will print without it.
+    auto *bannerPreview = child<QLabel>(*dialog, "imgBanner");
+    EXPECT_FALSE(showsPicture(*bannerPreview));
+    EXPECT_TRUE(bannerPreview->text().contains(QStringLiteral("找不到图片文件")))
+        << bannerPreview->text().toStdString();
+    EXPECT_TRUE(bannerPreview->text().contains(QStringLiteral("打印时没有这个图片")));
+
+    chooseInNextFileDialog(QStringLiteral("选择横幅图片"), banner);
+    QTest::mouseClick(child<QPushButton>(*dialog, "btBanner"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit8")->text(), banner);
+    EXPECT_TRUE(showsPicture(*bannerPreview));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btNoLogo"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(*dialog, "Edit7")->text(), QString());
+    EXPECT_EQ(child<QLabel>(*dialog, "imgLogo")->text(), QStringLiteral("(没有图片)"));
+    child<QLineEdit>(*dialog, "Edit6")->setText(QStringLiteral("021-9999"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    EXPECT_EQ(m_config.fax, QStringLiteral("021-9999"));
+    EXPECT_EQ(m_config.logo, QString());
+    EXPECT_EQ(m_config.banner, banner);
+    EXPECT_EQ(saved("company", "fax"), QStringLiteral("021-9999"));
+    EXPECT_EQ(saved("company", "logo"), QString());
+    EXPECT_EQ(saved("company", "banner"), banner);
+    EXPECT_EQ(saved("company", "name"), QStringLiteral("小天使"));
+}
+
+TEST_F(SettingDialog, APictureThatWouldNotPrintIsRefusedWithItsReason)
+{
+    sd::test::ScriptedPrompter prompter;
+    const QString good = m_dir.filePath(QStringLiteral("logo.png"));
+    QImage picture(40, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(good));
+    const QString torn = m_dir.filePath(QStringLiteral("torn.png"));
+    sd::test::writeFile(torn, "not a picture");
+    // A name GBK cannot hold would come back from Config.ini as "?".
+    const QString emoji = m_dir.filePath(QStringLiteral("logo\U0001F600.png"));
+    ASSERT_TRUE(picture.save(emoji));
+    // Four folders of 35 characters: more than Config.ini's 259 bytes, each name within
+    // what a file system allows.
+    const QString folder = QString(35, QChar(u'图'));
+    const QString deepFolder = m_dir.filePath(QStringList(4, folder).join(QLatin1Char('/')));
+    ASSERT_TRUE(QDir().mkpath(deepFolder));
+    const QString deep = deepFolder + QStringLiteral("/logo.png");
+    const struct {
+        QString file;
+        const char *reason;
+    } cases[] = {
+        {torn, "不是能读取的图片"},
+        {emoji, "Config.ini 存不下的字符"},
+        {deep, "超过 259 个字节"},
+    };
+    ASSERT_TRUE(QFile::copy(good, deep));
+    m_config.logo = good;
+    const auto dialog = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        prompter.messages.clear();
+        chooseInNextFileDialog(QStringLiteral("选择标志图片"), c.file);
+        QTest::mouseClick(child<QPushButton>(*dialog, "btLogo"), Qt::LeftButton);
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].text.contains(QString::fromUtf8(c.reason)))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_EQ(prompter.messages[0].caption, QStringLiteral("错误"));
+        // The picture chosen before stays.
+        EXPECT_EQ(child<QLineEdit>(*dialog, "Edit7")->text(), good);
+        EXPECT_TRUE(showsPicture(*child<QLabel>(*dialog, "imgLogo")));
+    }
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+    EXPECT_EQ(m_config.logo, good);
 }
 
 } // namespace

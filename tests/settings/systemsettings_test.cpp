@@ -1,8 +1,11 @@
 #include "studiodesk/settings/systemsettings.h"
 
+#include "common/gbk.h"
 #include "common/inifile.h"
 #include "studiodesk/core/appconfig.h"
 #include "tests/support/configfile.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +51,11 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
                            QStringLiteral("[company]"),
                            QStringLiteral("name=小天使儿童摄影"),
                            QStringLiteral("address="),
-                           QStringLiteral("tel=021-55501234"),
-                           QStringLiteral("web=https://corvane.example/"),
+                           QStringLiteral("tel="),
+                           QStringLiteral("web="),
+                           QStringLiteral("fax="),
+                           QStringLiteral("logo="),
+                           QStringLiteral("banner="),
                            QStringLiteral("[wallpaper]"),
                            QStringLiteral("bmp="),
                            QStringLiteral("[Printer]"),
@@ -58,6 +64,42 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
                            QStringLiteral("[local]"),
                            QStringLiteral("picfilepath=null"),
                        }));
+}
+
+TEST_F(SystemSettingsFile, TheStudiosParticularsAndPicturesComeBackAsWritten)
+{
+    // GBK on disk, read again as the next start reads it.
+    write(QStringLiteral("[company]\r\nname=旧名\r\n"));
+    IniFile ini(path());
+    AppConfig config = sd::readAppConfig(ini);
+    SystemSettings s = SystemSettings::fromConfig(config);
+    s.name = QStringLiteral("小天使儿童摄影");
+    s.address = QStringLiteral("上海市徐汇区漕溪北路88号");
+    s.tel = QStringLiteral("021-6438 1234");
+    s.fax = QStringLiteral("021-6438 1235");
+    s.web = QStringLiteral("http://xiaotianshi.example/");
+    s.logo = QStringLiteral("/home/影楼/标志.png");
+    s.banner = QStringLiteral("横幅.jpg");
+    s.applyTo(config);
+    ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
+
+    QFile raw(path());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.contains(sd::gbk::encode(QStringLiteral("logo=/home/影楼/标志.png"))));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("影楼").toUtf8()));
+    const SystemSettings back = SystemSettings::fromConfig(sd::readAppConfig(IniFile(path())));
+    const std::pair<const char *, std::pair<QString, QString>> fields[] = {
+        {"name", {back.name, s.name}},       {"address", {back.address, s.address}},
+        {"tel", {back.tel, s.tel}},          {"fax", {back.fax, s.fax}},
+        {"web", {back.web, s.web}},          {"logo", {back.logo, s.logo}},
+        {"banner", {back.banner, s.banner}},
+    };
+    for (const auto &[key, values] : fields)
+        EXPECT_EQ(values.first, values.second) << key;
+    // One [company] section, the old name replaced in place.
+    EXPECT_EQ(lines().count(QStringLiteral("[company]")), 1);
+    EXPECT_EQ(lines().at(1), QStringLiteral("name=小天使儿童摄影"));
 }
 
 TEST_F(SystemSettingsFile, BmpIsWrittenBackAsReadAtStartUp)

@@ -59,6 +59,13 @@ int main(int argc, char *argv[])
 
     const sd::IniFile ini(parser.value(config));
     sd::appConfig() = sd::readAppConfig(ini);
+    // The client takes the studio's picture files from its working folder, where Config.ini
+    // lies; this tool runs anywhere.
+    const QDir configFolder = QFileInfo(parser.value(config)).absoluteDir();
+    for (QString *picture : {&sd::appConfig().logo, &sd::appConfig().banner}) {
+        if (!picture->isEmpty())
+            *picture = configFolder.absoluteFilePath(*picture);
+    }
     sd::data::ConnectionSettings target = sd::readConnectionSettings(ini);
     // A SQLite file named in Config.ini lies beside it.
     if (target.engine == sd::data::Engine::Sqlite && QFileInfo(target.databaseName).isRelative())

@@ -3,6 +3,7 @@
 // report-preview.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
+#include "common/inifile.h"
 #include "common/language.h"
 #include "dbseed/seeder.h"
 #include "report/widgets/previewwindow.h"
@@ -115,6 +116,8 @@ int main(int argc, char *argv[])
     options.target.databaseName = QDir(scratch.path()).filePath(QStringLiteral("pebbledb.db"));
     options.templatePath = parser.value(templateOption);
     options.demoOrders = 300;
+    // The demo's Config.ini, with its studio's particulars and pictures.
+    options.configPath = QDir(scratch.path()).filePath(QStringLiteral("Config.ini"));
     dbseed::Seeder seeder([](const QString &) {});
     if (!seeder.run(options)) {
         std::fprintf(stderr, "the demo database failed: %s\n", qPrintable(seeder.error()));
@@ -123,8 +126,12 @@ int main(int argc, char *argv[])
     data::Database db(QStringLiteral("screenshots"));
     db.open(options.target);
     appState() = AppState{3, kAllRights, db.serverNow()};
-    appConfig() = AppConfig::defaults();
+    appConfig() = readAppConfig(IniFile(options.configPath));
     appConfig().IS_TURBO = 1;
+    for (QString *picture : {&appConfig().logo, &appConfig().banner}) {
+        if (!picture->isEmpty())
+            *picture = QDir(scratch.path()).absoluteFilePath(*picture);
+    }
 
     const QDir scratchDir(scratch.path());
     const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir);

@@ -6,6 +6,7 @@
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/settings/configtext.h"
 #include "studiodesk/settings/systemsettings.h"
+#include "studiodesk/settings/widgets/picturefield.h"
 #include "studiodesk/ui/dialogframe.h"
 #include "studiodesk/ui/named.h"
 
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -56,6 +58,14 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     m_addressEdit = edit(QStringLiteral("Edit2"), general);
     m_phoneEdit = edit(QStringLiteral("Edit3"), general);
     m_webEdit = edit(QStringLiteral("Edit4"), general);
+    m_faxEdit = edit(QStringLiteral("Edit6"), general);
+    // Previews at about half the size the pictures print at.
+    m_logoField = new PictureField(
+        {QStringLiteral("Edit7"), QStringLiteral("btLogo"), QStringLiteral("btNoLogo"), QStringLiteral("imgLogo")},
+        QStringLiteral("选择标志图片"), QSize(170, 34), general);
+    m_bannerField = new PictureField({QStringLiteral("Edit8"), QStringLiteral("btBanner"), QStringLiteral("btNoBanner"),
+                                      QStringLiteral("imgBanner")},
+                                     QStringLiteral("选择横幅图片"), QSize(336, 58), general);
 
     m_photoRootEdit = edit(QStringLiteral("Edit5"), general);
     // A typed path could name a folder that does not exist; only the browser sets it.
@@ -88,6 +98,17 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     add(QStringLiteral("Label3"), QStringLiteral("联系地址"), m_addressEdit);
     add(QStringLiteral("Label4"), QStringLiteral("联系电话"), m_phoneEdit);
     add(QStringLiteral("Label5"), QStringLiteral("公司网址"), m_webEdit);
+    add(QStringLiteral("Label7"), QStringLiteral("传真号码"), m_faxEdit);
+    // A picture's label stands beside its file name, above the preview.
+    const auto addPicture = [&](const QString &name, const QString &caption, PictureField *field) {
+        QLabel *l = label(name, caption, general);
+        l->setFixedHeight(m_faxEdit->sizeHint().height());
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+        grid->addWidget(field, row, 1, 1, 2);
+        ++row;
+    };
+    addPicture(QStringLiteral("Label8"), QStringLiteral("标志图片"), m_logoField);
+    addPicture(QStringLiteral("Label9"), QStringLiteral("横幅图片"), m_bannerField);
     grid->addWidget(bevel(QStringLiteral("Bevel1"), general), row++, 0, 1, 3);
     grid->addWidget(label(QStringLiteral("Label1"), QStringLiteral("照片目录"), general), row, 0);
     grid->addWidget(m_photoRootEdit, row, 1);
@@ -117,6 +138,9 @@ void StudioSettingsDialog::loadSettings()
     m_addressEdit->setText(s.address);
     m_phoneEdit->setText(s.tel);
     m_webEdit->setText(s.web);
+    m_faxEdit->setText(s.fax);
+    m_logoField->setFile(s.logo);
+    m_bannerField->setFile(s.banner);
     m_photoRootEdit->setText(s.picfilepath);
     const QStringList names = printers().names();
     m_receiptPrinterCombo->addItems(names);
@@ -145,6 +169,9 @@ void StudioSettingsDialog::saveAndClose()
     s.address = m_addressEdit->text();
     s.tel = m_phoneEdit->text();
     s.web = m_webEdit->text();
+    s.fax = m_faxEdit->text();
+    s.logo = m_logoField->file();
+    s.banner = m_bannerField->file();
     s.picfilepath = m_photoRootEdit->text();
     // The selection counts even while the list is disabled.
     s.defaultPrint = m_receiptPrinterCombo->currentIndex() >= 0 ? m_receiptPrinterCombo->currentText() : QString();

@@ -12,9 +12,11 @@ class QLineEdit;
 namespace sd {
 
 struct AppConfig;
+class PictureField;
 
-// Edits the studio's particulars, the photo root and the receipt printer. OK puts the
-// values into `config` at once and writes them to Config.ini; Cancel changes nothing.
+// Edits the studio's particulars and pictures, the photo root and the receipt printer. OK
+// puts the values into `config` at once and writes them to Config.ini; Cancel changes
+// nothing.
 class StudioSettingsDialog final : public QDialog {
     Q_OBJECT
 
@@ -33,6 +35,9 @@ private:
     QLineEdit *m_addressEdit;
     QLineEdit *m_phoneEdit;
     QLineEdit *m_webEdit;
+    QLineEdit *m_faxEdit;
+    PictureField *m_logoField;
+    PictureField *m_bannerField;
     QLineEdit *m_photoRootEdit; // changed only through the browse button
     QCheckBox *m_printReceiptCheck;
     QComboBox *m_receiptPrinterCombo; // installed printers

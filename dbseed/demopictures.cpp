@@ -1,4 +1,6 @@
-#include "studiodesk/print/pictures.h"
+#include "dbseed/demopictures.h"
+
+#include "dbseed/demodata.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -7,7 +9,7 @@
 
 #include <cmath>
 
-namespace sd::print {
+namespace sd::dbseed {
 
 namespace {
 
@@ -25,7 +27,7 @@ QFont pictureFont(double pixels, bool bold)
     return font;
 }
 
-// The studio's mark: an aperture of six blades in a ring.
+// The demo studio's mark: an aperture of six blades in a ring.
 void drawMark(QPainter &p, const QPointF &centre, double radius)
 {
     p.save();
@@ -51,7 +53,7 @@ void drawMark(QPainter &p, const QPointF &centre, double radius)
     p.restore();
 }
 
-QImage banner()
+QImage banner(const DemoStudio &studio)
 {
     QImage image(671, 111, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -66,10 +68,10 @@ QImage banner()
     drawMark(p, QPointF(62, 55.5), 38);
     p.setPen(kInk);
     p.setFont(pictureFont(40, true));
-    p.drawText(QRectF(120, 14, 540, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvane 儿童摄影"));
+    p.drawText(QRectF(120, 14, 540, 52), Qt::AlignLeft | Qt::AlignVCenter, studio.name);
     p.setPen(kTeal);
     p.setFont(pictureFont(20, false));
-    p.drawText(QRectF(122, 66, 540, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("https://corvane.example/"));
+    p.drawText(QRectF(122, 66, 540, 30), Qt::AlignLeft | Qt::AlignVCenter, studio.web);
     return image;
 }
 
@@ -92,18 +94,14 @@ QImage logo()
 
 } // namespace
 
-QImage builtInPicture(const QString &name)
+QImage demoBanner()
 {
-    // Drawn once; QImage copies share the pixels.
-    if (name == QLatin1String("banner")) {
-        static const QImage image = banner();
-        return image;
-    }
-    if (name == QLatin1String("logo")) {
-        static const QImage image = logo();
-        return image;
-    }
-    return {};
+    return banner(demoStudio());
 }
 
-} // namespace sd::print
+QImage demoLogo()
+{
+    return logo();
+}
+
+} // namespace sd::dbseed
