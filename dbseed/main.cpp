@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
         }
         parsed.options.adminPassword = password;
     }
-    sd::dbseed::Seeder seeder([&out](const QString &line) { out << line << Qt::endl; });
+    sd::dbseed::Seeder seeder([&out](const QString &line) { out << line << Qt::endl; }, &sd::dbseed::askOnTerminal);
     if (!seeder.run(parsed.options)) {
         err << "dbseed: " << seeder.error() << Qt::endl;
         return end(1);

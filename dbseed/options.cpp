@@ -72,6 +72,17 @@ bool readAdminPassword(QString &password, QString &error)
     return true;
 }
 
+std::optional<QString> askOnTerminal(const QString &question)
+{
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO))
+        return std::nullopt;
+    std::fputs(question.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    if (!std::cin.good())
+        return std::nullopt;
+    return readLine();
+}
+
 void waitForEnter()
 {
     if (!::isatty(STDIN_FILENO))
@@ -127,7 +138,18 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
                                        QStringLiteral("在终端里运行时, 结束后等你按回车再关闭"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("加入 N 个演示订单"), QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("演示数据的随机种子"), QStringLiteral("N"));
-    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("覆盖已经存在的数据库"));
+    const QCommandLineOption force(
+        QStringLiteral("force"),
+        QStringLiteral("删除已经存在的数据库, 重新创建 (先备份; 要输入数据库名确认), 或者覆盖已有的备份文件"));
+    const QCommandLineOption confirmDatabase(QStringLiteral("confirm-database"),
+                                             QStringLiteral("不在终端里运行时, 用这个数据库名确认 --force 删除它"),
+                                             QStringLiteral("name"));
+    const QCommandLineOption confirmConfig(
+        QStringLiteral("confirm-config"),
+        QStringLiteral("不在终端里运行时, 用 Config.ini 现在连接的数据库名确认改写它"), QStringLiteral("name"));
+    const QCommandLineOption connect(
+        QStringLiteral("connect"),
+        QStringLiteral("把一个已有数据库的连接写入这个 Config.ini; 不创建、不改变任何数据库"), QStringLiteral("file"));
     const QCommandLineOption writeConfig(QStringLiteral("write-config"),
                                          QStringLiteral("把新数据库的连接写入这个 Config.ini"), QStringLiteral("file"));
     const QCommandLineOption backup(QStringLiteral("backup"),
@@ -135,8 +157,10 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
                                     QStringLiteral("file"));
     const QCommandLineOption restore(
         QStringLiteral("restore"), QStringLiteral("把这个备份文件恢复到一个新的或空的数据库"), QStringLiteral("file"));
-    p.addOptions({help, config, engine, database, host, port, user, tmpl, admin, adminStdin, waitEnter, demo, seed,
-                  force, writeConfig, backup, restore});
+    p.addOptions({help,          config,      engine,  database, host,
+                  port,          user,        tmpl,    admin,    adminStdin,
+                  waitEnter,     demo,        seed,    force,    confirmDatabase,
+                  confirmConfig, writeConfig, connect, backup,   restore});
     out.helpText =
         p.helpText() +
         QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
@@ -155,9 +179,27 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
 
     SeedOptions &o = out.options;
-    if (p.isSet(backup) && p.isSet(restore)) {
-        out.error = QStringLiteral("--backup 和 --restore 不能同时使用");
+    const int tasks = int(p.isSet(backup)) + int(p.isSet(restore)) + int(p.isSet(connect));
+    if (tasks > 1) {
+        out.error = QStringLiteral("--backup、--restore 和 --connect 只能用一个");
         return out;
+    }
+    if (p.isSet(connect)) {
+        for (const QCommandLineOption *only :
+             {&tmpl, &admin, &adminStdin, &demo, &seed, &force, &confirmDatabase, &writeConfig}) {
+            if (p.isSet(*only)) {
+                out.error =
+                    QStringLiteral("--connect 只写入 Config.ini, 不能和 --%1 一起使用").arg(only->names().constFirst());
+                return out;
+            }
+        }
+        // Without a target it would copy Config.ini's own connection into itself.
+        if (!p.isSet(engine) && !p.isSet(database) && !p.isSet(host) && !p.isSet(config)) {
+            out.error = QStringLiteral("--connect 要用 --engine、--host、--database 等指出已有的数据库");
+            return out;
+        }
+        o.task = Task::Connect;
+        o.configPath = p.value(connect);
     }
     if (p.isSet(backup) || p.isSet(restore)) {
         const QString option = p.isSet(backup) ? QStringLiteral("--backup") : QStringLiteral("--restore");
@@ -250,6 +292,10 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         }
     }
     o.overwrite = p.isSet(force);
+    if (p.isSet(confirmDatabase))
+        o.confirmDatabase = p.value(confirmDatabase);
+    if (p.isSet(confirmConfig))
+        o.confirmConfig = p.value(confirmConfig);
     if (p.isSet(writeConfig))
         o.configPath = p.value(writeConfig);
     return out;

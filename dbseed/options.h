@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace sd::dbseed {
 
 struct ParsedArguments {
@@ -32,6 +34,10 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
 // line end (the empty text at its end). On a terminal it is asked for twice, not echoed;
 // false, with `error` set, when the two differ.
 bool readAdminPassword(QString &password, QString &error);
+
+// The person at the terminal types the answer to `question` (shown, it is a name);
+// nullopt when standard input or error is no terminal.
+std::optional<QString> askOnTerminal(const QString &question);
 
 // On a terminal: waits for Enter, so that a terminal opened for this program alone (a
 // menu entry) stays until its output is read. Elsewhere it returns at once.

@@ -1,5 +1,6 @@
 #include "dbseed/schemabuilder.h"
 
+#include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/schema.h"
 
 #include <algorithm>
@@ -49,6 +50,35 @@ void createSchema(Database &db)
 {
     for (const QString &sql : schemaStatements(db.engine()))
         db.execute(sql);
+}
+
+void dropSchema(Database &db)
+{
+    QStringList names;
+    for (const Table *table : allTables())
+        names.append(table->name);
+    if (db.engine() == Engine::PostgreSql) {
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(names.join(QStringLiteral(", "))));
+    } else {
+        // Dropping a table also deletes its row of sqlite_sequence.
+        for (const QString &name : names)
+            db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
+    }
+    const QString others = db.engine() == Engine::PostgreSql
+                               ? QStringLiteral("SELECT table_name AS name FROM information_schema.tables"
+                                                " WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")
+                               : QStringLiteral("SELECT name FROM sqlite_master"
+                                                " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    const RecordList left = db.select(others);
+    if (!left.isEmpty()) {
+        QStringList found;
+        for (const Record &r : left)
+            found.append(r.text(u"name"));
+        throw DatabaseError(
+            DatabaseError::Kind::Schema,
+            QStringLiteral("数据库里还有不属于 studiodesk 的数据表 (%1), dbseed 不删除它们; 数据库没有改动。")
+                .arg(found.join(QStringLiteral(", "))));
+    }
 }
 
 void resetIdentities(Database &db, const QHash<QString, int> &highest)

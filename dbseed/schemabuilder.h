@@ -13,6 +13,11 @@ namespace sd::dbseed {
 QStringList schemaStatements(data::Engine engine);
 void createSchema(data::Database &db);
 
+// Drops every table of the client, with its indexes and counters, inside the caller's
+// transaction. Throws DatabaseError when tables of another program remain beside them:
+// those dbseed never removes, so the caller rolls back and the database stays as it was.
+void dropSchema(data::Database &db);
+
 // After rows were loaded with explicit numbers, the identities must continue above them,
 // and above `highest` (by table name: what a backup says each had given already) where
 // that is more, so that a number that belonged to a deleted row is never given again.

@@ -1,14 +1,13 @@
 #include "dbseed/seeder.h"
 
-#include "common/gbk.h"
 #include "common/inifile.h"
 #include "common/passwordhash.h"
 #include "dbseed/backup.h"
+#include "dbseed/configwrite.h"
 #include "dbseed/demodata.h"
 #include "dbseed/demopictures.h"
 #include "dbseed/schemabuilder.h"
 #include "dbseed/templateloader.h"
-#include "studiodesk/core/credential.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
@@ -18,42 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <QUuid>
 
 namespace sd::dbseed {
 
 using namespace sd::data;
 
 namespace {
-
-// Credentials are stored in 16-byte blocks.
-constexpr qsizetype kCredentialBytes = 16;
-
-ConnectionSettings maintenanceSettings(const ConnectionSettings &target)
-{
-    ConnectionSettings s = target;
-    s.databaseName = QStringLiteral("postgres");
-    return s;
-}
-
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
-QString newConnectionName()
-{
-    return QStringLiteral("dbseed-") + QUuid::createUuid().toString(QUuid::Id128);
-}
-
-// A file's path with its folder resolved through links, whether the file exists or not.
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') + info.fileName();
-}
 
 // Writing the backup over the SQLite database's own file or one of its companions would
 // replace the database (or its WAL) under every program that has it open.
@@ -62,10 +31,15 @@ bool isOwnFile(const ConnectionSettings &target, const QString &path)
     if (target.engine != Engine::Sqlite)
         return false;
     const QFileInfo file(path);
+    const auto resolved = [](const QString &p) -> QString {
+        const QFileInfo info(p);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') + info.fileName();
+    };
     for (const QString &suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         const QString own = target.databaseName + suffix;
-        if (resolvedPath(path) == resolvedPath(own))
+        if (resolved(path) == resolved(own))
             return true;
         // The file itself a link to one of them.
         if (file.exists() && QFileInfo::exists(own) && file.canonicalFilePath() == QFileInfo(own).canonicalFilePath())
@@ -74,21 +48,15 @@ bool isOwnFile(const ConnectionSettings &target, const QString &path)
     return false;
 }
 
-// How the messages name a target database.
-QString targetName(const ConnectionSettings &target)
+// The name a person types to confirm: a SQLite file's own name, a PostgreSQL database's name.
+QString typedName(const ConnectionSettings &target)
 {
-    return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).absoluteFilePath() : target.databaseName;
+    return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).fileName() : target.databaseName;
 }
 
 } // namespace
 
-bool isPlainDatabaseName(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    return re.match(name).hasMatch();
-}
-
-Seeder::Seeder(Report report) : m_report(std::move(report)) {}
+Seeder::Seeder(Report report, Confirmer confirmer) : m_report(std::move(report)), m_confirmer(std::move(confirmer)) {}
 
 bool Seeder::fail(const QString &message)
 {
@@ -106,6 +74,8 @@ bool Seeder::run(const SeedOptions &options)
         return backup(options);
     case Task::Restore:
         return restore(options);
+    case Task::Connect:
+        return connect(options);
     }
     return fail(QStringLiteral("不认识的任务"));
 }
@@ -114,23 +84,83 @@ bool Seeder::create(const SeedOptions &options)
 {
     if (options.demoOrders < 0)
         return fail(QStringLiteral("演示订单的数量不能是负数"));
-    if (!prepareTarget(options))
-        return false;
+    QString error;
+    {
+        // The template is read whole before anything is made, so a damaged one changes nothing.
+        TemplateData data;
+        if (!readTemplate(options.templatePath, data, error))
+            return fail(error);
+    }
+    ConfigWritePlan plan;
+    if (!options.configPath.isEmpty() &&
+        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    OpenedTarget opened;
+    if (!openTarget(options.target, true, m_report, opened, error))
+        return fail(error);
     try {
-        Database db(newConnectionName());
-        db.open(options.target);
-        populate(db, options);
-        db.close();
+        const bool replace = !opened.created && !isEmptyDatabase(*opened.db);
+        if (replace && !mayReplace(options, *opened.db))
+            return false;
+        populate(*opened.db, options, replace);
+        opened.db->close();
     } catch (const DatabaseError &e) {
-        discardTarget(options);
+        opened.db.reset();
+        if (opened.created)
+            discardTarget(options.target);
         return fail(e.message());
     }
-    if (!options.configPath.isEmpty() && !writeConfig(options))
-        return false;
+    if (!options.configPath.isEmpty() && !writeConfig(plan, m_report, error))
+        return fail(error);
     // A demo database prints a studio of its own; a real one prints none until the
     // studio sets its particulars.
     if (!options.configPath.isEmpty() && options.demoOrders > 0 && !writeDemoStudio(options.configPath))
         return false;
+    return true;
+}
+
+bool Seeder::mayReplace(const SeedOptions &options, Database &db)
+{
+    const QString name = targetName(options.target);
+    const std::optional<qint64> orders = orderCount(db);
+    if (!orders) {
+        return fail(
+            QStringLiteral("数据库 %1 里有数据表, 但不是 studiodesk 的数据库; dbseed 不改动它。请换一个数据库名。")
+                .arg(name));
+    }
+    if (!options.overwrite) {
+        return fail(QStringLiteral("数据库 %1 已经存在, 里面有 %2 个订单, 没有覆盖它。\n"
+                                   "要让 Config.ini 连接这个已有的数据库, 用 --connect Config.ini (它什么都不创建);\n"
+                                   "要删除它的全部数据重新创建, 加 --force (dbseed 先备份, 并要你输入数据库名确认)。")
+                        .arg(name)
+                        .arg(*orders));
+    }
+    const QString backupPath = safetyBackupPath(
+        options.target, options.safetyBackupFolder.isEmpty() ? QDir::currentPath() : options.safetyBackupFolder);
+    const QString typed = typedName(options.target);
+    const QString question = QStringLiteral("数据库 %1 里有 %2 个订单。--force 会删除它的全部数据, 重新创建;"
+                                            " 删除以前先备份到 %3。\n确认请输入数据库名 %4: ")
+                                 .arg(name)
+                                 .arg(*orders)
+                                 .arg(QDir::toNativeSeparators(backupPath), typed);
+    switch (confirmByName(m_confirmer, question, typed, options.confirmDatabase)) {
+    case Confirmation::Given:
+        break;
+    case Confirmation::Refused:
+        return fail(QStringLiteral("输入的不是 %1, 没有删除数据库 %2。").arg(typed, name));
+    case Confirmation::NobodyToAsk:
+        return fail(
+            QStringLiteral("数据库 %1 里有 %2 个订单, 没有删除它。--force 会删除全部数据: 请在终端里运行并按提示"
+                           "输入数据库名, 或者加 --confirm-database 和数据库名。\n"
+                           "要让 Config.ini 连接这个已有的数据库, 用 --connect Config.ini。")
+                .arg(name)
+                .arg(*orders));
+    }
+    m_report(QStringLiteral("先备份数据库 %1").arg(name));
+    QString error;
+    if (!writeBackup(db, backupPath, m_report, error))
+        return fail(error + QStringLiteral("\n没有备份, 所以没有删除数据库 %1。").arg(name));
+    m_report(QStringLiteral("已备份到 %1 (可以用 dbseed --restore 恢复)").arg(QDir::toNativeSeparators(backupPath)));
     return true;
 }
 
@@ -146,14 +176,13 @@ bool Seeder::backup(const SeedOptions &options)
         return fail(QStringLiteral("备份文件 %1 已经存在, 没有覆盖它。要覆盖请加 --force。")
                         .arg(QFileInfo(options.backupPath).absoluteFilePath()));
     }
-    if (options.target.engine == Engine::Sqlite && !QFileInfo(options.target.databaseName).isFile())
-        return fail(QStringLiteral("找不到数据库文件 %1").arg(targetName(options.target)));
+    QString error;
+    OpenedTarget opened;
+    if (!openTarget(options.target, false, m_report, opened, error))
+        return fail(error);
     m_report(QStringLiteral("备份数据库 %1").arg(targetName(options.target)));
     try {
-        Database db(newConnectionName());
-        db.open(options.target);
-        QString error;
-        if (!writeBackup(db, options.backupPath, m_report, error))
+        if (!writeBackup(*opened.db, options.backupPath, m_report, error))
             return fail(error);
     } catch (const DatabaseError &e) {
         return fail(e.message());
@@ -163,146 +192,64 @@ bool Seeder::backup(const SeedOptions &options)
 
 bool Seeder::restore(const SeedOptions &options)
 {
-    // The whole file is read and checked before the target is touched.
+    // The whole file is read and checked, and so is the Config.ini to write, before the
+    // target is touched: a restore that cannot finish never leaves a full database behind.
     TemplateData data;
     QString error;
     if (!readTemplate(options.backupPath, data, error, kMaxBackupBytes))
         return fail(error);
-    bool created = false;
-    if (!prepareRestoreTarget(options, created))
-        return false;
+    ConfigWritePlan plan;
+    if (!options.configPath.isEmpty() &&
+        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    OpenedTarget opened;
+    if (!openTarget(options.target, true, m_report, opened, error))
+        return fail(error);
     try {
-        Database db(newConnectionName());
-        db.open(options.target);
-        if (!isEmptyDatabase(db)) {
+        if (!isEmptyDatabase(*opened.db)) {
             return fail(QStringLiteral("数据库 %1 不是空的 (里面已经有数据表), 没有恢复备份。"
                                        "备份只能恢复到新的或空的数据库中: 请换一个数据库名, 或者先把这个数据库移走。")
                             .arg(targetName(options.target)));
         }
         m_report(QStringLiteral("恢复备份 %1 到 %2")
                      .arg(QFileInfo(options.backupPath).fileName(), targetName(options.target)));
-        restoreBackup(db, data, m_report);
-        db.close();
+        restoreBackup(*opened.db, data, m_report);
+        opened.db->close();
     } catch (const DatabaseError &e) {
-        if (created)
-            discardTarget(options);
+        opened.db.reset();
+        if (opened.created)
+            discardTarget(options.target);
         return fail(e.message());
     }
-    if (!options.configPath.isEmpty() && !writeConfig(options))
-        return false;
+    if (!options.configPath.isEmpty() && !writeConfig(plan, m_report, error)) {
+        return fail(error + QStringLiteral("\n数据库已经恢复; 可以用 dbseed --connect 把它的连接写入 Config.ini。"));
+    }
     return true;
 }
 
-bool Seeder::prepareRestoreTarget(const SeedOptions &options, bool &created)
+bool Seeder::connect(const SeedOptions &options)
 {
-    created = false;
-    if (options.target.engine == Engine::Sqlite) {
-        if (options.target.databaseName.trimmed().isEmpty())
-            return fail(QStringLiteral("没有指定数据库文件"));
-        if (QFileInfo::exists(options.target.databaseName))
-            return true;
-        created = createSqliteFile(options.target.databaseName);
-        return created;
+    if (options.configPath.isEmpty())
+        return fail(QStringLiteral("没有指定要写入的 Config.ini"));
+    QString error;
+    OpenedTarget opened;
+    if (!openTarget(options.target, false, m_report, opened, error))
+        return fail(error);
+    const std::optional<qint64> orders = orderCount(*opened.db);
+    opened.db.reset();
+    if (!orders) {
+        return fail(QStringLiteral("数据库 %1 不是 studiodesk 的数据库 (没有订单表), 没有写入 Config.ini。")
+                        .arg(targetName(options.target)));
     }
-    const QString name = options.target.databaseName;
-    if (!isPlainDatabaseName(name))
-        return fail(QStringLiteral("数据库名 \"%1\" 不合适: 只能用字母、数字和下划线, 不能以数字开头").arg(name));
-    try {
-        Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
-        admin.open(maintenanceSettings(options.target));
-        if (!admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty())
-            return true;
-        admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted(name)));
-    } catch (const DatabaseError &e) {
-        return fail(e.message());
-    }
-    m_report(QStringLiteral("创建数据库 %1").arg(name));
-    created = true;
+    m_report(QStringLiteral("数据库 %1: %2 个订单").arg(describeDatabase(options.target)).arg(*orders));
+    ConfigWritePlan plan;
+    if (!planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error) ||
+        !writeConfig(plan, m_report, error))
+        return fail(error);
     return true;
 }
 
-bool Seeder::prepareTarget(const SeedOptions &options)
-{
-    return options.target.engine == Engine::PostgreSql ? preparePostgres(options) : prepareSqlite(options);
-}
-
-bool Seeder::prepareSqlite(const SeedOptions &options)
-{
-    const QString path = options.target.databaseName;
-    if (path.trimmed().isEmpty())
-        return fail(QStringLiteral("没有指定数据库文件"));
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (!options.overwrite) {
-            return fail(QStringLiteral("数据库文件 %1 已经存在, 没有覆盖它。要重新创建请加 --force。")
-                            .arg(info.absoluteFilePath()));
-        }
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-            QFile old(path + suffix);
-            if (old.exists() && !old.remove())
-                return fail(QStringLiteral("不能删除旧的数据库文件 %1: %2").arg(old.fileName(), old.errorString()));
-        }
-    }
-    return createSqliteFile(path);
-}
-
-bool Seeder::createSqliteFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("不能创建文件夹 %1").arg(info.absolutePath()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(QStringLiteral("不能创建数据库文件 %1: %2").arg(path, file.errorString()));
-    file.close();
-    m_report(QStringLiteral("创建数据库文件 %1").arg(info.absoluteFilePath()));
-    return true;
-}
-
-bool Seeder::preparePostgres(const SeedOptions &options)
-{
-    const QString name = options.target.databaseName;
-    if (!isPlainDatabaseName(name)) {
-        return fail(QStringLiteral("数据库名 \"%1\" 不合适: 只能用字母、数字和下划线, 不能以数字开头").arg(name));
-    }
-    try {
-        Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
-        admin.open(maintenanceSettings(options.target));
-        const bool exists =
-            !admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty();
-        if (exists && !options.overwrite) {
-            return fail(QStringLiteral("数据库 %1 已经存在, 没有覆盖它。要重新创建请加 --force。").arg(name));
-        }
-        if (exists) {
-            m_report(QStringLiteral("删除旧的数据库 %1").arg(name));
-            admin.execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted(name)));
-        }
-        admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted(name)));
-    } catch (const DatabaseError &e) {
-        return fail(e.message());
-    }
-    m_report(QStringLiteral("创建数据库 %1").arg(name));
-    return true;
-}
-
-void Seeder::discardTarget(const SeedOptions &options)
-{
-    if (options.target.engine == Engine::Sqlite) {
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(options.target.databaseName + suffix);
-        return;
-    }
-    try {
-        Database admin(QStringLiteral("dbseed-admin-") + QUuid::createUuid().toString(QUuid::Id128));
-        admin.open(maintenanceSettings(options.target));
-        admin.execute(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(options.target.databaseName)));
-    } catch (const DatabaseError &) {
-        // The original failure is the one worth reporting.
-    }
-}
-
-void Seeder::populate(Database &db, const SeedOptions &options)
+void Seeder::populate(Database &db, const SeedOptions &options, bool replace)
 {
     TemplateData data;
     QString error;
@@ -311,6 +258,10 @@ void Seeder::populate(Database &db, const SeedOptions &options)
 
     db.beginTransaction();
     try {
+        if (replace) {
+            dropSchema(db);
+            m_report(QStringLiteral("已删除旧的数据表"));
+        }
         createSchema(db);
         m_report(QStringLiteral("已创建数据表"));
         for (const auto &[name, rows] : data.tables)
@@ -329,7 +280,8 @@ void Seeder::populate(Database &db, const SeedOptions &options)
         if (options.adminPassword && !options.adminPassword->isEmpty())
             m_report(QStringLiteral("工号 1 和 3 的密码已设置"));
         else
-            m_report(QStringLiteral("注意: 工号 1 和 3 现在没有密码 (空密码即可登录), 请尽快在员工表中设置密码。"));
+            m_report(QStringLiteral(
+                "注意: 工号 1 和 3 现在没有密码 (空密码即可登录), 请尽快在 工具 → 人员管理 中设置密码。"));
 
         if (options.demoOrders > 0)
             addDemo(db, options);
@@ -377,40 +329,6 @@ void Seeder::addDemo(Database &db, const SeedOptions &options)
         if ((i + 1) % step == 0 || i + 1 == orders.size())
             m_report(QStringLiteral("演示订单 %1 / %2").arg(i + 1).arg(orders.size()));
     }
-}
-
-bool Seeder::writeConfig(const SeedOptions &options)
-{
-    const ConnectionSettings &t = options.target;
-    QString databaseName = t.databaseName;
-    if (t.engine == Engine::Sqlite) {
-        // The client opens the file relative to its working folder, where Config.ini lies.
-        databaseName =
-            QFileInfo(options.configPath).absoluteDir().relativeFilePath(QFileInfo(t.databaseName).absoluteFilePath());
-    }
-    const QPair<QString, QString> values[] = {{QStringLiteral("服务器"), t.host},
-                                              {QStringLiteral("用户名"), t.userName},
-                                              {QStringLiteral("密码"), t.password},
-                                              {QStringLiteral("数据库名"), databaseName}};
-    for (const auto &[label, value] : values) {
-        if (gbk::byteLength(value) > kCredentialBytes) {
-            return fail(QStringLiteral("%1超过 %2 字节, Config.ini 中存不下; 没有写入 Config.ini。")
-                            .arg(label)
-                            .arg(kCredentialBytes));
-        }
-    }
-    IniFile ini(options.configPath);
-    const QString section = QStringLiteral("DB_Server");
-    const bool ok = ini.writeString(section, QStringLiteral("Engine"), engineName(t.engine)) &&
-                    ini.writeString(section, QStringLiteral("host"), encodeCredential(t.host)) &&
-                    ini.writeString(section, QStringLiteral("username"), encodeCredential(t.userName)) &&
-                    ini.writeString(section, QStringLiteral("password"), encodeCredential(t.password)) &&
-                    ini.writeString(section, QStringLiteral("DatabaseName"), encodeCredential(databaseName)) &&
-                    (t.engine != Engine::PostgreSql || ini.writeInt(section, QStringLiteral("Port"), t.port));
-    if (!ok)
-        return fail(QStringLiteral("不能写入 %1").arg(options.configPath));
-    m_report(QStringLiteral("已写入 %1").arg(QFileInfo(options.configPath).absoluteFilePath()));
-    return true;
 }
 
 bool Seeder::writeDemoStudio(const QString &configPath)

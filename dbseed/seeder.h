@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbseed/confirm.h"
+#include "dbseed/target.h"
 #include "studiodesk/data/connectionsettings.h"
 #include "studiodesk/data/database.h"
 
@@ -15,6 +17,7 @@ enum class Task {
     Create,  // a new database from the template
     Backup,  // write the whole target database to backupPath
     Restore, // load backupPath into a new or empty target database
+    Connect, // write the connection of the existing target into configPath, nothing else
 };
 
 struct SeedOptions {
@@ -27,51 +30,60 @@ struct SeedOptions {
     int demoOrders = 0;
     quint32 demoSeed = 20061224;
     // Replace an existing database (or, for a backup, an existing file) instead of refusing.
+    // A database holding tables is replaced only on a typed confirmation and after a backup.
     bool overwrite = false;
-    // Write the [DB_Server] keys for the new database into this Config.ini; with demo
-    // orders also the demo studio's [company] particulars and its two pictures beside it.
+    // The names typed beforehand (--confirm-database, --confirm-config) for a run without
+    // a terminal: the target's name to replace it, the name of the database an existing
+    // Config.ini names to point it elsewhere.
+    std::optional<QString> confirmDatabase;
+    std::optional<QString> confirmConfig;
+    // Where the backup of a PostgreSQL database about to be replaced is written; the
+    // working folder when empty. A SQLite file's backup lies beside it.
+    QString safetyBackupFolder;
+    // Write the [DB_Server] keys for the database into this Config.ini; with demo orders
+    // also the demo studio's [company] particulars and its two pictures beside it.
     QString configPath;
 };
 
 // Creates a database from the template: the target itself, the tables, the template
 // rows, the administrators' passwords and, when asked, demo orders. Or writes a backup of
-// the target, or restores one into it (only when it is new or empty). Every failure is a
-// message and a false result; a half-made database is removed again.
+// the target, or restores one into it (only when it is new or empty), or writes the
+// connection of an existing one into a Config.ini. Everything that can refuse is checked
+// before the first row is written; every failure is a message and a false result, and a
+// database the run made is removed again.
 class Seeder final {
 public:
     using Report = std::function<void(const QString &)>;
 
-    explicit Seeder(Report report);
+    // `confirmer` asks the person at the terminal; without one, only the names given in
+    // the options confirm.
+    explicit Seeder(Report report, Confirmer confirmer = {});
 
     bool run(const SeedOptions &options);
     const QString &error() const { return m_error; }
 
-    // Fills an open, empty database: schema, template rows, passwords, demo orders.
-    // Throws DatabaseError; used by run() and by tests that make their own database.
-    void populate(data::Database &db, const SeedOptions &options);
+    // Fills an open, empty database: schema, template rows, passwords, demo orders. With
+    // `replace` the client's tables are dropped first, in the same transaction, so a
+    // failure leaves the old ones as they were. Throws DatabaseError; used by run() and by
+    // tests that make their own database.
+    void populate(data::Database &db, const SeedOptions &options, bool replace = false);
 
 private:
     bool create(const SeedOptions &options);
     bool backup(const SeedOptions &options);
     bool restore(const SeedOptions &options);
-    bool prepareTarget(const SeedOptions &options);
-    // For a restore: makes the target when it does not exist; `created` says whether it did.
-    bool prepareRestoreTarget(const SeedOptions &options, bool &created);
-    bool createSqliteFile(const QString &path);
-    bool prepareSqlite(const SeedOptions &options);
-    bool preparePostgres(const SeedOptions &options);
-    void discardTarget(const SeedOptions &options);
+    bool connect(const SeedOptions &options);
+    // For a target that holds tables: the typed confirmation and a backup, before --force
+    // may replace it.
+    bool mayReplace(const SeedOptions &options, data::Database &db);
     void addDemo(data::Database &db, const SeedOptions &options);
-    bool writeConfig(const SeedOptions &options);
     // The demo's studio: its particulars into [company], its pictures beside Config.ini.
     bool writeDemoStudio(const QString &configPath);
     bool fail(const QString &message);
 
     Report m_report;
+    Confirmer m_confirmer;
     QString m_error;
 };
-
-// Database names on PostgreSQL are identifiers; only plain ones are accepted.
-bool isPlainDatabaseName(const QString &name);
 
 } // namespace sd::dbseed

@@ -96,14 +96,20 @@ TEST_P(SeederTest, CreatesTheTemplateDatabaseAndRefusesToOverwriteIt)
     EXPECT_LT(overdue * 2, inStage) << overdue << " of " << inStage << " overdue";
     db.close();
 
-    // A second run leaves the existing database alone unless told to replace it.
+    // A second run leaves the existing database alone unless told to replace it, and
+    // points to the command that writes its connection instead.
     ASSERT_FALSE(run());
     EXPECT_TRUE(m_error.contains(QStringLiteral("--force"))) << m_error.toStdString();
+    EXPECT_TRUE(m_error.contains(QStringLiteral("--connect"))) << m_error.toStdString();
     m_options.overwrite = true;
+    m_options.confirmDatabase =
+        GetParam() == Engine::Sqlite ? QStringLiteral("test.db") : m_options.target.databaseName;
+    m_options.safetyBackupFolder = m_dir.path();
     m_options.demoOrders = 0;
     m_options.adminPassword.reset();
     ASSERT_TRUE(run()) << m_error.toStdString();
     EXPECT_TRUE(m_lines.join(QLatin1Char('\n')).contains(QStringLiteral("没有密码")));
+    EXPECT_TRUE(m_lines.join(QLatin1Char('\n')).contains(QStringLiteral("人员管理")));
     db.open(fromConfig);
     EXPECT_EQ(staffById(db, 1)->text(u"passwd"), QString());
     EXPECT_TRUE(db.select(QStringLiteral("SELECT dwid FROM t_orders")).isEmpty());

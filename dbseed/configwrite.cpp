@@ -1,0 +1,185 @@
+#include "dbseed/configwrite.h"
+
+#include "common/gbk.h"
+#include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/credential.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace sd::dbseed {
+
+using data::ConnectionSettings;
+using data::Engine;
+
+namespace {
+
+// Credentials are stored in 16-byte blocks.
+constexpr qsizetype kCredentialBytes = 16;
+
+const QString kSection = QStringLiteral("DB_Server");
+
+QString absoluteSqlitePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Whether the file holds a connection at all: a Config.ini without [DB_Server] values
+// (a new one, or one whose section the administrator deleted) sends nobody anywhere.
+bool namesADatabase(const IniFile &ini)
+{
+    for (const QString &key : {QStringLiteral("DatabaseName"), QStringLiteral("host")}) {
+        if (!ini.readString(kSection, key).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The connection a Config.ini names, its SQLite file resolved against the file's folder.
+ConnectionSettings connectionOf(const QString &configPath)
+{
+    ConnectionSettings s = readConnectionSettings(IniFile(configPath));
+    if (s.engine == Engine::Sqlite && !s.databaseName.isEmpty() && QFileInfo(s.databaseName).isRelative())
+        s.databaseName = QFileInfo(configPath).absoluteDir().filePath(s.databaseName);
+    return s;
+}
+
+// The name a person types to confirm: a SQLite file's own name, a PostgreSQL database's name.
+QString typedName(const ConnectionSettings &s)
+{
+    return s.engine == Engine::Sqlite ? QFileInfo(s.databaseName).fileName() : s.databaseName;
+}
+
+bool canWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isFile() && info.isWritable();
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+// Config.ini → Config-20261225-093000.ini beside it, a name not yet taken.
+QString keptName(const QString &configPath)
+{
+    const QFileInfo info(configPath);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = info.completeBaseName() + QLatin1Char('-') + stamp;
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString name = info.absoluteDir().filePath(base + suffix);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = info.absoluteDir().filePath(base + QLatin1Char('-') + QString::number(n) + suffix);
+    return name;
+}
+
+} // namespace
+
+bool sameDatabase(const ConnectionSettings &a, const ConnectionSettings &b)
+{
+    if (a.engine != b.engine)
+        return false;
+    if (a.engine == Engine::Sqlite)
+        return absoluteSqlitePath(a.databaseName) == absoluteSqlitePath(b.databaseName);
+    // No host is the local server, as the client takes it.
+    const auto host = [](const QString &h) { return h.isEmpty() ? QStringLiteral("localhost") : h.toLower(); };
+    return host(a.host) == host(b.host) && a.port == b.port && a.databaseName == b.databaseName;
+}
+
+QString describeDatabase(const ConnectionSettings &s)
+{
+    if (s.engine == Engine::Sqlite)
+        return QStringLiteral("%1 (sqlite)").arg(QDir::toNativeSeparators(absoluteSqlitePath(s.databaseName)));
+    return QStringLiteral("%1 (postgresql, %2:%3)")
+        .arg(s.databaseName, s.host.isEmpty() ? QStringLiteral("localhost") : s.host)
+        .arg(s.port);
+}
+
+bool planConfigWrite(const QString &configPath, const ConnectionSettings &target, const Confirmer &confirmer,
+                     const std::optional<QString> &given, ConfigWritePlan &plan, QString &error)
+{
+    plan = ConfigWritePlan{};
+    plan.configPath = configPath;
+    plan.target = target;
+    plan.databaseName = target.databaseName;
+    if (target.engine == Engine::Sqlite) {
+        // The client opens the file relative to its working folder, where Config.ini lies.
+        plan.databaseName =
+            QFileInfo(configPath).absoluteDir().relativeFilePath(QFileInfo(target.databaseName).absoluteFilePath());
+    }
+    const std::pair<QString, QString> values[] = {{QStringLiteral("服务器"), target.host},
+                                                  {QStringLiteral("用户名"), target.userName},
+                                                  {QStringLiteral("密码"), target.password},
+                                                  {QStringLiteral("数据库名"), plan.databaseName}};
+    for (const auto &[label, value] : values) {
+        if (gbk::byteLength(value) > kCredentialBytes) {
+            error =
+                QStringLiteral("%1超过 %2 字节, Config.ini 中存不下; 什么都没有做。").arg(label).arg(kCredentialBytes);
+            return false;
+        }
+    }
+    const QString shown = QDir::toNativeSeparators(QFileInfo(configPath).absoluteFilePath());
+    if (!canWrite(configPath)) {
+        error = QStringLiteral("不能写入 %1; 什么都没有做。").arg(shown);
+        return false;
+    }
+    if (!QFileInfo::exists(configPath) || !namesADatabase(IniFile(configPath)))
+        return true;
+    const ConnectionSettings current = connectionOf(configPath);
+    if (sameDatabase(current, target))
+        return true;
+
+    const QString name = typedName(current);
+    const QString question =
+        QStringLiteral("%1 现在连接数据库 %2。改为连接 %3 以后, 用这个 Config.ini 的电脑都会把订单存到新的数据库。\n"
+                       "确认请输入现在的数据库名 %4: ")
+            .arg(shown, describeDatabase(current), describeDatabase(target), name);
+    switch (confirmByName(confirmer, question, name, given)) {
+    case Confirmation::Given:
+        plan.keepOldAs = keptName(configPath);
+        return true;
+    case Confirmation::Refused:
+        error = QStringLiteral("输入的不是 %1, 没有改写 %2; 什么都没有做。").arg(name, shown);
+        return false;
+    case Confirmation::NobodyToAsk:
+        break;
+    }
+    error = QStringLiteral("%1 连接的是另一个数据库 %2, 没有改写它; 什么都没有做。\n"
+                           "要让它改为连接 %3, 请在终端里运行并按提示输入现在的数据库名, 或者加 --confirm-config "
+                           "和现在的数据库名; 要另写一个文件, 用 --write-config 给出别的文件名。")
+                .arg(shown, describeDatabase(current), describeDatabase(target));
+    return false;
+}
+
+bool writeConfig(const ConfigWritePlan &plan, const std::function<void(const QString &)> &report, QString &error)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(plan.configPath).absoluteFilePath());
+    if (!plan.keepOldAs.isEmpty()) {
+        if (!QFile::copy(plan.configPath, plan.keepOldAs)) {
+            error = QStringLiteral("不能把 %1 复制为 %2, 没有改写它。")
+                        .arg(shown, QDir::toNativeSeparators(plan.keepOldAs));
+            return false;
+        }
+        report(QStringLiteral("旧的 Config.ini 已保存为 %1").arg(QDir::toNativeSeparators(plan.keepOldAs)));
+    }
+    const ConnectionSettings &t = plan.target;
+    IniFile ini(plan.configPath);
+    const bool ok = ini.writeString(kSection, QStringLiteral("Engine"), data::engineName(t.engine)) &&
+                    ini.writeString(kSection, QStringLiteral("host"), encodeCredential(t.host)) &&
+                    ini.writeString(kSection, QStringLiteral("username"), encodeCredential(t.userName)) &&
+                    ini.writeString(kSection, QStringLiteral("password"), encodeCredential(t.password)) &&
+                    ini.writeString(kSection, QStringLiteral("DatabaseName"), encodeCredential(plan.databaseName)) &&
+                    (t.engine != Engine::PostgreSql || ini.writeInt(kSection, QStringLiteral("Port"), t.port));
+    if (!ok) {
+        error = QStringLiteral("不能写入 %1").arg(shown);
+        return false;
+    }
+    report(QStringLiteral("已写入 %1: 连接 %2").arg(shown, describeDatabase(t)));
+    return true;
+}
+
+} // namespace sd::dbseed
