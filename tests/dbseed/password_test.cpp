@@ -5,6 +5,7 @@
 #include "tests/support/testpaths.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -209,6 +210,37 @@ TEST(AdminPasswordOption, OnATerminalItIsAskedTwiceAndNotShown)
     }
     for (const QString &stored : adminHashes(file))
         EXPECT_TRUE(passwordhash::verify(QStringLiteral("店长2026"), stored));
+}
+
+// The name that confirms a replacement is typed at the terminal, as the question says.
+TEST(ReplaceConfirmation, OnATerminalTheDatabasesNameIsTyped)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pebbledb.db"));
+    {
+        QProcess made;
+        made.start(program(), {QStringLiteral("--database"), file, QStringLiteral("--demo"), QStringLiteral("3")});
+        ASSERT_TRUE(made.waitForFinished(60000));
+        ASSERT_EQ(made.exitCode(), 0) << made.readAllStandardError().toStdString();
+    }
+    const QStringList arguments{QStringLiteral("--database"), file, QStringLiteral("--force")};
+    const auto backups = [&dir] { return QDir(dir.path()).entryList({QStringLiteral("*.bak")}, QDir::Files); };
+    {
+        OnATerminal terminal(arguments);
+        ASSERT_TRUE(terminal.waitFor(QStringLiteral("确认请输入数据库名 pebbledb.db")))
+            << terminal.shown().toStdString();
+        terminal.type("pebbledb\n");
+        EXPECT_EQ(terminal.end(), 1);
+        EXPECT_TRUE(backups().isEmpty());
+    }
+    {
+        OnATerminal terminal(arguments);
+        ASSERT_TRUE(terminal.waitFor(QStringLiteral("3 个订单"))) << terminal.shown().toStdString();
+        ASSERT_TRUE(terminal.waitFor(QStringLiteral("确认请输入数据库名"))) << terminal.shown().toStdString();
+        terminal.type("pebbledb.db\n");
+        EXPECT_EQ(terminal.end(), 0) << terminal.shown().toStdString();
+    }
+    EXPECT_EQ(backups().size(), 1);
 }
 
 } // namespace
