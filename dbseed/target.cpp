@@ -94,13 +94,16 @@ bool openPostgres(const ConnectionSettings &target, bool mayCreate, const std::f
     } catch (const DatabaseError &e) {
         direct = e.message();
     }
+    if (!mayCreate) {
+        error = direct;
+        return false;
+    }
     // The target could not be opened: find out whether it is missing, which only the
     // maintenance database can say.
     try {
         Database admin(newConnectionName("dbseed-admin-"));
         admin.open(maintenanceSettings(target));
-        if (!admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty() ||
-            !mayCreate) {
+        if (!admin.select(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isEmpty()) {
             error = direct;
             return false;
         }
