@@ -5,17 +5,58 @@
 #
 # The programs live in bin, the template and the start script's companions in
 # share/studiodesk (dbseed looks for the template there), the menu entries and the icon
-# where desktops look for them, the manual with the documentation.
+# where desktops look for them, the manual with the documentation, a manual page for
+# every program (in English, and in Chinese for a zh_CN desktop) where man looks.
+#
+# The package is checked against Debian's rules by lintian (tests/packaging/lintian_test.sh);
+# what those rules ask beyond a plain install is said where it is done below.
 include(GNUInstallDirs)
 
 set(SD_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/studiodesk)
+set(sd_package_out ${PROJECT_BINARY_DIR}/packaging)
+
+# Debian wants the changelog and the manual pages compressed with gzip -9n: the best
+# compression, and no name or time stamp inside, so that the same sources give the same
+# package. The manual pages carry the version they describe (@PROJECT_VERSION@); the
+# changelog is copied as it is.
+find_program(SD_GZIP gzip REQUIRED)
+set(sd_compressed_docs)
+function(sd_compressed_doc source copy mode)
+  configure_file(${source} ${copy} ${mode})
+  add_custom_command(OUTPUT ${copy}.gz
+                     COMMAND ${SD_GZIP} -9nkf ${copy}
+                     DEPENDS ${copy}
+                     VERBATIM)
+  set(sd_compressed_docs ${sd_compressed_docs} ${copy}.gz PARENT_SCOPE)
+endfunction()
+
+sd_compressed_doc(${PROJECT_SOURCE_DIR}/packaging/changelog ${sd_package_out}/changelog COPYONLY)
+set(sd_programs dbseed)
+if(STUDIODESK_WIDGETS)
+  list(APPEND sd_programs studiodesk studiodesk-start)
+endif()
+set(sd_manual_pages)
+set(sd_manual_pages_zh)
+foreach(program ${sd_programs})
+  foreach(language "" zh_CN/)
+    sd_compressed_doc(${PROJECT_SOURCE_DIR}/packaging/man/${language}${program}.1
+                      ${sd_package_out}/man/${language}${program}.1 @ONLY)
+  endforeach()
+  list(APPEND sd_manual_pages ${sd_package_out}/man/${program}.1.gz)
+  list(APPEND sd_manual_pages_zh ${sd_package_out}/man/zh_CN/${program}.1.gz)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${sd_compressed_docs})
 
 install(TARGETS dbseed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/dbseed/pebbledb.bak DESTINATION ${SD_SHARE_DIR})
 install(FILES
           ${PROJECT_SOURCE_DIR}/README.md
           ${PROJECT_SOURCE_DIR}/docs/manual/软件安装及使用说明.doc
+          ${PROJECT_SOURCE_DIR}/packaging/copyright
+          ${sd_package_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${sd_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${sd_manual_pages_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 
 if(STUDIODESK_WIDGETS)
   install(TARGETS studiodesk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -32,17 +73,38 @@ if(STUDIODESK_WIDGETS)
   endforeach()
 endif()
 
+# Bound at start-up: with every symbol resolved before main, the loader can make the
+# whole relocation table read-only (full RELRO), as Debian's hardened builds do.
+foreach(program dbseed studiodesk)
+  if(TARGET ${program})
+    target_link_options(${program} PRIVATE LINKER:-z,now)
+  endif()
+endforeach()
+# The package's strip (cmake --install --strip) calls strip without options, which leaves
+# the compilers' .comment and the .note section in the programs; Debian's packaging
+# removes both, and so does this, after the programs are installed and stripped.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program dbseed studiodesk)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note \"\${file}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME studiodesk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "studiodesk maintainers <maintainers@studiodesk.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "order manager for a children's photography studio")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Every photo shoot is an order that moves through the studio's stages: shooting,\n"
-    "design, album, courier, finished. The desktop client keeps the orders in a folder\n"
-    "tree, prints work orders and period reports, and works on a SQLite file (one\n"
-    "computer) or a shared PostgreSQL server (several workstations). dbseed creates,\n"
-    "backs up and restores the studio's database.")
+    "Every photo shoot is an order that moves through the studio's stages:\n"
+    "shooting, design, album, courier, finished. The desktop client keeps the\n"
+    "orders in a folder tree, prints work orders and period reports, and works on\n"
+    "a SQLite file (one computer) or a shared PostgreSQL server (several\n"
+    "workstations). dbseed creates, backs up and restores the studio's database.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,8 +3,8 @@
 # starts studiodesk there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-# The two programs only: the tests are test.sh's to build.
+# build.sh installs what is missing first. The two programs only: the tests are test.sh's
+# to build.
 BUILD_TARGETS="studiodesk dbseed" "$root/scripts/build.sh"
 
 demo=${DEMO_DIR:-$root/demo}

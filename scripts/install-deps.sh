@@ -13,7 +13,7 @@ packages=(
   fonts-noto-cjk
   sqlite3 libsqlite3-dev
   clang libclang-rt-14-dev llvm-14 clang-format clang-tidy
-  desktop-file-utils file
+  desktop-file-utils file lintian
   ccache
   xvfb xdotool
   poppler-utils

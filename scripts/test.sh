@@ -5,6 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Installed once for the whole run: the three builds below (build.sh, tidy.sh's, the
+# sanitizer build) need not look again.
+export STUDIODESK_DEPS_INSTALLED=1
 # Formatting first: it takes seconds, and a run should not build for long to fail on it.
 "$root/scripts/format-check.sh"
 BUILD_DIR=${BUILD_DIR:-$root/build} "$root/scripts/build.sh"

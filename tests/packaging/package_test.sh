@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the .deb from the build folder $1 and checks it from outside: its declared
-# dependencies, where its files go, its menu entries, and that the programs work from the
-# places the package puts them (unpacked into a temporary root; nothing is installed).
+# Builds the .deb from the build folder $1 (of the sources in $2) and checks it from
+# outside: its declared dependencies, where its files go, its menu entries, its
+# documentation, and that the programs work from the places the package puts them
+# (unpacked into a temporary root; nothing is installed).
 set -euo pipefail
 build=$1
+source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -12,14 +14,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-if ! cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    fail "cpack did not make the package"
-    exit 1
-fi
-debs=("$work"/out/studiodesk_*.deb)
-deb=${debs[0]}
-[ -f "$deb" ] || { fail "no studiodesk_*.deb in $work/out"; exit 1; }
+# shellcheck source=tests/packaging/deb.sh
+. "$(dirname "$0")/deb.sh"
+make_deb "$build" "$work/out"
 
 # What the programs load at run time besides the libraries they link.
 depends=$(dpkg-deb --field "$deb" Depends)
@@ -48,6 +45,54 @@ for entry in "$root"/usr/share/applications/*.desktop; do
     [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "$entry: no icon $icon"
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     [ -x "$root/usr/bin/$program" ] || fail "$entry: $program is not in /usr/bin"
+done
+
+# What Debian's rules ask of the documentation that lintian (lintian_test.sh) cannot see.
+doc=$root/usr/share/doc/studiodesk
+# The changelog's latest entry is the version packaged: a new version needs its entry.
+version=$(dpkg-deb --field "$deb" Version)
+zcat "$doc/changelog.gz" >"$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$logged" = "$version" ] || fail "the changelog's latest entry is $logged, the package is $version"
+# The copyright file grants what LICENSE grants, to the same holders.
+holders=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+grep -Fxq "Copyright: $holders" "$doc/copyright" || fail "the copyright file does not name $holders"
+sed '1,/^Copyright (c) /d' "$source/LICENSE" | sed '/./,$!d' >"$work/license"
+# The stand-alone License paragraph, its lines without their indent, "." for an empty one.
+awk -v RS= '/^License: MIT\n/ { n = split($0, line, "\n"); for (i = 2; i <= n; i++) {
+        text = substr(line[i], 2); print (text == ".") ? "" : text } }' "$doc/copyright" >"$work/granted"
+cmp -s "$work/license" "$work/granted" ||
+    fail "the copyright file's terms differ from LICENSE: $(diff "$work/license" "$work/granted" | head -5)"
+
+# Every program has its manual page, in English and in Chinese, and the pages name every
+# option and environment variable that the program itself names.
+page_source() {
+    zcat "$1" | sed 's/\\-/-/g'
+}
+documents() { # PAGE WORD
+    grep -Eq -- "$2([^A-Za-z0-9_-]|$)" <<<"$(page_source "$1")"
+}
+for program in "$root"/usr/bin/*; do
+    name=$(basename "$program")
+    for page in "$root/usr/share/man/man1/$name.1.gz" "$root/usr/share/man/zh_CN/man1/$name.1.gz"; do
+        [ -f "$page" ] || fail "$name has no manual page ${page#"$root"}"
+    done
+done
+dbseed_names=$("$root/usr/bin/dbseed" --help | grep -oE -- '(^ +(-[a-z], )?--[a-z-]+)|STUDIODESK_[A-Z_]+' |
+    grep -oE -- '--[a-z-]+|STUDIODESK_[A-Z_]+' | sort -u)
+start_names=$( (grep -oE '^#   studiodesk-start +--[a-z-]+' "$root/usr/bin/studiodesk-start" |
+    grep -oE -- '--[a-z-]+'; grep -oE 'STUDIODESK_[A-Z_]+' "$root/usr/bin/studiodesk-start") | sort -u)
+[ "$(wc -w <<<"$dbseed_names")" -gt 10 ] || fail "dbseed --help names only: $dbseed_names"
+[ "$(wc -w <<<"$start_names")" -gt 3 ] || fail "studiodesk-start names only: $start_names"
+for language in "" zh_CN/; do
+    for word in $dbseed_names; do
+        documents "$root/usr/share/man/${language}man1/dbseed.1.gz" "$word" ||
+            fail "${language}dbseed.1 does not document $word"
+    done
+    for word in $start_names; do
+        documents "$root/usr/share/man/${language}man1/studiodesk-start.1.gz" "$word" ||
+            fail "${language}studiodesk-start.1 does not document $word"
+    done
 done
 
 # The start script makes the studio folder and the database in it, where the client then finds it.
