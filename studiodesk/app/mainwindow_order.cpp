@@ -1,9 +1,11 @@
 // The commands of the order editor: a new order and a change of the selected one.
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/command.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/schema.h"
 #include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/ordersave.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/staff/widgets/staffpickerdialog.h"
@@ -14,12 +16,9 @@ namespace sd {
 
 namespace {
 
-// Shows the editor modally on `record`; true for OK.
-bool editOrder(data::Database &db, orders::OrderEditRecord &record, QWidget *owner)
+orders::OrderEditDialog::StaffPicker staffPicker(data::Database &db)
 {
-    orders::OrderEditDialog dialog(
-        db, record, [&db](QWidget *chooserOwner) { return staff::chooseStaff(db, chooserOwner); }, owner);
-    return dialog.exec() == QDialog::Accepted;
+    return [&db](QWidget *chooserOwner) { return staff::chooseStaff(db, chooserOwner); };
 }
 
 } // namespace
@@ -27,7 +26,8 @@ bool editOrder(data::Database &db, orders::OrderEditRecord &record, QWidget *own
 void MainWindow::newOrder()
 {
     orders::OrderEditRecord record = orders::newOrderRecord(QDate::currentDate());
-    if (!editOrder(m_db, record, this))
+    orders::OrderEditDialog dialog(m_db, record, staffPicker(m_db), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const int dwid = m_orders.post(orders::newOrderRow(record, appState().staffDwid)).integer(u"dwid");
     // Only the folder of new orders lists it at once; any other list stays as it is.
@@ -47,15 +47,28 @@ void MainWindow::editSelectedOrder()
     if (selected.isEmpty())
         return;
     const int position = selected.front();
-    if (!m_orders.openOrderById(list->orderModel().dwidAt(position)))
+    const int dwid = list->orderModel().dwidAt(position);
+    if (!m_orders.openOrderById(dwid))
         return;
     if (!checkRight(Guard::EditFinalOrder, m_orders.current().integer(u"status")))
         return;
     orders::OrderEditRecord record = orders::editRecordFromOrder(m_orders.current());
-    if (!editOrder(m_db, record, this))
-        return;
-    m_orders.post(orders::orderEditRow(m_orders.current(), record));
-    orders::refreshOrderItem(*list, position, m_orders, *m_rows);
+    // The editor saves on OK and stays open when another workstation got in the way; the
+    // row follows whatever the database holds by then, so that it never shows a stale order.
+    orders::OrderSave save(m_db, m_orders.current());
+    orders::OrderEditDialog dialog(m_db, record, staffPicker(m_db), this);
+    dialog.saveThrough(save);
+    connect(&dialog, &orders::OrderEditDialog::orderStored, this,
+            guarded([this, list, position](const data::Record &order) {
+                m_orders.replaceCurrent(order);
+                orders::refreshOrderItem(*list, position, m_orders, *m_rows);
+            }));
+    connect(&dialog, &orders::OrderEditDialog::orderGone, this, [list, position, dwid] {
+        orders::OrderListModel &model = list->orderModel();
+        if (position < model.rowCount() && model.dwidAt(position) == dwid)
+            model.removeRows(position, 1);
+    });
+    dialog.exec();
 }
 
 } // namespace sd

@@ -89,6 +89,50 @@ const QStringList &editedOrderColumns()
     return names;
 }
 
+QVariant editedColumnValue(const OrderEditRecord &record, QStringView column)
+{
+    for (const Field &f : kFields) {
+        if (column != QStringView(f.column))
+            continue;
+        switch (f.kind) {
+        case Kind::Text:
+            return record.*f.text;
+        case Kind::Date: {
+            const std::optional<QDateTime> &d = record.*f.date;
+            return d && d->isValid() ? QVariant(*d) : QVariant();
+        }
+        case Kind::Amount:
+            return QVariant::fromValue(record.*f.amount);
+        case Kind::Number:
+            return record.*f.number;
+        }
+    }
+    return {};
+}
+
+void copyEditedColumn(const OrderEditRecord &from, OrderEditRecord &to, QStringView column)
+{
+    for (const Field &f : kFields) {
+        if (column != QStringView(f.column))
+            continue;
+        switch (f.kind) {
+        case Kind::Text:
+            to.*f.text = from.*f.text;
+            break;
+        case Kind::Date:
+            to.*f.date = from.*f.date;
+            break;
+        case Kind::Amount:
+            to.*f.amount = from.*f.amount;
+            break;
+        case Kind::Number:
+            to.*f.number = from.*f.number;
+            break;
+        }
+        return;
+    }
+}
+
 OrderEditRecord newOrderRecord(QDate today)
 {
     OrderEditRecord record;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -54,6 +55,12 @@ struct OrderEditRecord {
 
 // The columns the editor writes back, for a new order and for a change alike.
 const QStringList &editedOrderColumns();
+
+// The value of `column` (one of editedOrderColumns()) in `record`: a QString, a Money, an
+// int, or the date as a QDateTime (a null QVariant for none).
+QVariant editedColumnValue(const OrderEditRecord &record, QStringView column);
+// Sets `column` (one of editedOrderColumns()) of `to` to its value in `from`.
+void copyEditedColumn(const OrderEditRecord &from, OrderEditRecord &to, QStringView column);
 
 // A new order: every number and amount 0, every text empty, no shooting date, and
 // `today` (the workstation's date) as the birthday.

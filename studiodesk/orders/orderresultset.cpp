@@ -35,6 +35,17 @@ const data::Record &OrderResultSet::post(const data::EditRow &row)
     return m_rows.at(m_current);
 }
 
+void OrderResultSet::replaceCurrent(data::Record order)
+{
+    if (!hasCurrent()) {
+        close();
+        m_rows.append(std::move(order));
+        m_current = 0;
+        return;
+    }
+    m_rows[m_current] = std::move(order);
+}
+
 const data::RecordList &OrderResultSet::hold(data::RecordList rows)
 {
     m_rows = std::move(rows);

@@ -32,6 +32,10 @@ public:
     // stored the current one: it replaces the current row, or a new order is added after
     // the rows held. Database errors are not caught; the rows then stay as they were.
     const data::Record &post(const data::EditRow &row);
+    // `order`, the current order as another reader just had it from the database (the
+    // editor's own save, or its reading after another workstation's change), replaces the
+    // current row; without a current row it becomes the only one.
+    void replaceCurrent(data::Record order);
 
     // NULL (nullopt) until the first folder fill.
     std::optional<int> folder() const { return m_folder; }

@@ -7,6 +7,7 @@
 #include "studiodesk/data/statements.h"
 #include "studiodesk/data/wallclock.h"
 #include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/ordersave.h"
 #include "studiodesk/orders/recordvalues.h"
 
 namespace sd::orders {
@@ -199,9 +200,22 @@ PropertySheet::SaveOutcome PropertySheet::save(const PropertyEdits &edits, const
     row.set(u"design_number", edits.designNumber);
     setBox(SheetField::DesignContent, u"design_content", edits.designContent);
 
+    OrderPost post = postOrderChange(m_db, row);
+    switch (post.outcome) {
+    case OrderPost::Outcome::Deleted:
+        return SaveOutcome::Deleted;
+    case OrderPost::Outcome::Conflict:
+        m_conflicts = std::move(post.conflicts);
+        for (const PlainField &f : kBoxFields)
+            setText(f.field, boxText(post.row.text(f.column)));
+        setText(SheetField::DesignNumber, QString::number(post.row.integer(u"design_number")));
+        break;
+    case OrderPost::Outcome::Saved:
+        break;
+    }
     // The stored row becomes the one read, so that a further save compares with it.
-    m_row = data::EditRow::edit(data::ordersTable(), m_db.post(row));
-    return SaveOutcome::Posted;
+    m_row = data::EditRow::edit(data::ordersTable(), post.row);
+    return post.outcome == OrderPost::Outcome::Saved ? SaveOutcome::Posted : SaveOutcome::Conflict;
 }
 
 } // namespace sd::orders

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -147,12 +148,20 @@ public:
         Posted,   // the row was posted (with nothing to write when nothing changed)
         Dropped,  // the user lacks RightIncomeReport: nothing is written, and no message
         Vanished, // the order did not exist when the sheet was made: nothing is written
+        // Another workstation changed some of the same columns since the sheet read them:
+        // nothing is written, conflicts() names them, and the boxes' texts (text(),
+        // filledEdits()) are the order's as stored now, which a further save compares with.
+        Conflict,
+        Deleted, // another workstation deleted the order while the sheet was open
     };
     // Sets remark, photo_sel, modify, design_number and design_content from `edits` and
     // posts the row, only when `state` passes Guard::PropertySheetPages. A text that is
     // still as the sheet filled it is left as read, so an untouched box writes nothing;
-    // a NULL design_number becomes 0. A database error on the post is not caught.
+    // a NULL design_number becomes 0. Other workstations' changes of other columns stay
+    // (postOrderChange); any database error but theirs is not caught.
     SaveOutcome save(const PropertyEdits &edits, const AppState &state);
+    // The columns both changed, after a Conflict.
+    const QStringList &conflicts() const { return m_conflicts; }
 
 private:
     void fill(const data::Record &order, data::Database &db, const QLocale &locale);
@@ -164,6 +173,7 @@ private:
     std::optional<data::EditRow> m_row;
     Cycles m_cycles;
     std::array<QString, kSheetFieldCount> m_texts;
+    QStringList m_conflicts;
 };
 
 } // namespace sd::orders

@@ -4,6 +4,7 @@
 #include "studiodesk/data/wallclock.h"
 #include "studiodesk/orders/orderchoices.h"
 #include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/ordersave.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "tests/orders/ordertestutil.h"
 #include "tests/support/enginefixture.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace sd;
@@ -433,6 +435,105 @@ TEST_P(OrderEditDialogTest, AnotherEntryAndBackGivesTheOrdersOwnValueBack)
     OrderEditDialog &reopened = open(again);
     EXPECT_EQ(entries(dropDown(reopened, "cbPrice")), packageEntries());
     EXPECT_EQ(dropDown(reopened, "cbXiangce")->count(), 4);
+}
+
+// A field of each kind that this editor and another workstation both changed: the note
+// under it, and the field once the other value is taken.
+struct TheirField {
+    const char *column;
+    const char *control;
+    std::function<void(OrderEditDialog &)> type; // what the user changes here
+    QVariant theirs;                             // what the other workstation stores meanwhile
+    QString note;                                // after "其他电脑: "
+    QString taken;                               // what the field shows once their value is taken
+};
+
+// What a field shows: a date picker its day (none while switched off), a list its entry.
+QString shownText(const QWidget *control)
+{
+    if (const auto *picker = qobject_cast<const QDateEdit *>(control))
+        return picker->isEnabled() ? picker->date().toString(Qt::ISODate) : QString();
+    if (const auto *box = qobject_cast<const QComboBox *>(control))
+        return box->currentText();
+    return qobject_cast<const QLineEdit *>(control)->text();
+}
+
+TEST_P(OrderEditDialogTest, EachKindOfFieldShowsTheOtherValueAndTakesItOnRequest)
+{
+    const auto longDay = [](int y, int m, int d) { return QLocale().toString(QDate(y, m, d), QLocale::LongFormat); };
+    const TheirField fields[] = {
+        {"birthday", "dtBirthday", [](OrderEditDialog &d) { picker(d, "dtBirthday")->setDate(QDate(2023, 6, 2)); },
+         data::wallClock(QDate(2023, 6, 3)), longDay(2023, 6, 3), QStringLiteral("2023-06-03")},
+        {"paishe_date", "dtPaishe", [](OrderEditDialog &d) { picker(d, "dtPaishe")->setDate(QDate(2025, 1, 2)); },
+         data::wallClock(QDate(2025, 1, 3), QTime(10, 0)), longDay(2025, 1, 3), QStringLiteral("2025-01-03")},
+        // The other workstation cancelled the appointment.
+        {"paishe_date", "dtPaishe", [](OrderEditDialog &d) { picker(d, "dtPaishe")->setDate(QDate(2025, 1, 2)); },
+         QVariant(), QStringLiteral("(未预约)"), QString()},
+        // A value the list does not offer is offered once taken.
+        {"baby_sex", "cbSex", [](OrderEditDialog &d) { dropDown(d, "cbSex")->setCurrentIndex(0); },
+         QStringLiteral("男"), QStringLiteral("男"), QStringLiteral("男")},
+        {"xiangce_dwid", "cbXiangce", [](OrderEditDialog &d) { dropDown(d, "cbXiangce")->setCurrentIndex(0); }, 3,
+         QStringLiteral("华彩数码冲印"), QStringLiteral("华彩数码冲印")},
+        {"zhizuo_dwid", "edZhizuo", [](OrderEditDialog &d) { edit(d, "edZhizuo")->setText(QStringLiteral("1")); }, 3,
+         QStringLiteral("3 系统管理员"), QStringLiteral("3")},
+        {"jiage", "edJiage", [](OrderEditDialog &d) { edit(d, "edJiage")->setText(QStringLiteral("120")); },
+         sd::test::money("130.00"), QStringLiteral("130.00"), QStringLiteral("130.00")},
+        {"tel", "edTel", [](OrderEditDialog &d) { edit(d, "edTel")->setText(QStringLiteral("222")); },
+         QStringLiteral(""), QStringLiteral("(空)"), QString()},
+    };
+    const std::unique_ptr<data::Database> other = openSecond();
+    for (const TheirField &f : fields) {
+        SCOPED_TRACE(f.column);
+        const QString column = QString::fromLatin1(f.column);
+        const int dwid = sd::test::newOrder(db(), {{QStringLiteral("tel"), QStringLiteral("111")},
+                                                   {QStringLiteral("birthday"), data::wallClock(QDate(2023, 6, 1))},
+                                                   {QStringLiteral("paishe_date"), data::wallClock(QDate(2025, 1, 1))},
+                                                   {QStringLiteral("baby_sex"), QStringLiteral("女孩")},
+                                                   {QStringLiteral("xiangce_dwid"), 2},
+                                                   {QStringLiteral("jiage"), sd::test::money("100.00")}});
+        OrderSave save(db(), stored(dwid));
+        OrderEditRecord record = editRecordFromOrder(stored(dwid));
+        OrderEditDialog &d = open(record);
+        d.saveThrough(save);
+        f.type(d);
+        data::EditRow theirs = data::EditRow::edit(data::ordersTable(), stored(dwid));
+        theirs.set(column, f.theirs);
+        const data::Record theirRow = other->post(theirs);
+        m_prompter.messages.clear();
+        button(d, "btOk")->click();
+
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_EQ(m_prompter.messages.size(), 1);
+        const QLabel *note = label(d, (f.control + std::string("Theirs")).c_str());
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_EQ(note->text(), QStringLiteral("其他电脑: ") + f.note);
+        const QWidget *control = child<QWidget>(d, f.control);
+        EXPECT_NE(shownText(control), f.taken);
+
+        button(d, "btTheirs")->click();
+        EXPECT_EQ(shownText(control), f.taken);
+        if (column == u"zhizuo_dwid") {
+            EXPECT_EQ(label(d, "lbZhizuoName")->text(), QStringLiteral("系统管理员"));
+        }
+        button(d, "btOk")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(m_prompter.messages.size(), 1);
+        EXPECT_EQ(stored(dwid).value(column), theirRow.value(column));
+        EXPECT_EQ(stored(dwid).values(), theirRow.values());
+    }
+}
+
+TEST_P(OrderEditDialogTest, WithoutASaveOkClosesAndTheCallerSavesAsBefore)
+{
+    // A new order has nothing to be in conflict with: the command inserts it after OK.
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    OrderEditDialog &d = open(record);
+    retype(edit(d, "edTel"), QStringLiteral("222"));
+    button(d, "btOk")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.tel, QStringLiteral("222"));
+    EXPECT_FALSE(button(d, "btTheirs")->isVisible());
+    EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
 SD_INSTANTIATE_ENGINES(OrderEditDialogTest);

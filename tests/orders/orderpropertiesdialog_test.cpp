@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace sd;
 using namespace sd::orders;
 using sd::test::child;
@@ -205,6 +207,61 @@ TEST_P(OrderPropertiesDialogTest, OkOnAnOrderThatIsGoneCreatesNothing)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_FALSE(data::sp_order_select_id(db(), missing));
     EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 1);
+}
+
+TEST_P(OrderPropertiesDialogTest, AConflictKeepsTheTypedTextsAndShowsTheOtherOnes)
+{
+    for (const bool takeTheirs : {false, true}) {
+        SCOPED_TRACE(takeTheirs ? "TakesTheirs" : "KeepsMine");
+        db().execute(QStringLiteral("UPDATE t_orders SET remark = ?, modify = NULL WHERE dwid = ?"),
+                     {QStringLiteral("原要求"), m_dwid});
+        m_prompter.messages.clear();
+        OrderPropertiesDialog sheet(db(), m_dwid);
+        show(sheet);
+        memo(sheet, "mmRemark")->setPlainText(QStringLiteral("这里的要求"));
+        const std::unique_ptr<data::Database> other = openSecond(QStringLiteral("other"));
+        other->execute(QStringLiteral("UPDATE t_orders SET remark = ?, modify = ? WHERE dwid = ?"),
+                       {QStringLiteral("那边的要求"), QStringLiteral("那边的意见"), m_dwid});
+        QTest::mouseClick(child<QPushButton>(sheet, "btOk"), Qt::LeftButton);
+
+        ASSERT_TRUE(sheet.isVisible());
+        ASSERT_EQ(m_prompter.messages.size(), 1);
+        EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("保存冲突"));
+        EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("其它要求")));
+        EXPECT_EQ(memo(sheet, "mmRemark")->toPlainText(), QStringLiteral("这里的要求"));
+        EXPECT_EQ(child<QTabWidget>(sheet, "pcPropert")->currentWidget(), child<QWidget>(sheet, "tsBaby"));
+        EXPECT_TRUE(child<QLabel>(sheet, "mmRemarkTheirs")->isVisible());
+        EXPECT_EQ(label(sheet, "mmRemarkTheirs"), QStringLiteral("其他电脑: 那边的要求"));
+        // The box left alone shows what the other workstation wrote.
+        EXPECT_EQ(memo(sheet, "mmModify")->toPlainText(), QStringLiteral("那边的意见"));
+        EXPECT_TRUE(child<QLabel>(sheet, "mmModifyTheirs")->isHidden());
+        EXPECT_EQ(stored().text(u"remark"), QStringLiteral("那边的要求"));
+
+        if (takeTheirs) {
+            QTest::mouseClick(child<QPushButton>(sheet, "btTheirs"), Qt::LeftButton);
+            EXPECT_EQ(memo(sheet, "mmRemark")->toPlainText(), QStringLiteral("那边的要求"));
+        }
+        QTest::mouseClick(child<QPushButton>(sheet, "btOk"), Qt::LeftButton);
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        EXPECT_EQ(m_prompter.messages.size(), 1);
+        EXPECT_EQ(stored().text(u"remark"), takeTheirs ? QStringLiteral("那边的要求") : QStringLiteral("这里的要求"));
+        EXPECT_EQ(stored().text(u"modify"), QStringLiteral("那边的意见"));
+    }
+}
+
+TEST_P(OrderPropertiesDialogTest, AnOrderDeletedWhileOpenIsSaidSoAndOkNoLongerSaves)
+{
+    OrderPropertiesDialog sheet(db(), m_dwid);
+    show(sheet);
+    memo(sheet, "mmRemark")->setPlainText(QStringLiteral("这里的要求"));
+    ASSERT_TRUE(db().remove(data::ordersTable(), m_order));
+    QTest::mouseClick(child<QPushButton>(sheet, "btOk"), Qt::LeftButton);
+    ASSERT_TRUE(sheet.isVisible());
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("订单已删除"));
+    EXPECT_FALSE(child<QPushButton>(sheet, "btOk")->isEnabled());
+    EXPECT_EQ(memo(sheet, "mmRemark")->toPlainText(), QStringLiteral("这里的要求"));
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 0);
 }
 
 SD_INSTANTIATE_ENGINES(OrderPropertiesDialogTest);

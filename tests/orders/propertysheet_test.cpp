@@ -1,5 +1,4 @@
 #include "studiodesk/core/rights.h"
-#include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/propertysheet.h"
@@ -10,6 +9,7 @@
 
 #include <QTimeZone>
 
+#include <memory>
 #include <optional>
 
 using namespace sd;
@@ -280,18 +280,50 @@ TEST_P(PropertySheetTest, AnOrderThatIsGoneIsNeverCreated)
     edits.remark = QStringLiteral("新要求");
     EXPECT_EQ(gone.save(edits, withRights(kAllRights)), PropertySheet::SaveOutcome::Vanished);
 
-    // Gone while the sheet is open: the post fails and inserts nothing.
+    // Gone while the sheet is open: the post is refused, which is said, and inserts nothing.
     PropertySheet open(db(), dwid, kNow);
     ASSERT_TRUE(db().remove(data::ordersTable(), order));
-    try {
-        open.save(edits, withRights(kAllRights));
-        ADD_FAILURE() << "the post of a deleted order succeeded";
-    } catch (const data::DatabaseError &e) {
-        EXPECT_EQ(e.kind(), data::DatabaseError::Kind::Conflict);
-    }
+    EXPECT_EQ(open.save(edits, withRights(kAllRights)), PropertySheet::SaveOutcome::Deleted);
     EXPECT_FALSE(data::sp_order_select_id(db(), missing));
     EXPECT_FALSE(data::sp_order_select_id(db(), dwid));
     EXPECT_EQ(orderCount(), count - 1);
+}
+
+TEST_P(PropertySheetTest, AnotherWorkstationsChangeOfTheSameBoxIsAConflictAndOfAnotherOneStays)
+{
+    const int dwid = insertOrder(db(), {{QStringLiteral("remark"), QStringLiteral("原要求")},
+                                        {QStringLiteral("photo_sel"), QStringLiteral("1,2")},
+                                        {QStringLiteral("design_number"), 5}})
+                         .integer(u"dwid");
+    const AppState state = withRights(RightIncomeReport);
+    const std::unique_ptr<data::Database> other = openSecond();
+    PropertySheet here(db(), dwid, kNow);
+    PropertySheet there(*other, dwid, kNow);
+
+    PropertyEdits theirs = there.filledEdits();
+    theirs.remark = QStringLiteral("那边的要求");
+    theirs.modify = QStringLiteral("那边的意见");
+    ASSERT_EQ(there.save(theirs, state), PropertySheet::SaveOutcome::Posted);
+
+    // Both changed the requests: nothing of this sheet is written; it now holds their texts.
+    PropertyEdits mine = here.filledEdits();
+    mine.remark = QStringLiteral("这里的要求");
+    mine.photoSel = QStringLiteral("3,4");
+    EXPECT_EQ(here.save(mine, state), PropertySheet::SaveOutcome::Conflict);
+    EXPECT_EQ(here.conflicts(), QStringList{QStringLiteral("remark")});
+    EXPECT_EQ(here.text(SheetField::Remark), QStringLiteral("那边的要求"));
+    EXPECT_EQ(here.text(SheetField::Modify), QStringLiteral("那边的意见"));
+    EXPECT_EQ(stored(dwid).text(u"remark"), QStringLiteral("那边的要求"));
+    EXPECT_EQ(stored(dwid).text(u"photo_sel"), QStringLiteral("1,2"));
+
+    // Saved again, the boxes go over the row as stored now; the opinion only they wrote stays.
+    mine.modify = here.text(SheetField::Modify);
+    EXPECT_EQ(here.save(mine, state), PropertySheet::SaveOutcome::Posted);
+    const data::Record after = stored(dwid);
+    EXPECT_EQ(after.text(u"remark"), QStringLiteral("这里的要求"));
+    EXPECT_EQ(after.text(u"photo_sel"), QStringLiteral("3,4"));
+    EXPECT_EQ(after.text(u"modify"), QStringLiteral("那边的意见"));
+    EXPECT_EQ(after.integer(u"design_number"), 5);
 }
 
 SD_INSTANTIATE_ENGINES(PropertySheetTest);

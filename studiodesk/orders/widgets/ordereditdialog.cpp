@@ -6,9 +6,11 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/orders/orderchoices.h"
+#include "studiodesk/orders/widgets/theirnote.h"
 #include "studiodesk/ui/dialogframe.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
@@ -19,6 +21,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +58,7 @@ QComboBox *dropDown(const QString &name, QWidget *parent)
 
 void fill(QComboBox &box, const Choices &choices)
 {
+    box.clear();
     box.addItems(choices.entries);
     box.setCurrentIndex(choices.selected);
 }
@@ -62,6 +66,7 @@ void fill(QComboBox &box, const Choices &choices)
 // Entries carrying their numbers.
 void fill(QComboBox &box, const CodeChoices &choices)
 {
+    box.clear();
     for (const CodeChoice &c : choices.entries)
         box.addItem(c.name, c.code);
     box.setCurrentIndex(choices.selected);
@@ -79,11 +84,20 @@ QString selectedText(const QComboBox &box)
     return box.currentIndex() < 0 ? QString() : box.currentText();
 }
 
+bool isMoney(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<Money>();
+}
+
 // A page starts with "系统编号:" and the order number; rows of a caption and its controls
-// follow.
+// follow, each with the note of the other workstation's value under its first control.
+// `labels` receives each first control with its caption and its note.
 class Page final {
 public:
-    Page(QWidget *page, int orderDwid, const QString &numberName) : m_page(page), m_grid(new QGridLayout)
+    using RowLabels = QHash<const QWidget *, std::pair<QLabel *, QLabel *>>;
+
+    Page(QWidget *page, int orderDwid, const QString &numberName, RowLabels &labels)
+        : m_page(page), m_grid(new QGridLayout), m_labels(labels)
     {
         auto *layout = new QVBoxLayout(page);
         auto *top = new QHBoxLayout;
@@ -99,29 +113,40 @@ public:
     void row(const QString &caption, QWidget *control) { row(caption, QList<QWidget *>{control}); }
     void row(const QString &caption, const QList<QWidget *> &controls)
     {
-        m_grid->addWidget(new QLabel(caption, m_page), m_row, 0);
+        auto *captionLabel = new QLabel(caption, m_page);
+        m_grid->addWidget(captionLabel, m_row, 0);
         auto *line = new QHBoxLayout;
         for (QWidget *c : controls)
             line->addWidget(c, c == controls.front() ? 1 : 0);
         m_grid->addLayout(line, m_row, 1);
-        ++m_row;
+        QWidget *control = controls.front();
+        QLabel *note = newTheirNote(control->objectName() + QStringLiteral("Theirs"), m_page);
+        m_grid->addWidget(note, m_row + 1, 1);
+        m_labels.insert(control, {captionLabel, note});
+        m_row += 2;
     }
 
 private:
     QWidget *m_page;
     QGridLayout *m_grid;
+    RowLabels &m_labels;
     int m_row = 0;
 };
 
 } // namespace
 
 OrderEditDialog::OrderEditDialog(data::Database &db, OrderEditRecord &record, StaffPicker pickStaff, QWidget *owner)
-    : QDialog(owner), m_db(db), m_record(record), m_pickStaff(std::move(pickStaff))
+    : QDialog(owner), m_db(db), m_result(record), m_record(record), m_pickStaff(std::move(pickStaff))
 {
     ui::frameDialog(*this, QStringLiteral("fmEditManager"), QStringLiteral("修改记录"), ui::Sizing::Resizable);
     buildPages();
 
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    m_okButton = buttons.ok;
+    m_theirsButton =
+        ui::addButton(*buttons.box, QStringLiteral("btTheirs"), takeTheirsCaption(), QDialogButtonBox::ActionRole);
+    m_theirsButton->setAutoDefault(false);
+    m_theirsButton->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(buttons.box);
@@ -135,7 +160,9 @@ OrderEditDialog::OrderEditDialog(data::Database &db, OrderEditRecord &record, St
         connect(button, &QPushButton::clicked, this, guarded([this, edit = edit] { pickStaffInto(edit); }));
     }
     connect(m_appointmentCheck, &QCheckBox::toggled, this, &OrderEditDialog::enableShootingDate);
-    connect(buttons.ok, &QPushButton::clicked, this, &OrderEditDialog::acceptIfValid);
+    // OK may save, and the save's errors other than a conflict leave the editor open.
+    connect(buttons.ok, &QPushButton::clicked, this, guarded(this, &OrderEditDialog::acceptIfValid));
+    connect(m_theirsButton, &QPushButton::clicked, this, guarded(this, &OrderEditDialog::loadTheirs));
 
     showRecord();
     // Connected after filling: showRecord names the record's staff itself, so that a failed
@@ -161,7 +188,7 @@ void OrderEditDialog::buildPages()
 QWidget *OrderEditDialog::buildContactPage()
 {
     auto *page = named(new QWidget(m_pages), QStringLiteral("TabSheet1"));
-    Page p(page, m_record.dwid, QStringLiteral("lbDwid1"));
+    Page p(page, m_record.dwid, QStringLiteral("lbDwid1"), m_rowLabels);
     p.row(QStringLiteral("联系人"), m_contactEdit = lineEdit(QStringLiteral("edLinkMan"), page));
     p.row(QStringLiteral("联系电话"), m_phoneEdit = lineEdit(QStringLiteral("edTel"), page));
     p.row(QStringLiteral("家庭地址"), m_homeAddressEdit = lineEdit(QStringLiteral("edAddress"), page));
@@ -179,7 +206,7 @@ QWidget *OrderEditDialog::buildContactPage()
 QWidget *OrderEditDialog::buildShootingPage()
 {
     auto *page = named(new QWidget(m_pages), QStringLiteral("TabSheet2"));
-    Page p(page, m_record.dwid, QStringLiteral("lbDwid2"));
+    Page p(page, m_record.dwid, QStringLiteral("lbDwid2"), m_rowLabels);
     m_appointmentCheck = named(new QCheckBox(QStringLiteral("预约时间"), page), QStringLiteral("chkPaishe"));
     p.row(QString(), m_appointmentCheck);
     p.row(QStringLiteral("预计拍摄日"), m_shootingDatePicker = datePicker(QStringLiteral("dtPaishe"), page));
@@ -205,7 +232,7 @@ QWidget *OrderEditDialog::buildShootingPage()
 QWidget *OrderEditDialog::buildPostProductionPage()
 {
     auto *page = named(new QWidget(m_pages), QStringLiteral("TabSheet3"));
-    Page p(page, m_record.dwid, QStringLiteral("lbDwid3"));
+    Page p(page, m_record.dwid, QStringLiteral("lbDwid3"), m_rowLabels);
     // A staff member by number, the button that picks one, and the label that names them.
     const auto staffRow = [&](const QString &caption, const QString &key, QLineEdit *&edit, QPushButton *&button,
                               QLabel *&name) {
@@ -232,7 +259,7 @@ QWidget *OrderEditDialog::buildPostProductionPage()
 QWidget *OrderEditDialog::buildOtherPage()
 {
     auto *page = named(new QWidget(m_pages), QStringLiteral("TabSheet4"));
-    Page p(page, m_record.dwid, QStringLiteral("lbDwid4"));
+    Page p(page, m_record.dwid, QStringLiteral("lbDwid4"), m_rowLabels);
     p.row(QStringLiteral("信息来源"), m_sourceBox = dropDown(QStringLiteral("cbSource"), page));
     p.row(QStringLiteral("取件方式"), m_pickupBox = dropDown(QStringLiteral("cbEMS"), page));
     return page;
@@ -240,48 +267,71 @@ QWidget *OrderEditDialog::buildOtherPage()
 
 void OrderEditDialog::showRecord()
 {
-    const OrderEditRecord &r = m_record;
     m_pages->setTabVisible(m_pages->indexOf(m_postProductionPage), allows(Guard::EditorCostsPage));
-
-    m_contactEdit->setText(r.link_man);
-    m_phoneEdit->setText(r.tel);
-    m_homeAddressEdit->setText(r.address);
-    m_deliveryAddressEdit->setText(r.kuaidi_address);
-    m_qqEdit->setText(r.QQ);
-    m_msnEdit->setText(r.MSN);
-    m_emailEdit->setText(r.Email);
-    m_babyNameEdit->setText(r.baby_name);
-    m_memberCardEdit->setText(r.card_num);
-    m_requestsEdit->setPlainText(r.remark);
-
-    const QDate today = QDate::currentDate();
-    m_birthdayPicker->setDate(pickerDay(r.birthday, today));
-    // A value the lists do not offer is offered for this order, so OK gives it back.
-    fill(*m_babySexBox, choicesFor(babySexEntries(), r.baby_sex));
-    fill(*m_packageBox, choicesFor(packageEntries(), r.price));
-    fill(*m_pickupBox, choicesFor(deliveryEntries(), r.EMS_method));
-
-    const bool shooting = r.paishe_date && r.paishe_date->isValid();
-    m_appointmentCheck->setChecked(shooting);
-    m_shootingDatePicker->setEnabled(shooting);
-    m_shootingDatePicker->setDate(pickerDay(r.paishe_date, today));
-
-    m_shootingPriceEdit->setText(r.jiage.toString());
-    m_postSpendingEdit->setText(r.houqi.toString());
-    m_receivedEdit->setText(r.income_jiage.toString());
-    m_designCostEdit->setText(r.design_price.toString());
-    m_cameramanCostEdit->setText(r.cameraman_price.toString());
-    m_albumCostEdit->setText(r.xiangce_price.toString());
-    m_commissionEdit->setText(r.yewu_money.toString());
-    m_designerEdit->setText(QString::number(r.zhizuo_dwid));
-    m_cameramanEdit->setText(QString::number(r.cameraman_dwid));
-    m_salespersonEdit->setText(QString::number(r.yewu_dwid));
+    for (const QString &column : editedOrderColumns())
+        showField(column, m_record);
     for (auto [edit, name] : staffFields())
         showStaffName(name, edit->text());
-
-    fill(*m_albumMakerBox, codeChoicesFor(data::units(m_db), u"unit_name", r.xiangce_dwid));
-    fill(*m_sourceBox, codeChoicesFor(data::sources(m_db), u"source_name", r.source));
     showAmountDue();
+}
+
+void OrderEditDialog::showField(QStringView column, const OrderEditRecord &record)
+{
+    const QDate today = QDate::currentDate();
+    if (column == u"birthday") {
+        m_birthdayPicker->setDate(pickerDay(record.birthday, today));
+        // The picker now shows the record's day, or the stand-in of a record without one.
+        m_birthdayTouched = false;
+    } else if (column == u"paishe_date") {
+        const bool shooting = record.paishe_date && record.paishe_date->isValid();
+        m_appointmentCheck->setChecked(shooting);
+        m_shootingDatePicker->setEnabled(shooting);
+        m_shootingDatePicker->setDate(pickerDay(record.paishe_date, today));
+    } else if (column == u"baby_sex") {
+        // A value the lists do not offer is offered for this order, so OK gives it back.
+        fill(*m_babySexBox, choicesFor(babySexEntries(), record.baby_sex));
+    } else if (column == u"price") {
+        fill(*m_packageBox, choicesFor(packageEntries(), record.price));
+    } else if (column == u"EMS_method") {
+        fill(*m_pickupBox, choicesFor(deliveryEntries(), record.EMS_method));
+    } else if (column == u"xiangce_dwid") {
+        fill(*m_albumMakerBox, codeChoicesFor(data::units(m_db), u"unit_name", record.xiangce_dwid));
+    } else if (column == u"source") {
+        fill(*m_sourceBox, codeChoicesFor(data::sources(m_db), u"source_name", record.source));
+    } else if (column == u"remark") {
+        m_requestsEdit->setPlainText(record.remark);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(controlOf(column))) {
+        const QVariant value = editedColumnValue(record, column);
+        edit->setText(isMoney(value) ? value.value<Money>().toString() : value.toString());
+    }
+}
+
+QString OrderEditDialog::fieldText(QStringView column, const OrderEditRecord &record) const
+{
+    const QString nothing = QStringLiteral("(空)");
+    const QVariant value = editedColumnValue(record, column);
+    if (column == u"birthday" || column == u"paishe_date") {
+        if (value.isNull())
+            return column == u"paishe_date" ? QStringLiteral("(未预约)") : nothing;
+        return QLocale().toString(value.toDateTime().date(), QLocale::LongFormat);
+    }
+    if (column == u"zhizuo_dwid" || column == u"cameraman_dwid" || column == u"yewu_dwid") {
+        const int dwid = value.toInt();
+        const std::optional<data::Record> staff = dwid != 0 ? data::staffById(m_db, dwid) : std::nullopt;
+        return staff ? QStringLiteral("%1 %2").arg(dwid).arg(staff->text(u"name")) : QString::number(dwid);
+    }
+    if (column == u"xiangce_dwid" || column == u"source") {
+        const int code = value.toInt();
+        if (code == 0)
+            return nothing;
+        const auto *box = static_cast<const QComboBox *>(controlOf(column));
+        const int entry = box->findData(code);
+        return entry >= 0 ? box->itemText(entry) : QString::number(code);
+    }
+    if (isMoney(value))
+        return value.value<Money>().toString();
+    const QString text = value.toString();
+    return text.isEmpty() ? nothing : text;
 }
 
 std::array<std::pair<QLineEdit *, QLabel *>, 3> OrderEditDialog::staffFields() const
@@ -352,7 +402,7 @@ EditorInput OrderEditDialog::input() const
     return in;
 }
 
-QWidget *OrderEditDialog::controlOf(const QString &column) const
+QWidget *OrderEditDialog::controlOf(QStringView column) const
 {
     const std::pair<const char16_t *, QWidget *> controls[] = {
         {u"link_man", m_contactEdit},
@@ -363,8 +413,10 @@ QWidget *OrderEditDialog::controlOf(const QString &column) const
         {u"MSN", m_msnEdit},
         {u"Email", m_emailEdit},
         {u"baby_name", m_babyNameEdit},
+        {u"birthday", m_birthdayPicker},
         {u"baby_sex", m_babySexBox},
         {u"card_num", m_memberCardEdit},
+        {u"paishe_date", m_shootingDatePicker},
         {u"price", m_packageBox},
         {u"jiage", m_shootingPriceEdit},
         {u"houqi", m_postSpendingEdit},
@@ -374,9 +426,11 @@ QWidget *OrderEditDialog::controlOf(const QString &column) const
         {u"design_price", m_designCostEdit},
         {u"cameraman_dwid", m_cameramanEdit},
         {u"cameraman_price", m_cameramanCostEdit},
+        {u"xiangce_dwid", m_albumMakerBox},
         {u"xiangce_price", m_albumCostEdit},
         {u"yewu_dwid", m_salespersonEdit},
         {u"yewu_money", m_commissionEdit},
+        {u"source", m_sourceBox},
         {u"EMS_method", m_pickupBox},
     };
     for (const auto &[name, control] : controls) {
@@ -386,21 +440,125 @@ QWidget *OrderEditDialog::controlOf(const QString &column) const
     return nullptr;
 }
 
+QLabel *OrderEditDialog::noteOf(QStringView column) const
+{
+    const auto found = m_rowLabels.constFind(controlOf(column));
+    return found == m_rowLabels.cend() ? nullptr : found->second;
+}
+
+QString OrderEditDialog::captionOf(QStringView column) const
+{
+    const auto found = m_rowLabels.constFind(controlOf(column));
+    return found == m_rowLabels.cend() ? column.toString() : found->first->text();
+}
+
+QStringList OrderEditDialog::captionsOf(const QStringList &columns) const
+{
+    QStringList captions;
+    for (const QString &column : columns)
+        captions.append(captionOf(column));
+    return captions;
+}
+
+void OrderEditDialog::leadTo(QWidget *control)
+{
+    // Not onto the page this user does not see.
+    const int page = control ? m_pages->indexOf(control->parentWidget()) : -1;
+    if (page >= 0 && m_pages->isTabVisible(page)) {
+        m_pages->setCurrentIndex(page);
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OrderEditDialog::saveThrough(OrderSave &save)
+{
+    m_save = &save;
+}
+
 void OrderEditDialog::acceptIfValid()
 {
     if (const std::optional<EditorRefusal> refusal = takeEditorInput(input(), m_record)) {
         prompter().message(refusal->message, editorRefusalCaption(), MessageIcon::Error);
-        // Lead the user to the field, unless it lies on the page this user does not see.
-        if (QWidget *control = controlOf(refusal->column)) {
-            const int page = m_pages->indexOf(control->parentWidget());
-            if (page >= 0 && m_pages->isTabVisible(page)) {
-                m_pages->setCurrentIndex(page);
-                control->setFocus(Qt::OtherFocusReason);
-            }
-        }
+        // Lead the user to the field.
+        leadTo(controlOf(refusal->column));
         return;
     }
+    if (m_save) {
+        saveAndClose();
+        return;
+    }
+    m_result = m_record;
     accept();
+}
+
+void OrderEditDialog::saveAndClose()
+{
+    const OrderSave::Result result = m_save->save(m_record);
+    switch (result.outcome) {
+    case OrderPost::Outcome::Saved:
+        Q_EMIT orderStored(result.row);
+        m_result = m_record;
+        accept();
+        return;
+    case OrderPost::Outcome::Conflict:
+        Q_EMIT orderStored(result.row);
+        showConflict(result);
+        return;
+    case OrderPost::Outcome::Deleted:
+        Q_EMIT orderGone(m_record.dwid);
+        showDeleted();
+        return;
+    }
+}
+
+void OrderEditDialog::showConflict(const OrderSave::Result &result)
+{
+    // The fields the user left alone take what the other workstation wrote; what the
+    // user typed stays, and the next OK writes it over the row as stored now.
+    m_record = result.merged;
+    m_theirs = result.theirs;
+    m_conflicts = result.conflicts;
+    for (const QString &column : result.theirChanges)
+        showField(column, m_record);
+
+    QTabBar *tabs = m_pages->tabBar();
+    for (int i = 0; i < m_pages->count(); ++i)
+        tabs->setTabTextColor(i, QColor());
+    for (const auto &[caption, note] : std::as_const(m_rowLabels))
+        note->hide();
+    for (const QString &column : std::as_const(m_conflicts)) {
+        QLabel *note = noteOf(column);
+        if (!note)
+            continue;
+        note->setText(theirNoteText(fieldText(column, m_theirs)));
+        note->show();
+        tabs->setTabTextColor(m_pages->indexOf(note->parentWidget()), theirNoteColour());
+    }
+    m_theirsButton->setVisible(!m_conflicts.isEmpty());
+    m_theirsButton->setEnabled(true);
+
+    // The first field both changed is in sight, its note under it, by the time the
+    // message is read.
+    if (!m_conflicts.isEmpty())
+        leadTo(controlOf(m_conflicts.front()));
+    prompter().message(saveConflictMessage(captionsOf(m_conflicts), captionsOf(result.theirChanges)),
+                       saveConflictCaption(), MessageIcon::Warning);
+}
+
+void OrderEditDialog::showDeleted()
+{
+    m_okButton->setEnabled(false);
+    m_theirsButton->hide();
+    prompter().message(orderDeletedMessage(), orderDeletedCaption(), MessageIcon::Warning);
+}
+
+void OrderEditDialog::loadTheirs()
+{
+    for (const QString &column : std::as_const(m_conflicts)) {
+        copyEditedColumn(m_theirs, m_record, column);
+        showField(column, m_record);
+    }
+    m_theirsButton->setEnabled(false);
 }
 
 } // namespace sd::orders

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "studiodesk/data/record.h"
 #include "studiodesk/orders/ordereditor.h"
 #include "studiodesk/orders/ordereditrecord.h"
+#include "studiodesk/orders/ordersave.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -28,10 +32,13 @@ class Database;
 namespace orders {
 
 // The order editor, for a new order and for a change alike. It edits the record it is
-// given and nothing else: OK (Accepted) leaves the edited values in the record, Cancel
-// (Rejected) leaves the record as it was. It reads the staff names, the album makers and
-// the information sources itself. Its controls keep the form's names as object names
-// (edBabyName, cbPrice, TabSheet3, ...), by which they are found.
+// given: OK (Accepted) leaves the edited values in the record, Cancel (Rejected) leaves
+// the record as it was. A change of an order is saved by OK itself (saveThrough), so that
+// a save another workstation got in the way of leaves the editor open with what was typed.
+// It reads the staff names, the album makers and the information sources itself. Its
+// controls keep the form's names as object names (edBabyName, cbPrice, TabSheet3, ...),
+// by which they are found; the other workstation's value of a field shows under it in
+// <name>Theirs (edTelTheirs, ...).
 class OrderEditDialog final : public QDialog {
     Q_OBJECT
 
@@ -43,6 +50,21 @@ public:
     // (appState()); hidden, it still holds the record's values and gives them back on OK.
     OrderEditDialog(data::Database &db, OrderEditRecord &record, StaffPicker pickStaff, QWidget *owner = nullptr);
 
+    // OK saves the record through `save` (not owned) and closes only once it is saved. On
+    // a conflict the editor stays, shows the other workstation's values beside the fields
+    // both changed and offers to take them ("载入其他电脑的修改"); OK then saves what the
+    // fields hold over the row as stored now. An order deleted elsewhere is said so, and
+    // OK no longer saves. Database errors other than the conflict go to the error handler
+    // and the editor stays.
+    void saveThrough(OrderSave &save);
+
+Q_SIGNALS:
+    // The order as the database holds it now: stored by OK, or read again after another
+    // workstation's change got in the way.
+    void orderStored(const sd::data::Record &order);
+    // Another workstation deleted the order being changed.
+    void orderGone(int dwid);
+
 private:
     void buildPages();
     QWidget *buildContactPage();
@@ -50,6 +72,10 @@ private:
     QWidget *buildPostProductionPage();
     QWidget *buildOtherPage();
     void showRecord();
+    // Shows `column` (one of editedOrderColumns()) of `record` in its control.
+    void showField(QStringView column, const OrderEditRecord &record);
+    // The value of `column` in `record` as the field's note reads it.
+    QString fieldText(QStringView column, const OrderEditRecord &record) const;
     // The staff number boxes, each with the label that names the member.
     std::array<std::pair<QLineEdit *, QLabel *>, 3> staffFields() const;
     void showStaffName(QLabel *name, const QString &number);
@@ -57,17 +83,37 @@ private:
     void showAmountDue();
     void enableShootingDate();
     void acceptIfValid();
+    void saveAndClose();
+    void showConflict(const OrderSave::Result &result);
+    void showDeleted();
+    void loadTheirs();
     EditorInput input() const;
-    QWidget *controlOf(const QString &column) const;
+    QWidget *controlOf(QStringView column) const;
+    QLabel *noteOf(QStringView column) const;
+    QString captionOf(QStringView column) const;
+    QStringList captionsOf(const QStringList &columns) const;
+    void leadTo(QWidget *control);
 
     data::Database &m_db;
-    OrderEditRecord &m_record;
+    // The caller's record, set on OK; until then the editor works on m_record.
+    OrderEditRecord &m_result;
+    // What the controls were filled from: the record given, then after a conflict the
+    // other workstation's row with this editor's changes.
+    OrderEditRecord m_record;
     StaffPicker m_pickStaff;
+    OrderSave *m_save = nullptr;
+    // After a conflict: the columns both changed, and the order as stored then.
+    QStringList m_conflicts;
+    OrderEditRecord m_theirs;
+    // Each field's control with its caption and the note under it.
+    QHash<const QWidget *, std::pair<QLabel *, QLabel *>> m_rowLabels;
     // Set once the user changes the birthday; until then an order without one keeps none.
     bool m_birthdayTouched = false;
 
     QTabWidget *m_pages = nullptr;
     QWidget *m_postProductionPage = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_theirsButton = nullptr;
 
     // "基本信息"
     QLineEdit *m_contactEdit = nullptr;

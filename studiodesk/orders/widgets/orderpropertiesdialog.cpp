@@ -2,7 +2,10 @@
 
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
+#include "studiodesk/core/prompter.h"
 #include "studiodesk/core/rights.h"
+#include "studiodesk/orders/ordersave.h"
+#include "studiodesk/orders/widgets/theirnote.h"
 #include "studiodesk/ui/dialogframe.h"
 
 #include <QGridLayout>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +57,8 @@ public:
         return e;
     }
 
-    // A multi-line text across the whole row.
+    // A multi-line text across the whole row, with the note of another workstation's text
+    // under it.
     QPlainTextEdit *memo(int row, const QString &caption, SheetField field, const char *name)
     {
         auto *m = new QPlainTextEdit(m_page);
@@ -63,8 +68,11 @@ public:
         m->setTabChangesFocus(true);
         auto *c = new QLabel(caption, m_page);
         c->setBuddy(m);
+        auto *cell = new QVBoxLayout;
+        cell->addWidget(m, 1);
+        cell->addWidget(newTheirNote(m->objectName() + QStringLiteral("Theirs"), m_page));
         m_grid->addWidget(c, row, 0, Qt::AlignTop);
-        m_grid->addWidget(m, row, 1, 1, 3);
+        m_grid->addLayout(cell, row, 1, 1, 3);
         m_grid->setRowStretch(row, 1);
         return m;
     }
@@ -98,6 +106,7 @@ OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, 
     ui::frameDialog(*this, QStringLiteral("fmPropert"), QStringLiteral("属性"), ui::Sizing::Resizable);
 
     auto *pages = new QTabWidget(this);
+    m_pages = pages;
     pages->setObjectName(QStringLiteral("pcPropert"));
     using F = SheetField;
 
@@ -191,12 +200,30 @@ OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, 
     pages->addTab(cameraScorePage, QStringLiteral("摄影评分标准"));
 
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
+    m_okButton = buttons.ok;
+    m_theirsButton =
+        ui::addButton(*buttons.box, QStringLiteral("btTheirs"), takeTheirsCaption(), QDialogButtonBox::ActionRole);
+    m_theirsButton->setAutoDefault(false);
+    m_theirsButton->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);
     layout->addWidget(buttons.box);
     resize(560, 420);
 
     connect(buttons.ok, &QPushButton::clicked, this, guarded(this, &OrderPropertiesDialog::saveAndClose));
+    connect(m_theirsButton, &QPushButton::clicked, this, &OrderPropertiesDialog::loadTheirs);
+
+    const auto noteOf = [this](const QWidget *box) {
+        return findChild<QLabel *>(box->objectName() + QStringLiteral("Theirs"));
+    };
+    m_boxes = {
+        {F::Remark, u"remark", QStringLiteral("其它要求"), m_requestsEdit, noteOf(m_requestsEdit)},
+        {F::PhotoSel, u"photo_sel", QStringLiteral("选片编号"), m_chosenPhotosEdit, noteOf(m_chosenPhotosEdit)},
+        {F::Modify, u"modify", QStringLiteral("修改意见"), m_changeRequestsEdit, noteOf(m_changeRequestsEdit)},
+        {F::DesignNumber, u"design_number", QStringLiteral("设计评分"), m_designScoreEdit, nullptr},
+        {F::DesignContent, u"design_content", QStringLiteral("评分标准"), m_designStandardEdit,
+         noteOf(m_designStandardEdit)},
+    };
 
     // The cost and score pages carry values only for the round trip of OK.
     for (QWidget *page : {costPage, designScorePage, cameraScorePage})
@@ -207,7 +234,7 @@ OrderPropertiesDialog::OrderPropertiesDialog(data::Database &db, int orderDwid, 
     pages->setCurrentWidget(full ? basePage : babyPage);
 }
 
-void OrderPropertiesDialog::saveAndClose()
+PropertyEdits OrderPropertiesDialog::typedEdits() const
 {
     PropertyEdits edits;
     edits.remark = m_requestsEdit->toPlainText();
@@ -216,9 +243,110 @@ void OrderPropertiesDialog::saveAndClose()
     // The sheet put a decimal integer there itself, and the page is never shown.
     edits.designNumber = m_designScoreEdit->text().toInt();
     edits.designContent = m_designStandardEdit->toPlainText();
+    return edits;
+}
+
+QString OrderPropertiesDialog::boxText(const Box &box) const
+{
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(box.control))
+        return memo->toPlainText();
+    return static_cast<const QLineEdit *>(box.control)->text();
+}
+
+void OrderPropertiesDialog::setBoxText(const Box &box, const QString &text)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(box.control))
+        memo->setPlainText(text);
+    else
+        static_cast<QLineEdit *>(box.control)->setText(text);
+}
+
+void OrderPropertiesDialog::saveAndClose()
+{
+    const PropertyEdits filled = m_sheet.filledEdits();
     // A failed post leaves the sheet open with what was typed.
-    m_sheet.save(edits, appState());
-    accept();
+    switch (m_sheet.save(typedEdits(), appState())) {
+    case PropertySheet::SaveOutcome::Posted:
+    case PropertySheet::SaveOutcome::Dropped:
+    case PropertySheet::SaveOutcome::Vanished:
+        accept();
+        return;
+    case PropertySheet::SaveOutcome::Conflict:
+        showConflict(filled);
+        return;
+    case PropertySheet::SaveOutcome::Deleted:
+        showDeleted();
+        return;
+    }
+}
+
+void OrderPropertiesDialog::showConflict(const PropertyEdits &filled)
+{
+    const auto filledText = [&filled](SheetField field) {
+        switch (field) {
+        case SheetField::Remark:
+            return filled.remark;
+        case SheetField::PhotoSel:
+            return filled.photoSel;
+        case SheetField::Modify:
+            return filled.modify;
+        case SheetField::DesignNumber:
+            return QString::number(filled.designNumber);
+        default:
+            return filled.designContent;
+        }
+    };
+    const QStringList &conflicts = m_sheet.conflicts();
+    QStringList both;
+    QStringList theirsOnly;
+    QWidget *first = nullptr;
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->tabBar()->setTabTextColor(i, QColor());
+    for (const Box &box : std::as_const(m_boxes)) {
+        const QString stored = m_sheet.text(box.field);
+        const bool untouched = boxText(box) == filledText(box.field);
+        if (box.note)
+            box.note->hide();
+        if (conflicts.contains(QString::fromUtf16(box.column))) {
+            both.append(box.caption);
+            if (box.note) {
+                box.note->setText(theirNoteText(stored.isEmpty() ? QStringLiteral("(空)") : stored));
+                box.note->show();
+                m_pages->tabBar()->setTabTextColor(m_pages->indexOf(box.control->parentWidget()), theirNoteColour());
+            }
+            if (!first)
+                first = box.control;
+        } else if (untouched && boxText(box) != stored) {
+            theirsOnly.append(box.caption);
+            setBoxText(box, stored);
+        }
+    }
+    m_theirsButton->setVisible(!both.isEmpty());
+    m_theirsButton->setEnabled(true);
+    // The first box both changed is in sight, its note under it, by the time the message
+    // is read.
+    const int page = first ? m_pages->indexOf(first->parentWidget()) : -1;
+    if (page >= 0 && m_pages->isTabVisible(page)) {
+        m_pages->setCurrentIndex(page);
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    prompter().message(saveConflictMessage(both, theirsOnly), saveConflictCaption(), MessageIcon::Warning);
+}
+
+void OrderPropertiesDialog::showDeleted()
+{
+    m_okButton->setEnabled(false);
+    m_theirsButton->hide();
+    prompter().message(orderDeletedMessage(), orderDeletedCaption(), MessageIcon::Warning);
+}
+
+void OrderPropertiesDialog::loadTheirs()
+{
+    for (const Box &box : std::as_const(m_boxes)) {
+        if (m_sheet.conflicts().contains(QString::fromUtf16(box.column)))
+            setBoxText(box, m_sheet.text(box.field));
+    }
+    m_theirsButton->setEnabled(false);
 }
 
 } // namespace sd::orders
