@@ -33,7 +33,12 @@ void loadConfigAndConnect(QWidget &mainWindow, data::Database &db)
         db.close();
         db.open(settings);
     } catch (const data::DatabaseError &) {
-        prompter().message(QStringLiteral("不能连接数据库"), QStringLiteral("错误"), MessageIcon::Error);
+        // After a change of the credential key the stored values read as garbage, as a rule
+        // the guard of the server settings below too: the message says how to get back in.
+        QString text = QStringLiteral("不能连接数据库");
+        if (!serverValuesUnderOtherKey(ini).isEmpty())
+            text += QStringLiteral("\n\n") + otherKeyHint(configPath);
+        prompter().message(text, QStringLiteral("错误"), MessageIcon::Error);
         splash->hide();
         ServerSettingsDialog setup(configPath, &mainWindow);
         if (setup.askGuard())

@@ -4,6 +4,8 @@
 #include "common/inifile.h"
 #include "studiodesk/core/credential.h"
 
+#include <QFileInfo>
+
 namespace sd {
 
 namespace {
@@ -76,6 +78,28 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
     s.engine = data::engineFromName(ini.readString(section, QStringLiteral("Engine"))).value_or(data::Engine::Sqlite);
     s.port = ini.readInt(section, QStringLiteral("Port"), data::kDefaultPostgresPort);
     return s;
+}
+
+QStringList serverValuesUnderOtherKey(const IniFile &ini, const idea::Key &key)
+{
+    const QString section = QStringLiteral("DB_Server");
+    QStringList names;
+    for (const QString &name : {QStringLiteral("host"), QStringLiteral("UserName"), QStringLiteral("Password"),
+                                QStringLiteral("DatabaseName"), QStringLiteral("SetupPassword")}) {
+        if (writtenUnderOtherKey(ini.readString(section, name), key))
+            names.append(name);
+    }
+    return names;
+}
+
+QString otherKeyHint(const QString &configPath)
+{
+    return QStringLiteral("保存的服务器设置无法用当前的加密密钥读出，可能是用另一个密钥写入的。\n"
+                          "请用写入时的密钥启动（文件 /etc/studiodesk/credential.key，"
+                          "或环境变量 STUDIODESK_CREDENTIAL_KEY、STUDIODESK_CREDENTIAL_KEY_FILE），\n"
+                          "或者删除 %1 中的 [DB_Server] 一节，再启动本软件，在“设置”窗口中重新输入服务器设置"
+                          "（设置密码为空）。")
+        .arg(QFileInfo(configPath).absoluteFilePath());
 }
 
 AppConfig &appConfig()

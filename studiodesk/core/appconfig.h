@@ -1,9 +1,11 @@
 #pragma once
 
+#include "studiodesk/core/credential.h"
 #include "studiodesk/data/connectionsettings.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -53,6 +55,19 @@ struct AppState {
 AppConfig readAppConfig(const IniFile &ini);
 // The [DB_Server] values, decoded, with the plain Engine and Port keys.
 data::ConnectionSettings readConnectionSettings(const IniFile &ini);
+
+// After the credential key changed, the [DB_Server] values written with the old one decode
+// to garbage: the connection fails and the guard of the server settings refuses every
+// password. These tell that case from a wrong setting, for the message that says what to do.
+//
+// The names of the encoded [DB_Server] values of `ini` that were evidently written under
+// another key (writtenUnderOtherKey), in the order host, UserName, Password, DatabaseName,
+// SetupPassword, spelt so whatever their case in the file. Empty when none is.
+QStringList serverValuesUnderOtherKey(const IniFile &ini, const idea::Key &key = credentialKey());
+// What to do about it, in Chinese, naming the Config.ini at `configPath`, the key's file
+// and its variables; never the key or a decoded value. For a message of its own or as the
+// lines after one.
+QString otherKeyHint(const QString &configPath);
 
 // The process-wide records.
 AppConfig &appConfig();

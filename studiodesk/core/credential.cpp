@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 
 namespace sd {
@@ -59,6 +60,31 @@ std::optional<idea::Key> keyFromEnvironment()
     return std::nullopt;
 }
 
+// What encodeCredential leaves in a block: the GBK bytes of a text without control
+// characters, the rest zero. A text longer than the block is cut at its 16th byte, which
+// can leave the lead byte of a double-byte character last; that is ours too.
+bool isEncodedText(const std::array<std::uint8_t, kBlockBytes> &block)
+{
+    const auto *begin = reinterpret_cast<const char *>(block.data());
+    const QByteArray bytes(begin, kBlockBytes);
+    qsizetype length = bytes.indexOf('\0');
+    if (length < 0)
+        length = kBlockBytes;
+    for (qsizetype i = length; i < kBlockBytes; ++i) {
+        if (bytes.at(i) != '\0')
+            return false;
+    }
+    QByteArray text = bytes.left(length);
+    if (length == kBlockBytes)
+        text = gbk::cutBytes(text, kBlockBytes);
+    // The decoder shows every byte sequence GBK does not form as U+FFFD, and encodeCredential
+    // never writes one: '?' stands for a character GBK lacks.
+    const QString decoded = gbk::decode(text);
+    return std::none_of(decoded.begin(), decoded.end(), [](QChar c) {
+        return c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control;
+    });
+}
+
 } // namespace
 
 idea::Key credentialKey()
@@ -102,6 +128,15 @@ QString decodeCredential(const QString &hex, const idea::Key &key)
     while (length < kBlockBytes && (*block)[static_cast<std::size_t>(length)] != 0)
         ++length;
     return gbk::decode(QByteArray(reinterpret_cast<const char *>(block->data()), length));
+}
+
+bool writtenUnderOtherKey(const QString &hex, const idea::Key &key)
+{
+    auto block = parseHex16(hex);
+    if (!block)
+        return false;
+    idea::decrypt(*block, key);
+    return !isEncodedText(*block);
 }
 
 } // namespace sd

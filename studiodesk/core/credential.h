@@ -22,4 +22,14 @@ QString encodeCredential(const QString &text, const idea::Key &key = credentialK
 // text. Both cases of digit are accepted.
 QString decodeCredential(const QString &hex, const idea::Key &key = credentialKey());
 
+// Whether `hex` was evidently encoded under another key than `key`: it is 32 hex digits,
+// but its decrypted block is not one encodeCredential writes (GBK text without control
+// characters, then only zero bytes). What encodeCredential writes under `key` for a text
+// without control characters (the settings dialog refuses those) is never taken for one.
+// A wrong key decrypts to random bytes, which pass for such a block about once in 38
+// values, so a single value can slip through; a whole [DB_Server] section does not. The
+// empty value, and any other that is not 32 hex digits, says nothing about a key: false.
+// The decrypted text is looked at here and goes nowhere else.
+bool writtenUnderOtherKey(const QString &hex, const idea::Key &key = credentialKey());
+
 } // namespace sd

@@ -1,8 +1,11 @@
+#include "common/inifile.h"
 #include "dbseed/seeder.h"
 #include "studiodesk/app/application.h"
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/app/startup.h"
 #include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/connectioncheck.h"
+#include "studiodesk/core/credential.h"
 #include "studiodesk/core/errorhandler.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/core/terminate.h"
@@ -18,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace sd;
 using sd::test::child;
@@ -134,6 +141,175 @@ TEST_F(LoginRoad, StaffOneEndsStartUpWithAllRights)
     EXPECT_TRUE(appState().serverNow.isValid());
     EXPECT_TRUE(db.isOpen());
 }
+
+namespace {
+
+const char kOldKeyHex[] = "1032547698BADCFE0123456789ABCDEF";
+const char kNewKeyHex[] = "A55A00FF11EE22DD33CC44BB55AA6699";
+
+// A workstation after a change of the credential key: its Config.ini names this test's
+// database, every [DB_Server] value written under the old key, the guard of the server
+// settings among them; the working folder is the Config.ini's, as the client is started.
+class KeyChange : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        setKeyInForce(nullptr);
+        m_oldCurrent = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(QFileInfo(configPath()).absolutePath()));
+        // SQLite's file lies beside Config.ini, named relative to it as dbseed writes it.
+        const QString databaseName =
+            engine() == Engine::Sqlite ? QFileInfo(settings().databaseName).fileName() : settings().databaseName;
+        writeValues(databaseName);
+        IniFile ini(configPath());
+        ASSERT_TRUE(ini.writeString(QStringLiteral("DB_Server"), QStringLiteral("Engine"), engineName(engine())));
+        ASSERT_TRUE(ini.writeInt(QStringLiteral("DB_Server"), QStringLiteral("Port"), settings().port));
+        appState() = AppState();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_oldCurrent);
+        setKeyInForce(nullptr);
+        EngineTest::TearDown();
+    }
+
+    QString configPath() const { return tempPath(QStringLiteral("Config.ini")); }
+
+    void writeValues(const QString &databaseName) const
+    {
+        const idea::Key old = keyOf(kOldKeyHex);
+        IniFile ini(configPath());
+        const std::pair<QString, QString> values[] = {
+            {QStringLiteral("host"), settings().host},
+            {QStringLiteral("username"), settings().userName},
+            {QStringLiteral("password"), settings().password},
+            {QStringLiteral("DatabaseName"), databaseName},
+            {QStringLiteral("SetupPassword"), QStringLiteral("Guard")},
+        };
+        for (const auto &[name, value] : values)
+            ASSERT_TRUE(ini.writeString(QStringLiteral("DB_Server"), name, encodeCredential(value, old)));
+    }
+
+    // The key as the administrator sets it for the program: the variable, or nothing (the
+    // built-in key).
+    static void setKeyInForce(const char *hex)
+    {
+        qunsetenv("STUDIODESK_CREDENTIAL_KEY_FILE");
+        if (hex != nullptr)
+            qputenv("STUDIODESK_CREDENTIAL_KEY", hex);
+        else
+            qunsetenv("STUDIODESK_CREDENTIAL_KEY");
+    }
+
+    static idea::Key keyOf(const char *hex)
+    {
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        idea::Key key{};
+        std::copy(bytes.begin(), bytes.end(), key.begin());
+        return key;
+    }
+
+    // Whatever the stored values decode to under the key in force, a host name or a file
+    // name of garbage among them: none of it is ever shown.
+    QStringList decodedValues() const
+    {
+        const IniFile ini(configPath());
+        QStringList decoded;
+        for (const char *name : {"host", "UserName", "Password", "DatabaseName", "SetupPassword"}) {
+            const QString text =
+                decodeCredential(ini.readString(QStringLiteral("DB_Server"), QString::fromLatin1(name)));
+            if (!text.isEmpty())
+                decoded.append(text);
+        }
+        return decoded;
+    }
+
+    TerminateCatcher m_catcher;
+
+private:
+    QString m_oldCurrent;
+};
+
+} // namespace
+
+// Started with the key the values were written with, the client connects and asks for the
+// login; with any other it cannot connect, and both its messages say why and what to do, as
+// does `studiodesk --check`.
+TEST_P(KeyChange, TheMessagesSayTheSettingsWereWrittenUnderAnotherKey)
+{
+    const struct {
+        const char *label;
+        const char *keyHex;
+        bool connects;
+    } cases[] = {
+        {"the key they were written with", kOldKeyHex, true},
+        {"another key", kNewKeyHex, false},
+        {"the built-in key", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        setKeyInForce(c.keyHex);
+        test::ScriptedPrompter prompter;
+        QWidget owner;
+        Database db(QStringLiteral("keychange"));
+        const QString hint = otherKeyHint(QDir::current().filePath(QStringLiteral("Config.ini")));
+        QString checked;
+        const bool checkConnects = checkConnection(configPath(), checked);
+        if (c.connects) {
+            onNextModal([](QWidget *login) { qobject_cast<QDialog *>(login)->reject(); });
+            EXPECT_THROW(loadConfigAndConnect(owner, db), Terminated);
+            EXPECT_TRUE(db.isOpen());
+            EXPECT_TRUE(prompter.messages.isEmpty());
+            EXPECT_TRUE(prompter.textInputs.isEmpty());
+            EXPECT_TRUE(checkConnects);
+            EXPECT_TRUE(checked.startsWith(QStringLiteral("连接成功"))) << checked.toStdString();
+            continue;
+        }
+        // The administrator answers the guard with the password that was stored, in vain:
+        // it reads as garbage too, and is not waived for it.
+        prompter.inputs.push_back(QStringLiteral("Guard"));
+        EXPECT_THROW(loadConfigAndConnect(owner, db), Terminated);
+        EXPECT_EQ(prompter.textInputs.size(), 1);
+        const QList<test::ScriptedPrompter::Message> expected{
+            {QStringLiteral("不能连接数据库\n\n") + hint, QStringLiteral("错误"), MessageIcon::Error},
+            {QStringLiteral("密码错误,系统即将退出\n\n") + hint, QStringLiteral("密码错误"), MessageIcon::Error},
+        };
+        EXPECT_EQ(prompter.messages, expected);
+
+        EXPECT_FALSE(checkConnects);
+        EXPECT_EQ(checked, QStringLiteral("不能连接数据库\n\n") + hint) << checked.toStdString();
+        for (const QString &decoded : decodedValues()) {
+            EXPECT_FALSE(checked.contains(decoded));
+            for (const auto &m : prompter.messages)
+                EXPECT_FALSE(m.text.contains(decoded));
+        }
+    }
+}
+
+// A failure that has nothing to do with the key says nothing about one: the values are
+// readable, the database they name is gone; the guard opens with its password.
+TEST_P(KeyChange, AMissingDatabaseUnderTheKeyInForceSaysNothingOfKeys)
+{
+    setKeyInForce(kOldKeyHex);
+    writeValues(engine() == Engine::Sqlite ? QStringLiteral("gone.db") : QStringLiteral("sdtest_gone"));
+    test::ScriptedPrompter prompter;
+    prompter.inputs.push_back(QStringLiteral("Guard"));
+    QWidget owner;
+    Database db(QStringLiteral("keychange"));
+    onNextModal([](QWidget *setup) { qobject_cast<QDialog *>(setup)->reject(); });
+    EXPECT_THROW(loadConfigAndConnect(owner, db), Terminated);
+    EXPECT_EQ(prompter.messages, (QList<test::ScriptedPrompter::Message>{
+                                     {QStringLiteral("不能连接数据库"), QStringLiteral("错误"), MessageIcon::Error}}));
+    EXPECT_EQ(prompter.textInputs.size(), 1);
+
+    QString checked;
+    EXPECT_FALSE(checkConnection(configPath(), checked));
+    EXPECT_TRUE(checked.startsWith(QStringLiteral("不能连接数据库"))) << checked.toStdString();
+    EXPECT_FALSE(checked.contains(QStringLiteral("STUDIODESK_CREDENTIAL_KEY"))) << checked.toStdString();
+}
+
+SD_INSTANTIATE_ENGINES(KeyChange);
 
 namespace {
 

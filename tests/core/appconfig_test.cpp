@@ -5,7 +5,12 @@
 #include "studiodesk/core/credential.h"
 #include "tests/support/configfile.h"
 
+#include <QDir>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -181,6 +186,70 @@ TEST_F(AppConfigFile, EngineAndPortKeys)
         EXPECT_EQ(s.engine, c.engine);
         EXPECT_EQ(s.port, c.port);
     }
+}
+
+const sd::idea::Key kOldKey = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+                               0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+const sd::idea::Key kNewKey = {0xA5, 0x5A, 0x00, 0xFF, 0x11, 0xEE, 0x22, 0xDD,
+                               0x33, 0xCC, 0x44, 0xBB, 0x55, 0xAA, 0x66, 0x99};
+
+TEST_F(AppConfigFile, ServerValuesOfAnotherKeyAreNamed)
+{
+    const auto under = [](const sd::idea::Key &key, const char *text) {
+        return sd::encodeCredential(QString::fromUtf8(text), key);
+    };
+    // A section partly rewritten under the new key, with the lower-case names the settings
+    // dialog writes, an empty value and one typed in by hand.
+    const IniFile mixed =
+        write(QStringLiteral("[db_server]\n"
+                             "DatabaseName=photo.db\n"
+                             "host=%1\n"
+                             "username=%2\n"
+                             "password=\n"
+                             "SetupPassword=%3\n"
+                             "Engine=postgresql\n")
+                  .arg(under(kOldKey, "192.168.1.20"), under(kNewKey, "studio"), under(kOldKey, "Guard")));
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(mixed, kNewKey),
+              (QStringList{QStringLiteral("host"), QStringLiteral("SetupPassword")}));
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(mixed, kOldKey), QStringList{QStringLiteral("UserName")});
+
+    // The section as the settings dialog writes it, every value under the old key: all five
+    // are named under the new key or the built-in one, none under its own.
+    IniFile whole(path());
+    const QString section = QStringLiteral("DB_Server");
+    for (const auto &[name, text] :
+         {std::pair{"DatabaseName", "pebbledb"}, std::pair{"host", "db.studio"}, std::pair{"username", "studio"},
+          std::pair{"password", "口令pw"}, std::pair{"SetupPassword", ""}})
+        ASSERT_TRUE(whole.writeString(section, QString::fromUtf8(name), under(kOldKey, text)));
+    whole.reload();
+    const QStringList all{QStringLiteral("host"), QStringLiteral("UserName"), QStringLiteral("Password"),
+                          QStringLiteral("DatabaseName"), QStringLiteral("SetupPassword")};
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(whole, kNewKey), all);
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(whole, sd::defaultCredentialKey()), all);
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(whole, kOldKey), QStringList());
+
+    // No section at all: nothing to read, nothing of another key.
+    EXPECT_EQ(sd::serverValuesUnderOtherKey(write(QStringLiteral("[company]\nname=光影摄影\n")), kNewKey),
+              QStringList());
+}
+
+TEST_F(AppConfigFile, TheHintNamesTheFileTheKeyFileAndTheVariablesButNeverTheKey)
+{
+    const QString hint = sd::otherKeyHint(path());
+    for (const QString &part :
+         {path(), QStringLiteral("[DB_Server]"), QStringLiteral("/etc/studiodesk/credential.key"),
+          QStringLiteral("STUDIODESK_CREDENTIAL_KEY、"), QStringLiteral("STUDIODESK_CREDENTIAL_KEY_FILE")})
+        EXPECT_TRUE(hint.contains(part)) << part.toStdString();
+
+    qputenv("STUDIODESK_CREDENTIAL_KEY", "1032547698BADCFE0123456789ABCDEF");
+    const QString withKey = sd::otherKeyHint(path());
+    qunsetenv("STUDIODESK_CREDENTIAL_KEY");
+    EXPECT_EQ(withKey, hint);
+    EXPECT_FALSE(withKey.contains(QStringLiteral("1032547698"), Qt::CaseInsensitive));
+
+    // The path as the client's working folder gives it: the administrator is told where.
+    EXPECT_TRUE(sd::otherKeyHint(QStringLiteral("Config.ini"))
+                    .contains(QDir::current().filePath(QStringLiteral("Config.ini"))));
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 #include "tests/support/testfiles.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +25,18 @@ const Key kKeyA = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x01, 0x23, 0
 const Key kKeyB = {0xA5, 0x5A, 0x00, 0xFF, 0x11, 0xEE, 0x22, 0xDD, 0x33, 0xCC, 0x44, 0xBB, 0x55, 0xAA, 0x66, 0x99};
 
 const char kKeyAHex[] = "1032547698BADCFE0123456789ABCDEF";
+
+// A block laid out by hand, for contents that encodeCredential never writes: `bytes`, then
+// zeros up to 16, encrypted and written as encodeCredential writes its blocks.
+QString encodedBlock(const QByteArray &bytes, const Key &key)
+{
+    QByteArray block(16, '\0');
+    block.replace(0, bytes.size(), bytes);
+    EXPECT_EQ(block.size(), 16);
+    auto *data = reinterpret_cast<std::uint8_t *>(block.data());
+    EXPECT_TRUE(sd::idea::encrypt(std::span<std::uint8_t>(data, 16), key));
+    return QString::fromLatin1(block.toHex().toUpper());
+}
 
 // Environment settings leak between cases unless every case starts and ends clean.
 class CredentialEnv : public ::testing::Test {
@@ -112,6 +129,105 @@ TEST(Credential, AnotherKeyDecodesToSomethingElse)
     EXPECT_NE(encodeCredential(QStringLiteral("secret99"), kKeyB), hex);
 }
 
+// Texts of every length the block holds, Latin and Chinese, under each key, read with each
+// key: only a reader with another key than the writer's takes the value for another key's.
+TEST(Credential, OnlyValuesOfAnotherKeyAreTakenForThem)
+{
+    QList<QString> texts;
+    for (qsizetype n = 0; n <= 16; ++n)
+        texts.append(QStringLiteral("db.studio.lan:pw").left(n));
+    for (qsizetype n = 1; n <= 8; ++n)
+        texts.append(QStringLiteral("影楼摄影数据库八").left(n)); // 2 to 16 bytes
+    texts.append(QStringLiteral("a小虎摄影工作室"));              // 15 bytes
+    // Written cut after the lead byte of 中, as encodeCredential cuts a text of 17 bytes.
+    texts.append(QStringLiteral("ABCDEFGHIJKLMNO中"));
+    texts.append(QStringLiteral("管理员😀")); // the emoji is stored as '?'
+    texts.append(QStringLiteral("€5"));      // the single-byte euro sign of code page 936
+
+    const struct {
+        const char *name;
+        Key key;
+    } keys[] = {{"A", kKeyA}, {"B", kKeyB}, {"default", sd::defaultCredentialKey()}};
+
+    // A wrong key decrypts to random bytes, and random bytes form such a block (GBK text,
+    // then zeros, or 16 bytes cut after a lead byte) about once in 38 values. Nothing tells
+    // those from a value the reader's own key wrote, so they pass; these are the ones of
+    // this table. A whole [DB_Server] section is still told: all five values would have to.
+    const struct {
+        QString text;
+        const char *writer;
+        const char *reader;
+    } passing[] = {
+        {QStringLiteral("db.studio"), "B", "A"},
+        {QStringLiteral("db.studio.l"), "default", "B"},
+        {QStringLiteral("影楼摄影数据库"), "default", "B"},
+        {QStringLiteral("影楼摄影数据库八"), "B", "default"},
+        {QStringLiteral("ABCDEFGHIJKLMNO中"), "A", "default"},
+    };
+    const auto passes = [&](const QString &text, const char *writer, const char *reader) {
+        return std::any_of(std::begin(passing), std::end(passing), [&](const auto &p) {
+            return p.text == text && std::strcmp(p.writer, writer) == 0 && std::strcmp(p.reader, reader) == 0;
+        });
+    };
+
+    for (const QString &text : texts) {
+        for (const auto &writer : keys) {
+            const QString hex = encodeCredential(text, writer.key);
+            for (const auto &reader : keys) {
+                SCOPED_TRACE(text.toStdString() + " written with " + writer.name + ", read with " + reader.name);
+                const bool other = &writer != &reader && !passes(text, writer.name, reader.name);
+                EXPECT_EQ(sd::writtenUnderOtherKey(hex, reader.key), other);
+            }
+        }
+    }
+}
+
+// Blocks laid out by hand: the rule is the block encodeCredential writes, byte for byte.
+TEST(Credential, OnlyTheBlocksEncodeCredentialWritesAreOurKeys)
+{
+    const struct {
+        const char *label;
+        QByteArray bytes;
+        bool other;
+    } cases[] = {
+        {"text then zeros", QByteArray("sa"), false},
+        {"all zeros: the empty text", QByteArray(), false},
+        {"sixteen bytes, no zero", QByteArray("0123456789abcdef"), false},
+        {"a Chinese character last", QByteArray("0123456789abcd\xB0\xA1"), false},
+        {"cut after the lead byte of the last character", QByteArray("0123456789abcde\xB0"), false},
+        {"the single-byte euro sign", QByteArray("\x80\x35"), false}, // "€5"
+        {"a byte after the zero", QByteArray("sa\0x", 4), true},
+        {"a byte at the very end after the zero", QByteArray("sa").leftJustified(15, '\0') + 'x', true},
+        {"a tab", QByteArray("a\tb"), true},
+        {"a delete", QByteArray("ab\x7F"), true},
+        {"0xFF, which no GBK character holds", QByteArray("ab\xFF"), true},
+        {"a lead byte without its second byte before the zeros", QByteArray("abc\xB0"), true},
+        {"a lead byte before a line break", QByteArray("\xB0\nabc"), true},
+        {"a pair GBK leaves unassigned", QByteArray("\xD7\xFA"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString hex = encodedBlock(c.bytes, kKeyA);
+        EXPECT_EQ(sd::writtenUnderOtherKey(hex, kKeyA), c.other);
+        // Both cases of digit are the same value.
+        EXPECT_EQ(sd::writtenUnderOtherKey(hex.toLower(), kKeyA), c.other);
+    }
+}
+
+// What is not a block at all says nothing about a key: the empty value of a missing key,
+// a value typed in by hand.
+TEST(Credential, ValuesThatAreNoBlockAreNotTakenForAnotherKeys)
+{
+    const QString good = encodeCredential(QStringLiteral("studio"), kKeyB);
+    ASSERT_TRUE(sd::writtenUnderOtherKey(good, kKeyA));
+    const QString values[] = {QString(), QStringLiteral("studio"), good.left(31), good + QLatin1Char('0'),
+                              good.left(31) + QLatin1Char('G')};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_FALSE(sd::writtenUnderOtherKey(value, kKeyA));
+    }
+}
+
 TEST_F(CredentialEnv, WithoutSettingsTheDefaultKeyIsUsed)
 {
     EXPECT_EQ(sd::credentialKey(), sd::defaultCredentialKey());
@@ -129,6 +245,10 @@ TEST_F(CredentialEnv, KeyFromEnvironmentIsHonoured)
 
     qputenv("STUDIODESK_CREDENTIAL_KEY", QByteArray(kKeyAHex).toLower());
     EXPECT_EQ(sd::credentialKey(), kKeyA);
+
+    // The check's key is the one in force too.
+    EXPECT_FALSE(sd::writtenUnderOtherKey(hex));
+    EXPECT_TRUE(sd::writtenUnderOtherKey(encodeCredential(QStringLiteral("sa"), kKeyB)));
 }
 
 TEST_F(CredentialEnv, KeyFileIsHonouredAndTheVariableWins)

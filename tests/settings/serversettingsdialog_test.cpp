@@ -1,6 +1,7 @@
 #include "studiodesk/settings/widgets/serversettingsdialog.h"
 
 #include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/credential.h"
 #include "studiodesk/core/terminate.h"
 #include "tests/support/findchild.h"
@@ -151,6 +152,55 @@ TEST_F(SetupDialog, TheStoredPasswordMustMatchExactly)
     EXPECT_EQ(openEnds(QString()), 0);
     EXPECT_EQ(openEnds(QStringLiteral("Guard")), std::nullopt);
     EXPECT_EQ(m_prompter.messages, (QList<ScriptedPrompter::Message>{kWrongPassword, kWrongPassword}));
+}
+
+// After a change of the key the stored guard reads as garbage. It is refused as any other
+// guard would be (the key is the environment's: waiving an unreadable guard would let anyone
+// in who starts the program with a key of their own), and the message says what to do. A
+// guard that still reads keeps the plain message, whatever else is unreadable.
+TEST_F(SetupDialog, AGuardStoredUnderAnotherKeyIsRefusedAndTheMessageSaysWhy)
+{
+    const sd::idea::Key oldKey = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
+                                  0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    const ScriptedPrompter::Message withHint{QStringLiteral("密码错误,系统即将退出\n\n") + sd::otherKeyHint(path()),
+                                             QStringLiteral("密码错误"), sd::MessageIcon::Error};
+    const struct {
+        const char *label;
+        bool guardUnderOldKey;
+        QString typed;
+        std::optional<ScriptedPrompter::Message> refusal; // nullopt: the dialog opens
+    } cases[] = {
+        {"the stored password", true, QStringLiteral("Guard"), withHint},
+        {"the empty password", true, QString(), withHint},
+        {"another password", true, QStringLiteral("x"), withHint},
+        {"a readable guard, answered right", false, QStringLiteral("Guard"), std::nullopt},
+        {"a readable guard, answered wrong", false, QStringLiteral("x"), kWrongPassword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        // The address is always under the old key: it alone does not make the guard's message.
+        sd::IniFile ini(path());
+        const QString section = QStringLiteral("DB_Server");
+        ASSERT_TRUE(
+            ini.writeString(section, QStringLiteral("host"), sd::encodeCredential(QStringLiteral("10.1.2.3"), oldKey)));
+        const QString guard = c.guardUnderOldKey ? sd::encodeCredential(QStringLiteral("Guard"), oldKey)
+                                                 : sd::encodeCredential(QStringLiteral("Guard"));
+        ASSERT_TRUE(ini.writeString(section, QStringLiteral("SetupPassword"), guard));
+        m_prompter.messages.clear();
+
+        if (!c.refusal) {
+            EXPECT_EQ(openEnds(c.typed), std::nullopt);
+            EXPECT_TRUE(m_prompter.messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(openEnds(c.typed), 0);
+        EXPECT_EQ(m_prompter.messages, QList<ScriptedPrompter::Message>{*c.refusal});
+        // Nothing the stored values decode to is shown.
+        const QString decoded = sd::decodeCredential(guard);
+        if (!decoded.isEmpty()) {
+            EXPECT_FALSE(m_prompter.messages.front().text.contains(decoded));
+        }
+    }
 }
 
 TEST_F(SetupDialog, FillsTheBoxesFromTheFile)

@@ -1,6 +1,7 @@
 #include "studiodesk/settings/widgets/serversettingsdialog.h"
 
 #include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/terminate.h"
 #include "studiodesk/ui/dialogframe.h"
@@ -125,7 +126,14 @@ void ServerSettingsDialog::askPasswordAndLoad()
     if (!typed)
         terminateProgram(0);
     if (!settings::setupPasswordAccepts(guard, *typed)) {
-        prompter().message(QStringLiteral("密码错误,系统即将退出"), QStringLiteral("密码错误"), MessageIcon::Error);
+        // A guard stored under another key is refused like any other, never waived: the key
+        // is the environment's, so anyone could make the guard unreadable by starting the
+        // program with a key of their own. Deleting the section takes write access to
+        // Config.ini, which is what the guard leaves to the administrator anyway.
+        QString text = QStringLiteral("密码错误,系统即将退出");
+        if (serverValuesUnderOtherKey(ini).contains(QStringLiteral("SetupPassword")))
+            text += QStringLiteral("\n\n") + otherKeyHint(m_iniPath);
+        prompter().message(text, QStringLiteral("密码错误"), MessageIcon::Error);
         terminateProgram(0);
     }
     showSettings(ServerSettings::read(ini));
