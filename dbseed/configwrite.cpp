@@ -79,6 +79,14 @@ QString keptName(const QString &configPath)
 
 } // namespace
 
+QStringList connectionValuesUnderOtherKey(const IniFile &ini)
+{
+    // The guard password names no database; it goes with the section all the same.
+    QStringList names = serverValuesUnderOtherKey(ini);
+    names.removeAll(QStringLiteral("SetupPassword"));
+    return names;
+}
+
 bool sameDatabase(const ConnectionSettings &a, const ConnectionSettings &b)
 {
     if (a.engine != b.engine)
@@ -129,15 +137,23 @@ bool planConfigWrite(const QString &configPath, const ConnectionSettings &target
     }
     if (!QFileInfo::exists(configPath) || !namesADatabase(IniFile(configPath)))
         return true;
+    // Values under another key (after a change of the key) say nothing of the database
+    // they name: then the new database's name is what the person types.
+    const bool unreadable = !connectionValuesUnderOtherKey(IniFile(configPath)).isEmpty();
     const ConnectionSettings current = connectionOf(configPath);
-    if (sameDatabase(current, target))
+    if (!unreadable && sameDatabase(current, target))
         return true;
 
-    const QString name = typedName(current);
+    const QString name = typedName(unreadable ? target : current);
     const QString question =
-        QStringLiteral("%1 现在连接数据库 %2。改为连接 %3 以后, 用这个 Config.ini 的电脑都会把订单存到新的数据库。\n"
-                       "确认请输入现在的数据库名 %4: ")
-            .arg(shown, describeDatabase(current), describeDatabase(target), name);
+        unreadable ? QStringLiteral(
+                         "%1 中的数据库连接用现在的加密密钥读不出 (可能是用另一个密钥写入的), 不知道它连接哪个数据库。"
+                         "改写以后它连接 %2。\n确认请输入新的数据库名 %3: ")
+                         .arg(shown, describeDatabase(target), name)
+                   : QStringLiteral(
+                         "%1 现在连接数据库 %2。改为连接 %3 以后, 用这个 Config.ini 的电脑都会把订单存到新的数据库。\n"
+                         "确认请输入现在的数据库名 %4: ")
+                         .arg(shown, describeDatabase(current), describeDatabase(target), name);
     switch (confirmByName(confirmer, question, name, given)) {
     case Confirmation::Given:
         plan.keepOldAs = keptName(configPath);
@@ -147,6 +163,13 @@ bool planConfigWrite(const QString &configPath, const ConnectionSettings &target
         return false;
     case Confirmation::NobodyToAsk:
         break;
+    }
+    if (unreadable) {
+        error = QStringLiteral("%1 中的数据库连接用现在的加密密钥读不出 (可能是用另一个密钥写入的), 没有改写它; "
+                               "什么都没有做。\n确认要让它连接 %2, 请在终端里运行并按提示输入新的数据库名, "
+                               "或者加 --confirm-config 和新的数据库名。")
+                    .arg(shown, describeDatabase(target));
+        return false;
     }
     error = QStringLiteral("%1 连接的是另一个数据库 %2, 没有改写它; 什么都没有做。\n"
                            "要让它改为连接 %3, 请在终端里运行并按提示输入现在的数据库名, 或者加 --confirm-config "

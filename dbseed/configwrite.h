@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/inifile.h"
 #include "dbseed/confirm.h"
 #include "studiodesk/data/connectionsettings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,6 +34,10 @@ bool planConfigWrite(const QString &configPath, const data::ConnectionSettings &
 
 // Writes the [DB_Server] keys of `plan` (keeping the old file first where the plan says).
 bool writeConfig(const ConfigWritePlan &plan, const std::function<void(const QString &)> &report, QString &error);
+
+// The connection values of a Config.ini that were written under another credential key
+// (see serverValuesUnderOtherKey), the guard password left out.
+QStringList connectionValuesUnderOtherKey(const IniFile &ini);
 
 // Whether two connections lead to the same database; a SQLite file of a Config.ini is
 // taken relative to the folder of that Config.ini.

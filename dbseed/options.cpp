@@ -1,6 +1,7 @@
 #include "dbseed/options.h"
 
 #include "common/inifile.h"
+#include "dbseed/configwrite.h"
 #include "studiodesk/core/appconfig.h"
 
 #include <QCommandLineParser>
@@ -229,7 +230,17 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
     const bool targetGiven = p.isSet(engine) || p.isSet(database) || p.isSet(host);
     if (p.isSet(config) || (!targetGiven && QFileInfo::exists(configPath))) {
-        o.target = readConnectionSettings(IniFile(configPath));
+        const IniFile ini(configPath);
+        // Decoded under the wrong key the values are garbage, which the server would only
+        // answer with a puzzling error about some host.
+        if (!connectionValuesUnderOtherKey(ini).isEmpty()) {
+            out.error =
+                QStringLiteral(
+                    "不能读出 %1 中的数据库连接。\n%2\n也可以用 --engine、--host、--database 等直接指出数据库。")
+                    .arg(QFileInfo(configPath).absoluteFilePath(), otherKeyHint(configPath));
+            return out;
+        }
+        o.target = readConnectionSettings(ini);
         // The database file of a Config.ini lies relative to the folder of that file.
         if (o.target.engine == Engine::Sqlite && QFileInfo(o.target.databaseName).isRelative() &&
             !o.target.databaseName.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "dbseed/seeder.h"
 #include "dbseed/templateloader.h"
 #include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/credential.h"
 #include "studiodesk/data/databaseerror.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/pgserver.h"
@@ -304,6 +305,47 @@ TEST_P(Safety, AConfigNamingAnotherDatabaseIsRewrittenOnlyOnThatDatabasesName)
                   });
     EXPECT_TRUE(seeder.run(connect)) << seeder.error().toStdString();
     EXPECT_EQ(readConnectionSettings(IniFile(config)).password, QStringLiteral("新密码"));
+}
+
+// After a change of the credential key a Config.ini's values say nothing of the database
+// they name: --connect (the README's way to write them anew) asks for the new database's
+// name, and a run that would read its target from such a file says why it cannot.
+TEST_P(Safety, AConfigUnderAnotherKeyIsRewrittenOnTheNewDatabasesName)
+{
+    const QString config = tempPath(QStringLiteral("Config.ini"));
+    idea::Key old{};
+    old.fill(0x5A);
+    IniFile ini(config);
+    for (const char *key : {"host", "UserName", "Password", "DatabaseName"})
+        ini.writeString(QStringLiteral("DB_Server"), QString::fromLatin1(key),
+                        encodeCredential(QStringLiteral("x"), old));
+    ini.writeString(QStringLiteral("DB_Server"), QStringLiteral("Engine"), engineName(engine()));
+
+    SeedOptions connect;
+    connect.task = Task::Connect;
+    connect.target = settings();
+    connect.configPath = config;
+    const Outcome refused = runSeeder(connect);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("另一个密钥"))) << refused.error.toStdString();
+    const Outcome typed = runSeeder(connect, typedName());
+    ASSERT_TRUE(typed.ok) << typed.error.toStdString();
+    ASSERT_EQ(typed.questions.size(), 1);
+    EXPECT_TRUE(typed.questions.front().contains(QStringLiteral("新的数据库名")))
+        << typed.questions.front().toStdString();
+    ConnectionSettings now = readConnectionSettings(IniFile(config));
+    if (engine() == Engine::Sqlite)
+        now.databaseName = tempPath(now.databaseName);
+    EXPECT_TRUE(sameDatabase(now, settings()));
+    EXPECT_EQ(QDir(tempPath(QStringLiteral("."))).entryList({QStringLiteral("Config-*.ini")}).size(), 1);
+
+    // A backup whose target comes from such a file stops before any server is asked.
+    IniFile(config).writeString(QStringLiteral("DB_Server"), QStringLiteral("host"),
+                                encodeCredential(QStringLiteral("x"), old));
+    const ParsedArguments parsed = parseArguments({QStringLiteral("dbseed"), QStringLiteral("--config"), config,
+                                                   QStringLiteral("--backup"), QStringLiteral("a.bak")},
+                                                  {}, QDir::tempPath());
+    EXPECT_TRUE(parsed.error.contains(QStringLiteral("[DB_Server]"))) << parsed.error.toStdString();
 }
 
 TEST_P(Safety, ARestoreThatCouldNotWriteConfigIsRefusedBeforeItsFirstRow)
