@@ -109,10 +109,11 @@ bool openPostgres(const ConnectionSettings &target, bool mayCreate, const std::f
         }
         admin.execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted(name)));
     } catch (const DatabaseError &e) {
-        error = QStringLiteral("%1\n数据库 %2 不存在时, dbseed 要连接服务器的 postgres 数据库来创建它, 也没有成功: %3\n"
-                               "可以在服务器上先创建一个空的数据库, 例如: sudo -u postgres createdb --owner %4 %2")
-                    .arg(direct, name, e.message(),
-                         target.userName.isEmpty() ? QStringLiteral("<用户名>") : target.userName);
+        error =
+            QStringLiteral("%1\n如果数据库 %2 还不存在: dbseed 要连接服务器的 postgres 数据库来创建它, 也没有连上: %3\n"
+                           "可以在服务器上先创建一个空的数据库, 例如: sudo -u postgres createdb --owner %4 %2")
+                .arg(direct, name, e.message(),
+                     target.userName.isEmpty() ? QStringLiteral("<用户名>") : target.userName);
         return false;
     }
     report(QStringLiteral("创建数据库 %1").arg(name));
