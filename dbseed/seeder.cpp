@@ -92,12 +92,9 @@ bool Seeder::create(const SeedOptions &options)
             return fail(error);
     }
     ConfigWritePlan plan;
-    if (!options.configPath.isEmpty() &&
-        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
-        return fail(error);
     OpenedTarget opened;
-    if (!openTarget(options.target, true, m_report, opened, error))
-        return fail(error);
+    if (!planAndOpen(options, plan, opened))
+        return false;
     try {
         const bool replace = !opened.created && !isEmptyDatabase(*opened.db);
         if (replace && !mayReplace(options, *opened.db))
@@ -116,6 +113,17 @@ bool Seeder::create(const SeedOptions &options)
     // studio sets its particulars.
     if (!options.configPath.isEmpty() && options.demoOrders > 0 && !writeDemoStudio(options.configPath))
         return false;
+    return true;
+}
+
+bool Seeder::planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, OpenedTarget &opened)
+{
+    QString error;
+    if (!options.configPath.isEmpty() &&
+        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    if (!openTarget(options.target, true, m_report, opened, error))
+        return fail(error);
     return true;
 }
 
@@ -199,12 +207,9 @@ bool Seeder::restore(const SeedOptions &options)
     if (!readTemplate(options.backupPath, data, error, kMaxBackupBytes))
         return fail(error);
     ConfigWritePlan plan;
-    if (!options.configPath.isEmpty() &&
-        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
-        return fail(error);
     OpenedTarget opened;
-    if (!openTarget(options.target, true, m_report, opened, error))
-        return fail(error);
+    if (!planAndOpen(options, plan, opened))
+        return false;
     try {
         if (!isEmptyDatabase(*opened.db)) {
             return fail(QStringLiteral("数据库 %1 不是空的 (里面已经有数据表), 没有恢复备份。"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbseed/configwrite.h"
 #include "dbseed/confirm.h"
 #include "dbseed/target.h"
 #include "studiodesk/data/connectionsettings.h"
@@ -73,6 +74,8 @@ private:
     bool backup(const SeedOptions &options);
     bool restore(const SeedOptions &options);
     bool connect(const SeedOptions &options);
+    // The checks of the Config.ini to write, then the target opened (made when missing).
+    bool planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, OpenedTarget &opened);
     // For a target that holds tables: the typed confirmation and a backup, before --force
     // may replace it.
     bool mayReplace(const SeedOptions &options, data::Database &db);

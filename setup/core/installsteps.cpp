@@ -221,6 +221,16 @@ void InstallSteps::clientPart()
         return;
     }
     for (const QFileInfo &file : files) {
+        // An installed Config.ini holds this computer's connection, guard password and the
+        // studio's particulars: installing again over it (an update) keeps it.
+        if (file.fileName().compare(QStringLiteral("Config.ini"), Qt::CaseInsensitive) == 0 &&
+            QFileInfo(inInstall(file.fileName())).isFile()) {
+            const QString kept = QStringLiteral("保留已有的%1").arg(file.fileName());
+            m_progress.showStep(kept);
+            m_progress.addToList(kept);
+            m_progress.addProgress(1);
+            continue;
+        }
         if (!copyStep(file.filePath(), inInstall(file.fileName()), QStringLiteral("正在复制%1").arg(file.fileName()))) {
             m_progress.addToList(QStringLiteral("复制文件失败"));
             break;

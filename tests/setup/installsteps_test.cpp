@@ -1,3 +1,4 @@
+#include "common/inifile.h"
 #include "setup/core/installsteps.h"
 #include "setup/core/shortcut.h"
 #include "studiodesk/core/terminate.h"
@@ -302,6 +303,23 @@ TEST_F(InstallStepsTest, ClientPartCopiesTheFilesOfTheClientFolderOnly)
     EXPECT_TRUE(QDir(m_medium.folders().menu).exists(QStringLiteral("软件使用说明.desktop")));
     EXPECT_TRUE(QDir(m_medium.folders().desktop).exists(QStringLiteral("Pebblet管理软件.desktop")));
     EXPECT_TRUE(m_prompter.messages.isEmpty());
+}
+
+TEST_F(InstallStepsTest, InstallingAgainKeepsTheInstalledConfig)
+{
+    m_medium.putStandard({QStringLiteral("studiodesk"), QStringLiteral("Config.ini"), QString::fromUtf8(kManualName)});
+    InstallSteps(m_medium.folders(), m_progress, recorder()).clientPart();
+    // The studio works with it: its particulars and its connection are in the installed copy.
+    const QString installed = QDir(m_medium.folders().install).filePath(QStringLiteral("Config.ini"));
+    IniFile(installed).writeString(QStringLiteral("company"), QStringLiteral("name"), QStringLiteral("小太阳影楼"));
+    m_progress.list.clear();
+
+    InstallSteps(m_medium.folders(), m_progress, recorder()).clientPart();
+    EXPECT_EQ(IniFile(installed).readString(QStringLiteral("company"), QStringLiteral("name")),
+              QStringLiteral("小太阳影楼"));
+    EXPECT_TRUE(m_progress.list.contains(QStringLiteral("保留已有的Config.ini")))
+        << m_progress.list.join(u' ').toStdString();
+    EXPECT_TRUE(m_progress.list.contains(QStringLiteral("正在复制studiodesk")));
 }
 
 TEST_F(InstallStepsTest, AClientFolderWithoutFilesCopiesNothingAndMakesNoShortcut)
