@@ -16,8 +16,8 @@ fi
 cat <<MSG
 
 Demo studio in $demo
-Log in with staff number 1 (or 3) and an empty password; set real passwords in the
-staff table. To start again from scratch, delete $demo.
+Log in with staff number 1 (or 3) and an empty password; set real passwords in
+工具 → 人员管理 (the staff table). To start again from scratch, delete $demo.
 
 MSG
 exec "$root/build/studiodesk/studiodesk" "$@"
