@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/inifile.h"
+#include "dbseed/target.h"
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/credential.h"
 
@@ -72,7 +73,7 @@ QString keptName(const QString &configPath)
     const QString base = info.completeBaseName() + QLatin1Char('-') + stamp;
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     QString name = info.absoluteDir().filePath(base + suffix);
-    for (int n = 2; QFileInfo::exists(name); ++n)
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = info.absoluteDir().filePath(base + QLatin1Char('-') + QString::number(n) + suffix);
     return name;
 }
@@ -131,6 +132,10 @@ bool planConfigWrite(const QString &configPath, const ConnectionSettings &target
         }
     }
     const QString shown = QDir::toNativeSeparators(QFileInfo(configPath).absoluteFilePath());
+    if (const QString refusal = refusalToWrite(configPath, QStringLiteral("Config.ini")); !refusal.isEmpty()) {
+        error = refusal;
+        return false;
+    }
     if (!canWrite(configPath)) {
         error = QStringLiteral("不能写入 %1; 什么都没有做。").arg(shown);
         return false;

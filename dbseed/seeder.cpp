@@ -180,6 +180,8 @@ bool Seeder::backup(const SeedOptions &options)
         return fail(QStringLiteral("备份文件 %1 是数据库自己的文件, 不能把备份写在这里。请另选一个文件名。")
                         .arg(QFileInfo(options.backupPath).absoluteFilePath()));
     }
+    if (const QString refusal = refusalToWrite(options.backupPath, QStringLiteral("备份文件")); !refusal.isEmpty())
+        return fail(refusal);
     if (QFileInfo::exists(options.backupPath) && !options.overwrite) {
         return fail(QStringLiteral("备份文件 %1 已经存在, 没有覆盖它。要覆盖请加 --force。")
                         .arg(QFileInfo(options.backupPath).absoluteFilePath()));
@@ -358,6 +360,8 @@ bool Seeder::writeDemoStudio(const QString &configPath)
     const std::pair<const char *, QImage> pictures[] = {{kDemoLogoFile, demoLogo()}, {kDemoBannerFile, demoBanner()}};
     for (const auto &[file, image] : pictures) {
         const QString path = folder.filePath(QString::fromLatin1(file));
+        if (const QString refusal = refusalToWrite(path, QStringLiteral("图片")); !refusal.isEmpty())
+            return fail(refusal);
         if (!image.save(path, "PNG"))
             return fail(QStringLiteral("不能写入图片 %1").arg(QDir::toNativeSeparators(path)));
     }

@@ -136,6 +136,17 @@ bool isPlainDatabaseName(const QString &name)
     return re.match(name).hasMatch();
 }
 
+QString refusalToWrite(const QString &path, const QString &what)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (info.isSymLink())
+        return QStringLiteral("%1 %2 是一个链接, dbseed 不通过链接写文件; 请删除它或另选一个文件名。").arg(what, shown);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 %2 不是普通文件, 没有写入。").arg(what, shown);
+    return {};
+}
+
 QString targetName(const ConnectionSettings &target)
 {
     return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).absoluteFilePath() : target.databaseName;
@@ -185,7 +196,9 @@ QString safetyBackupPath(const ConnectionSettings &target, const QString &folder
     }
     base += QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = dir.filePath(base + QStringLiteral(".bak"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    // A link that leads nowhere does not "exist", yet the name is taken.
+    const auto taken = [](const QString &p) { return QFileInfo::exists(p) || QFileInfo(p).isSymLink(); };
+    for (int n = 2; taken(path); ++n)
         path = dir.filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak"));
     return path;
 }

@@ -35,6 +35,12 @@ std::optional<qint64> orderCount(data::Database &db);
 // PostgreSQL database's name in `folder`, with the date and time.
 QString safetyBackupPath(const data::ConnectionSettings &target, const QString &folder);
 
+// Why dbseed will not write the file `path` (`what` names it in the message): it is a
+// link — even one that leads nowhere, which another user may have planted to have this
+// program write where they cannot — or something other than a regular file. Empty when
+// the path is free or a regular file.
+QString refusalToWrite(const QString &path, const QString &what);
+
 // How messages name a target database.
 QString targetName(const data::ConnectionSettings &target);
 

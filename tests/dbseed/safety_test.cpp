@@ -14,7 +14,9 @@
 #include "tests/support/testorders.h"
 #include "tests/support/testpaths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace sd;
@@ -366,6 +368,58 @@ TEST_P(Safety, ARestoreThatCouldNotWriteConfigIsRefusedBeforeItsFirstRow)
     restore.target.password.clear();
     out = runSeeder(restore);
     EXPECT_TRUE(out.ok) << out.error.toStdString();
+}
+
+// Another user of a shared folder plants links where dbseed is about to write, pointing
+// into a folder of their choosing; dbseed writes through none of them.
+TEST_P(Safety, APlantedLinkIsNeverWrittenThrough)
+{
+    const QDir folder(tempPath(QStringLiteral(".")));
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("elsewhere")));
+    const QString elsewhere = tempPath(QStringLiteral("elsewhere/planted"));
+
+    // A backup onto a link that leads nowhere yet.
+    const QString bak = tempPath(QStringLiteral("studio.bak"));
+    ASSERT_TRUE(QFile::link(elsewhere, bak));
+    SeedOptions backup;
+    backup.task = Task::Backup;
+    backup.target = settings();
+    backup.backupPath = bak;
+    Outcome out = runSeeder(backup);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.error.contains(QStringLiteral("链接"))) << out.error.toStdString();
+    backup.overwrite = true;
+    EXPECT_FALSE(runSeeder(backup).ok);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+
+    // A Config.ini that is a link to someone else's file.
+    const QString theirs = tempPath(QStringLiteral("elsewhere/their.ini"));
+    test::writeFile(theirs, "[x]\r\na=1\r\n");
+    const QString config = tempPath(QStringLiteral("Config.ini"));
+    ASSERT_TRUE(QFile::link(theirs, config));
+    SeedOptions connect;
+    connect.task = Task::Connect;
+    connect.target = settings();
+    connect.configPath = config;
+    out = runSeeder(connect, typedName());
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.error.contains(QStringLiteral("链接"))) << out.error.toStdString();
+    QFile their(theirs);
+    ASSERT_TRUE(their.open(QIODevice::ReadOnly));
+    EXPECT_EQ(their.readAll(), QByteArray("[x]\r\na=1\r\n"));
+
+    // The name the safety backup before --force would take, taken by a link: another name.
+    SeedOptions o = recreate();
+    o.confirmDatabase = typedName();
+    const QString base =
+        engine() == Engine::Sqlite ? QFileInfo(settings().databaseName).completeBaseName() : settings().databaseName;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"));
+    for (int second = 0; second < 60; ++second) {
+        const QString name = QStringLiteral("%1-%2%3.bak").arg(base, stamp).arg(second, 2, 10, QLatin1Char('0'));
+        QFile::link(tempPath(QStringLiteral("elsewhere/s%1").arg(second)), tempPath(name));
+    }
+    ASSERT_TRUE(runSeeder(o).ok);
+    EXPECT_TRUE(QDir(tempPath(QStringLiteral("elsewhere"))).entryList({QStringLiteral("s*")}).isEmpty());
 }
 
 SD_INSTANTIATE_ENGINES(Safety);
