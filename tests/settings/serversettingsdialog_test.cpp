@@ -88,13 +88,13 @@ private:
 const ScriptedPrompter::Message kWrongPassword{QStringLiteral("密码错误,系统即将退出"), QStringLiteral("密码错误"),
                                                sd::MessageIcon::Error};
 
-TEST_F(SetupDialog, AsksForThePasswordUnmaskedBeforeShowing)
+TEST_F(SetupDialog, AsksForThePasswordMaskedBeforeShowing)
 {
     m_prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     ASSERT_EQ(m_prompter.textInputs.size(), 1);
     EXPECT_EQ(m_prompter.textInputs.front(), (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"),
-                                                                      QStringLiteral("输入密码"), QString(), false}));
+                                                                      QStringLiteral("输入密码"), QString(), true}));
     EXPECT_TRUE(m_prompter.messages.isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 

@@ -122,7 +122,7 @@ void ServerSettingsDialog::askPasswordAndLoad()
     const IniFile ini(m_iniPath);
     const QString guard = ServerSettings::readSetupPassword(ini);
     const std::optional<QString> typed =
-        prompter().textInput(QStringLiteral("输入密码"), QStringLiteral("初始密码为空码"), QString(), false);
+        prompter().textInput(QStringLiteral("输入密码"), QStringLiteral("初始密码为空码"), QString(), true);
     if (!typed)
         terminateProgram(0);
     if (!settings::setupPasswordAccepts(guard, *typed)) {
