@@ -5,7 +5,6 @@
 #include "studiodesk/ui/qtprompter.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char *argv[])
 {
@@ -15,8 +14,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("setup"));
     sd::QtPrompter prompter;
     sd::setPrompter(&prompter);
-    // The medium is the folder the installer is started in.
-    sd::setup::SetupWizard wizard({QDir::currentPath(), sd::setup::defaultInstallFolder(),
+    // The medium is the folder the installer lies in, never the folder it is started from,
+    // which another user may control and fill with programs of their own.
+    sd::setup::SetupWizard wizard({QCoreApplication::applicationDirPath(), sd::setup::defaultInstallFolder(),
                                    sd::setup::defaultMenuFolder(), sd::setup::defaultDesktopFolder()});
     wizard.show();
     return app.exec();

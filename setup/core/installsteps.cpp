@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <thread>
@@ -57,6 +56,18 @@ QString mediumConfigPath(const InstallFolders &folders)
     return QDir(folders.source).absoluteFilePath(QStringLiteral("client/") + name(kConfigName));
 }
 
+QString systemctlPath()
+{
+    // The system's own, by its absolute path: a PATH could lead to a planted one, and the
+    // installer may run as root.
+    for (const char *candidate : {"/usr/bin/systemctl", "/bin/systemctl"}) {
+        const QString path = QString::fromLatin1(candidate);
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return QStringLiteral("/usr/bin/systemctl");
+}
+
 std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders &folders, const QString &adminPassword)
 {
     const QDir source(folders.source);
@@ -67,9 +78,7 @@ std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders
     QStringList seedArguments;
     std::array<std::optional<OutsideProgram>, 3> programs;
     if (medium.engine == data::Engine::PostgreSql) {
-        QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-        if (systemctl.isEmpty())
-            systemctl = QStringLiteral("systemctl");
+        const QString systemctl = systemctlPath();
         programs[0] = OutsideProgram{source.absoluteFilePath(QStringLiteral("dbengine/setup")), {}, {}, {}};
         programs[1] = OutsideProgram{systemctl, {QStringLiteral("start"), QStringLiteral("postgresql")}, {}, {}};
         // The server, the role, its password and the database: all as the medium names them.

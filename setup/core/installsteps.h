@@ -54,11 +54,14 @@ ProgramRunner processRunner();
 // gets: the database the server part creates is the one the clients look for.
 QString mediumConfigPath(const InstallFolders &folders);
 
+// The system's systemctl by its absolute path, never one found on PATH.
+QString systemctlPath();
+
 // The server part's three stages, in their order: the engine's setup, its service start
 // and dbseed. The medium's Config.ini says the engine. SQLite lives inside the programs,
 // so its first two stages start nothing, and dbseed makes the database file it names in
 // the install folder. PostgreSQL: the medium's dbengine/setup installs the server,
-// systemctl (looked up on PATH) starts it, and dbseed creates the database the medium
+// the system's systemctl (systemctlPath()) starts it, and dbseed creates the database the medium
 // names. dbseed always writes the install folder's Config.ini for the new database and
 // reads the administrators' password from its standard input.
 std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders &folders,

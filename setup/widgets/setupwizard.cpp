@@ -402,7 +402,7 @@ void SetupWizard::goForward()
     }
     if (m_page == 5) {
         if (m_openManualCheck->isChecked())
-            openDocument(QDir::current().absoluteFilePath(QString::fromUtf8(kManualName)));
+            openDocument(QDir(m_folders.source).absoluteFilePath(QString::fromUtf8(kManualName)));
         m_page = 6; // past the end: closing no longer asks
         close();
         return;

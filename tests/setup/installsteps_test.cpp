@@ -467,9 +467,9 @@ TEST(ProcessRunner, GivesTheInputAndTellsHowTheProgramEnded)
     EXPECT_FALSE(missing.succeeded());
 }
 
-TEST(ProcessRunner, TheServiceStartIsTheSystemctlOnPath)
+TEST(ProcessRunner, TheServiceStartIsTheSystemsOwnSystemctlNeverOneOnPath)
 {
-    // A fake systemctl on PATH records its arguments.
+    // A planted systemctl on PATH, as a folder another user controls would hold.
     test::FakeMedium medium;
     data::ConnectionSettings postgres;
     postgres.engine = data::Engine::PostgreSql;
@@ -485,9 +485,17 @@ TEST(ProcessRunner, TheServiceStartIsTheSystemctlOnPath)
     qputenv("PATH", oldPath);
 
     ASSERT_TRUE(programs.at(1));
-    ASSERT_EQ(programs.at(1)->program, fake);
-    EXPECT_TRUE(processRunner()(*programs.at(1)).succeeded());
-    EXPECT_EQ(fileText(log), QStringLiteral("start postgresql\n"));
+    EXPECT_NE(programs.at(1)->program, fake);
+    EXPECT_TRUE(programs.at(1)->program == QLatin1String("/usr/bin/systemctl") ||
+                programs.at(1)->program == QLatin1String("/bin/systemctl"))
+        << programs.at(1)->program.toStdString();
+    EXPECT_EQ(programs.at(1)->arguments, (QStringList{QStringLiteral("start"), QStringLiteral("postgresql")}));
+    // Every program of the server part is named by its absolute path.
+    for (const auto &p : programs) {
+        if (p) {
+            EXPECT_TRUE(QFileInfo(p->program).isAbsolute()) << p->program.toStdString();
+        }
+    }
 }
 
 } // namespace

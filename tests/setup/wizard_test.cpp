@@ -354,12 +354,19 @@ TEST_P(RealMediumTest, InstallsAClientThatReachesItsNewDatabase)
     QDir().mkpath(source.filePath(QStringLiteral("dbengine")));
     recording(source.filePath(QStringLiteral("dbengine/setup")), QStringLiteral("setup"));
     recording(bin.filePath(QStringLiteral("systemctl")), QStringLiteral("systemctl"));
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + oldPath);
+    // The installer starts the system's systemctl; this machine's service manager is not
+    // the test's to use, so the runner hands that one call to the recording stand-in.
+    const QString standIn = bin.filePath(QStringLiteral("systemctl"));
+    const ProgramRunner real = processRunner();
     // Nothing is taken from the working folder: the test's own stays where it is.
-    auto w = makeWizard(processRunner());
+    auto w = makeWizard([real, standIn](const OutsideProgram &p) {
+        if (p.program != systemctlPath())
+            return real(p);
+        OutsideProgram redirected = p;
+        redirected.program = standIn;
+        return real(redirected);
+    });
     toInstallPage(*w, kPassword);
-    qputenv("PATH", oldPath);
 
     EXPECT_EQ(w->pageIndex(), 5);
     EXPECT_TRUE(m_prompter.messages.isEmpty()) << m_prompter.messages.value(0).text.toStdString() << "\n"
