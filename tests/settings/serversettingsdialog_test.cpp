@@ -93,8 +93,8 @@ TEST_F(SetupDialog, AsksForThePasswordMaskedBeforeShowing)
     m_prompter.inputs.push_back(QString());
     const auto dialog = open(path());
     ASSERT_EQ(m_prompter.textInputs.size(), 1);
-    EXPECT_EQ(m_prompter.textInputs.front(), (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"),
-                                                                      QStringLiteral("输入密码"), QString(), true}));
+    EXPECT_EQ(m_prompter.textInputs.front(),
+              (ScriptedPrompter::Asked{QStringLiteral("初始密码为空码"), QStringLiteral("输入密码"), QString(), true}));
     EXPECT_TRUE(m_prompter.messages.isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 
