@@ -342,9 +342,14 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
     if (updated != content) {
         QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(updated) != updated.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly))
             return false;
-        }
+        // A new file is its owner's alone: a Config.ini holds the server's credentials. An
+        // existing one keeps the rights it has (a studio may share it with its group).
+        if (!current.exists() && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+        if (file.write(updated) != updated.size() || !file.commit())
+            return false;
     }
     m_content = updated;
     return true;

@@ -40,7 +40,9 @@ bool createSqliteFile(const QString &path, const std::function<void(const QStrin
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Owner-only from the first byte: the staff's password hashes will be in it. SQLite
+    // gives its -wal and -shm files the rights of the database file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         error = QStringLiteral("不能创建数据库文件 %1: %2").arg(path, file.errorString());
         return false;
     }

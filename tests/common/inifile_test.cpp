@@ -303,5 +303,30 @@ TEST_F(IniFileTest, OddFilesLoadWithoutHarm)
     EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Big"), QStringLiteral("Value")).size(), bigValue.size());
 }
 
+TEST_F(IniFileTest, ANewFileIsItsOwnersAloneAndAnExistingOneKeepsItsRights)
+{
+    const auto mode = [](const QString &file) {
+        return QFile::permissions(file) &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    };
+    IniFile fresh(path());
+    ASSERT_TRUE(fresh.writeString(QStringLiteral("DB_Server"), QStringLiteral("host"), QStringLiteral("x")));
+    EXPECT_EQ(mode(path()), QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path()) & QFileDevice::ReadOwner);
+
+    // A studio that shares its Config.ini with its group keeps it shared.
+    const QString shared = path(QStringLiteral("Shared.ini"));
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[a]\r\nb=1\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    IniFile existing(shared);
+    ASSERT_TRUE(existing.writeString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2")));
+    EXPECT_EQ(mode(shared), QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+}
+
 } // namespace
 } // namespace sd

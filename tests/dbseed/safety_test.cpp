@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace sd;
 using namespace sd::data;
@@ -423,6 +424,21 @@ TEST_P(Safety, APlantedLinkIsNeverWrittenThrough)
 }
 
 SD_INSTANTIATE_ENGINES(Safety);
+
+// The files dbseed makes hold credentials and password hashes: other users read none.
+TEST(SafetyFiles, ANewDatabaseAndItsConfigAreTheOwnersAlone)
+{
+    QTemporaryDir dir;
+    SeedOptions o;
+    o.target.databaseName = dir.filePath(QStringLiteral("pebbledb.db"));
+    o.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
+    o.configPath = dir.filePath(QStringLiteral("Config.ini"));
+    ASSERT_TRUE(runSeeder(o).ok);
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString &file : QDir(dir.path()).entryList(QDir::Files))
+        EXPECT_EQ(QFile::permissions(dir.filePath(file)) & others, QFileDevice::Permissions()) << file.toStdString();
+}
 
 // A server whose pg_hba.conf lets the studio's role into its own database only, as the
 // README sets one up: dbseed fills and restores into that database without ever
