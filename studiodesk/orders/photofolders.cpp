@@ -8,6 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sd::orders {
 
 namespace {
@@ -46,6 +57,93 @@ bool isDirectory(const QString &path)
     return QFileInfo(path).isDir();
 }
 
+// Owns one open file descriptor.
+class Descriptor final {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool valid() const { return m_fd >= 0; }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+struct DirCloser {
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+
+bool isSymbolicLink(int folder, const char *name)
+{
+    struct stat st {};
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The names in the open folder, in the order QDir::Name gives them; nullopt when it
+// cannot be listed.
+std::optional<std::vector<QByteArray>> entryNames(DIR *dir)
+{
+    std::vector<QByteArray> names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+        errno = 0;
+    }
+    if (errno != 0)
+        return std::nullopt;
+    std::sort(names.begin(), names.end(),
+              [](const QByteArray &a, const QByteArray &b) { return QFile::decodeName(a) < QFile::decodeName(b); });
+    return names;
+}
+
+enum class TreeResult { Deleted, Failed, NotADirectory };
+
+// Deletes the directory `name` of the open folder `parent` with everything in it. The
+// directory is opened without following a link, and its entries are reached through
+// that descriptor only: whatever is renamed or swapped meanwhile, nothing outside it is
+// touched. NotADirectory when `name` is no directory (a link to one included) by the
+// time it is opened.
+TreeResult deleteDirectory(int parent, const char *name, const EntryRemover &remove)
+{
+    Descriptor fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
+        return errno == ENOTDIR || errno == ELOOP ? TreeResult::NotADirectory : TreeResult::Failed;
+    const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+    if (!dir)
+        return TreeResult::Failed;
+    fd.release(); // the stream owns it now
+    const std::optional<std::vector<QByteArray>> names = entryNames(dir.get());
+    if (!names)
+        return TreeResult::Failed;
+    const int self = ::dirfd(dir.get());
+    for (const QByteArray &entry : *names) {
+        bool gone = false;
+        switch (deleteDirectory(self, entry.constData(), remove)) {
+        case TreeResult::Deleted:
+            gone = true;
+            break;
+        case TreeResult::Failed:
+            break;
+        case TreeResult::NotADirectory:
+            gone = remove(self, entry.constData());
+            break;
+        }
+        if (!gone)
+            return TreeResult::Failed;
+    }
+    // Fails, rather than follows, when the directory was swapped for a link meanwhile.
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 ? TreeResult::Deleted : TreeResult::Failed;
+}
+
 } // namespace
 
 std::optional<PhotoFolder> photoFolderOf(const data::Record &order, AppConfig &config)
@@ -75,26 +173,31 @@ const QStringList &photoSubFolders()
 
 EntryRemover diskEntryRemover()
 {
-    return [](const QString &path) { return QFile::remove(path); };
+    return [](int folder, const char *name) { return ::unlinkat(folder, name, 0) == 0; };
 }
 
 bool deleteFolderTree(const QString &path, const EntryRemover &remove)
 {
-    const QFileInfo self(path);
-    if (self.isSymLink())
-        return remove(path);
-    if (!self.isDir() || !self.isReadable())
+    // The folder that holds `path` is the only one reached by path; the rest is reached
+    // from it, name by name. A closing separator would leave no name to open.
+    const QFileInfo self(QDir::cleanPath(path));
+    const QByteArray parentPath = QFile::encodeName(self.absolutePath());
+    const QByteArray name = QFile::encodeName(self.fileName());
+    if (name.isEmpty())
         return false;
-    // System is what lists dangling links; name order makes a stop reproducible.
-    const QFileInfoList entries =
-        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString child = entry.filePath();
-        const bool gone = entry.isDir() && !entry.isSymLink() ? deleteFolderTree(child, remove) : remove(child);
-        if (!gone)
-            return false;
+    const Descriptor parent(::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid())
+        return false;
+    switch (deleteDirectory(parent.get(), name.constData(), remove)) {
+    case TreeResult::Deleted:
+        return true;
+    case TreeResult::Failed:
+        return false;
+    case TreeResult::NotADirectory:
+        break;
     }
-    return QDir().rmdir(path);
+    // Only a link stands for the folder; a file in its place is not ours to delete.
+    return isSymbolicLink(parent.get(), name.constData()) && remove(parent.get(), name.constData());
 }
 
 PhotoFolderOutcome openPhotoFolder(const SelectedOrder &selected, AppConfig &config)

@@ -29,15 +29,19 @@ std::optional<PhotoFolder> photoFolderOf(const data::Record &order, AppConfig &c
 // The sub-folders of a new photo folder, relative to it, in the order they are made.
 const QStringList &photoSubFolders();
 
-// Removes one entry that is not a directory of its own: a file or a symbolic link (never
-// what the link points at). True when it is gone.
-using EntryRemover = std::function<bool(const QString &path)>;
+// Removes the entry `name` of the open folder `folder` (a directory descriptor) that is not
+// a directory of its own: a file or a symbolic link (never what the link points at). True
+// when it is gone. It is reached through the descriptor so that a folder swapped for a link
+// meanwhile cannot lead it outside the photo root.
+using EntryRemover = std::function<bool(int folder, const char *name)>;
 EntryRemover diskEntryRemover();
 
 // Deletes the folder `path` and everything in it, depth first, entries in name order.
 // The first entry that cannot be removed ends the walk with false; what was removed
 // before it stays removed. Symbolic links are removed as links and never followed, also
 // when `path` itself is one. False when `path` is no directory or cannot be listed.
+// Below `path` no path is resolved again: the walk goes through directory descriptors,
+// so a folder replaced by a link while the walk runs never leads it out of the tree.
 bool deleteFolderTree(const QString &path, const EntryRemover &remove = diskEntryRemover());
 
 // The order a command acts on: the focused order list's first selected row, its order

@@ -15,6 +15,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace sd;
 using orders::PhotoFolderOutcome;
 using test::ScriptedPrompter;
@@ -312,8 +315,10 @@ TEST_F(PhotoFolders, DeletionStopsQuietlyAtTheFirstEntryThatCannotGo)
     // Stands for a read-only file, which Windows refuses to delete (and root would not).
     const QString stuck = p + QStringLiteral("/c.jpg");
     QFile::setPermissions(stuck, QFile::ReadOwner);
-    const orders::EntryRemover refuseReadOnly = [](const QString &path) {
-        return (QFile::permissions(path) & QFile::WriteOwner) && QFile::remove(path);
+    const orders::EntryRemover refuseReadOnly = [](int folder, const char *name) {
+        struct stat st {};
+        return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && (st.st_mode & S_IWUSR) != 0 &&
+               orders::diskEntryRemover()(folder, name);
     };
 
     m_prompter.answers = {true};
@@ -380,6 +385,99 @@ TEST_F(PhotoFolders, LinksInTheRootLeadTheCommandsNowhereOutsideIt)
             EXPECT_TRUE(before.contains(entry) || entry.startsWith(QStringLiteral("photos/")))
                 << entry.toStdString() << " appeared outside the root";
         }
+        QDir(m_root).removeRecursively();
+        ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("photos")));
+    }
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Another account of the workstation swaps a folder of the tree for a link while the
+// delete runs. The swap is made from the remover, i.e. between two entries of the walk,
+// after the walk has looked at the folder: the files the link reaches must survive.
+TEST_F(PhotoFolders, AFolderSwappedForALinkDuringTheDeleteLeadsItNowhereOutsideTheTree)
+{
+    struct Case {
+        const char *what;
+        QStringList files;        // in the photo folder N_12, created in this order
+        QString swapped;          // relative to the root: moved out of the tree, a link put in its place
+        QStringList canaries;     // relative to the link's target: what the walk would reach through it
+        bool deleted;             // what deleteFolderTree answers
+        QStringList remains;      // what is left of the photo root
+        QStringList movedRemains; // what is left of the folder moved out
+    };
+    const Case cases[] = {
+        // The folder being emptied.
+        {"the sub-folder being walked",
+         {QStringLiteral("b/1.jpg"), QStringLiteral("b/2.jpg")},
+         QStringLiteral("N_12/b"),
+         {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")},
+         false,
+         {QStringLiteral("N_12"), QStringLiteral("N_12/b")},
+         {}},
+        // A folder that lies between the photo folder and the file removed next.
+        {"a folder above the one walked",
+         {QStringLiteral("b/c/1.jpg"), QStringLiteral("b/c/2.jpg")},
+         QStringLiteral("N_12/b"),
+         {QStringLiteral("c/1.jpg"), QStringLiteral("c/2.jpg")},
+         false,
+         {QStringLiteral("N_12"), QStringLiteral("N_12/b")},
+         {}},
+        // The photo folder itself, once its walk has begun.
+        {"the photo folder",
+         {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")},
+         QStringLiteral("N_12"),
+         {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")},
+         false,
+         {QStringLiteral("N_12")},
+         {}},
+        // A folder not entered yet: it is met as the link it now is and removed as one.
+        {"a sub-folder not entered yet",
+         {QStringLiteral("a.jpg"), QStringLiteral("b/2.jpg")},
+         QStringLiteral("N_12/b"),
+         {QStringLiteral("2.jpg")},
+         true,
+         {},
+         {QStringLiteral("2.jpg")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = m_root + QStringLiteral("N_12");
+        for (const QString &file : c.files) {
+            ASSERT_TRUE(QDir(p).mkpath(QFileInfo(file).path()));
+            writeFile(p + QLatin1Char('/') + file, "jpeg");
+        }
+        const QString target = outside(QStringLiteral("elsewhere"));
+        for (const QString &canary : c.canaries) {
+            ASSERT_TRUE(QDir(target).mkpath(QFileInfo(canary).path()));
+            writeFile(target + QLatin1Char('/') + canary, "canary");
+        }
+        const QStringList targetBefore = listing(target);
+
+        int removals = 0;
+        const orders::EntryRemover swapFirst = [&](int folder, const char *name) {
+            if (removals++ == 0) {
+                const QString swapped = m_root + c.swapped;
+                EXPECT_TRUE(QDir().rename(swapped, outside(QStringLiteral("moved"))));
+                EXPECT_TRUE(QFile::link(target, swapped));
+            }
+            return orders::diskEntryRemover()(folder, name);
+        };
+        EXPECT_EQ(orders::deleteFolderTree(p, swapFirst), c.deleted);
+        for (const QString &canary : c.canaries)
+            EXPECT_EQ(contentOf(target + QLatin1Char('/') + canary), "canary") << canary.toStdString();
+        EXPECT_EQ(listing(target), targetBefore);
+        EXPECT_EQ(listing(m_root), c.remains);
+        // The walk went on in the folder it had open, wherever that was moved to.
+        EXPECT_EQ(listing(outside(QStringLiteral("moved"))), c.movedRemains);
+
+        for (const QString &dir : {target, outside(QStringLiteral("moved"))})
+            QDir(dir).removeRecursively();
+        QFile::remove(m_root + c.swapped);
         QDir(m_root).removeRecursively();
         ASSERT_TRUE(QDir(m_tmp.path()).mkdir(QStringLiteral("photos")));
     }
