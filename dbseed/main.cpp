@@ -1,12 +1,15 @@
 #include "common/language.h"
 #include "dbseed/options.h"
 #include "dbseed/seeder.h"
+#include "studiodesk/core/credential.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstring>
 #include <memory>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -23,6 +26,10 @@ bool asksForDemo(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // dbseed holds the role's and the first administrators' passwords; no core dump keeps them.
+    ::prctl(PR_SET_DUMPABLE, 0);
+    // Taken first, so that the key is out of the environment whatever happens next.
+    const sd::CredentialKeyLoad key = sd::takeCredentialKey();
     // A demo's pictures are drawn with fonts, which need a QGuiApplication. dbseed shows no
     // window, so the offscreen platform serves, on a server without a display too; every
     // other run keeps to Qt Core and needs no platform at all.
@@ -53,6 +60,12 @@ int main(int argc, char *argv[])
         err << "dbseed: " << parsed.error << Qt::endl;
         return end(2);
     }
+    if (!key.key) {
+        err << "dbseed: " << key.error << Qt::endl;
+        return end(2);
+    }
+    if (!key.warning.isEmpty())
+        err << "dbseed: " << key.warning << Qt::endl;
     if (parsed.adminPasswordFromStdin) {
         QString password;
         QString error;

@@ -3,6 +3,7 @@
 #include "studiodesk/app/application.h"
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/core/connectioncheck.h"
+#include "studiodesk/core/credential.h"
 #include "studiodesk/core/errorhandler.h"
 #include "studiodesk/core/localtimezone.h"
 #include "studiodesk/ui/qtdesktop.h"
@@ -14,12 +15,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/prctl.h>
+
 int main(int argc, char *argv[])
 {
+    // The client holds the role's and the guard's passwords in memory; a core dump would
+    // leave them in a file anyone who can read the dump may open.
+    ::prctl(PR_SET_DUMPABLE, 0);
+    // Taken before anything can start a program (xdg-open), which would inherit the key.
+    const sd::CredentialKeyLoad key = sd::takeCredentialKey();
+    if (!key.warning.isEmpty())
+        std::fprintf(stderr, "studiodesk: %s\n", key.warning.toLocal8Bit().constData());
     sd::settleLocalTimeZone();
     if (argc == 2 && std::strcmp(argv[1], "--check") == 0) {
         QCoreApplication core(argc, argv);
         sd::useChinese(core);
+        if (!key.key) {
+            std::printf("%s\n", key.error.toLocal8Bit().constData());
+            return 1;
+        }
         QString text;
         const bool ok = sd::checkConnection(QDir::current().filePath(QStringLiteral("Config.ini")), text);
         std::printf("%s\n", text.toLocal8Bit().constData());
@@ -31,6 +45,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(STUDIODESK_VERSION));
     sd::QtPrompter prompter;
     sd::setPrompter(&prompter);
+    if (!key.key) {
+        prompter.message(key.error, QStringLiteral("错误"), sd::MessageIcon::Error);
+        return 1;
+    }
     sd::QtDesktop desktop;
     sd::setDesktop(&desktop);
     sd::QtPrinters printers;

@@ -6,7 +6,13 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sd {
 
@@ -43,21 +49,91 @@ std::optional<std::array<std::uint8_t, kBlockBytes>> parseHex16(const QString &h
     return bytes;
 }
 
-// An empty variable counts as unset, so that the key file can be used from a shell
-// that exports STUDIODESK_CREDENTIAL_KEY= by habit.
-std::optional<idea::Key> keyFromEnvironment()
-{
-    if (!qEnvironmentVariableIsEmpty("STUDIODESK_CREDENTIAL_KEY"))
-        return parseHex16(qEnvironmentVariable("STUDIODESK_CREDENTIAL_KEY").trimmed());
+constexpr const char *kKeyVariable = "STUDIODESK_CREDENTIAL_KEY";
+constexpr const char *kKeyFileVariable = "STUDIODESK_CREDENTIAL_KEY_FILE";
+// The 32 digits and a line end fit many times over; anything larger is not a key file, and
+// reading it whole (a device never ends) must not be tried.
+constexpr qsizetype kMaxKeyFileBytes = 4096;
 
-    if (!qEnvironmentVariableIsEmpty("STUDIODESK_CREDENTIAL_KEY_FILE")) {
-        QFile file(qEnvironmentVariable("STUDIODESK_CREDENTIAL_KEY_FILE"));
-        // A key file is a few dozen bytes; refuse to slurp anything much larger.
-        if (!file.open(QIODevice::ReadOnly) || file.size() > 1024)
-            return std::nullopt;
-        return parseHex16(QString::fromLatin1(file.readAll()).trimmed());
+// Why `text` is no key: the empty text when it is 32 hex digits.
+QString malformedReason(const QByteArray &text)
+{
+    const bool allHex =
+        std::all_of(text.begin(), text.end(), [](char c) { return hexValue(QChar::fromLatin1(c)) >= 0; });
+    if (!allHex)
+        return QStringLiteral("含有十六进制数字以外的字符（空格也不行）");
+    if (text.size() != 2 * kBlockBytes)
+        return QStringLiteral("应为 32 位十六进制数字，现有 %1 位").arg(text.size());
+    return {};
+}
+
+idea::Key keyOf(const QByteArray &digits)
+{
+    const auto bytes = parseHex16(QString::fromLatin1(digits));
+    Q_ASSERT(bytes);
+    return bytes.value_or(idea::Key{});
+}
+
+struct FileRead {
+    QByteArray bytes;
+    QString reason; // why nothing was read; empty on success
+    bool othersMayRead = false;
+};
+
+// Reads at most a small regular file, without ever waiting on or draining anything else.
+FileRead readKeyFile(const QString &path)
+{
+    FileRead result;
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: a FIFO must not stop the start waiting for a writer; it is refused below.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            result.reason = QStringLiteral("文件不存在");
+        else if (error == EACCES)
+            result.reason = QStringLiteral("没有读取它的权限");
+        else
+            result.reason = QStringLiteral("无法打开（%1）").arg(qt_error_string(error));
+        return result;
     }
-    return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        result.reason = QStringLiteral("无法读取（%1）").arg(qt_error_string(errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        result.reason = QStringLiteral("不是普通文件");
+    } else if (status.st_size > kMaxKeyFileBytes) {
+        result.reason = QStringLiteral("大于 %1 字节，不是密钥文件").arg(kMaxKeyFileBytes);
+    } else {
+        result.othersMayRead = (status.st_mode & S_IROTH) != 0;
+        // One byte more than allowed, to notice a file that grew after fstat.
+        QByteArray buffer(kMaxKeyFileBytes + 1, '\0');
+        qsizetype got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, static_cast<std::size_t>(buffer.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result.reason = QStringLiteral("无法读取（%1）").arg(qt_error_string(errno));
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (result.reason.isEmpty() && got > kMaxKeyFileBytes)
+            result.reason = QStringLiteral("大于 %1 字节，不是密钥文件").arg(kMaxKeyFileBytes);
+        if (result.reason.isEmpty())
+            result.bytes = buffer.left(got);
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<idea::Key> &keyInForce()
+{
+    static std::optional<idea::Key> key;
+    return key;
 }
 
 // What encodeCredential leaves in a block: the GBK bytes of a text without control
@@ -87,9 +163,64 @@ bool isEncodedText(const std::array<std::uint8_t, kBlockBytes> &block)
 
 } // namespace
 
+CredentialKeyLoad loadCredentialKey()
+{
+    CredentialKeyLoad load;
+    // An empty variable counts as unset, so that the key file can be used from a shell
+    // that exports STUDIODESK_CREDENTIAL_KEY= by habit.
+    if (!qEnvironmentVariableIsEmpty(kKeyVariable)) {
+        const QByteArray digits = qgetenv(kKeyVariable).trimmed();
+        const QString reason = malformedReason(digits);
+        if (reason.isEmpty())
+            load.key = keyOf(digits);
+        else
+            load.error = QStringLiteral("环境变量 %1 不能用作凭据密钥：%2。请改正或删去这个变量。")
+                             .arg(QLatin1StringView(kKeyVariable), reason);
+        return load;
+    }
+    if (!qEnvironmentVariableIsEmpty(kKeyFileVariable)) {
+        const QString path = qEnvironmentVariable(kKeyFileVariable);
+        const FileRead file = readKeyFile(path);
+        const QByteArray digits = file.bytes.trimmed();
+        const QString reason = file.reason.isEmpty() ? malformedReason(digits) : file.reason;
+        if (!reason.isEmpty()) {
+            load.error = QStringLiteral("凭据密钥文件 %1（%2）不能使用：%3。请改正这个文件或变量。")
+                             .arg(path, QLatin1StringView(kKeyFileVariable), reason);
+            return load;
+        }
+        load.key = keyOf(digits);
+        if (file.othersMayRead)
+            load.warning =
+                QStringLiteral("凭据密钥文件 %1 其他用户也能读取，请收回他们的读权限（chmod o-r）。").arg(path);
+        return load;
+    }
+    load.key = defaultCredentialKey();
+    return load;
+}
+
+CredentialKeyLoad takeCredentialKey()
+{
+    CredentialKeyLoad load = loadCredentialKey();
+    qunsetenv(kKeyVariable);
+    qunsetenv(kKeyFileVariable);
+    if (load.key)
+        setCredentialKey(load.key);
+    return load;
+}
+
+void setCredentialKey(const std::optional<idea::Key> &key)
+{
+    keyInForce() = key;
+}
+
 idea::Key credentialKey()
 {
-    return keyFromEnvironment().value_or(defaultCredentialKey());
+    if (keyInForce())
+        return *keyInForce();
+    CredentialKeyLoad load = loadCredentialKey();
+    if (!load.key)
+        throw std::runtime_error(load.error.toLocal8Bit().toStdString());
+    return *load.key;
 }
 
 idea::Key defaultCredentialKey()

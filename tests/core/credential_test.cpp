@@ -4,7 +4,9 @@
 #include "tests/support/testfiles.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +53,7 @@ protected:
     {
         qunsetenv("STUDIODESK_CREDENTIAL_KEY");
         qunsetenv("STUDIODESK_CREDENTIAL_KEY_FILE");
+        sd::setCredentialKey(std::nullopt);
     }
 };
 
@@ -265,29 +271,141 @@ TEST_F(CredentialEnv, KeyFileIsHonouredAndTheVariableWins)
     EXPECT_EQ(sd::credentialKey(), kKeyB);
 }
 
-TEST_F(CredentialEnv, MalformedSettingsFallBackToTheDefault)
+// A key setting that cannot be used names what is wrong and where, and never shows the
+// digits it was given; the key in force is not the built-in one then but an error.
+TEST_F(CredentialEnv, AnUnusableSettingIsAnErrorNamingItAndWhy)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString badFile = dir.filePath(QStringLiteral("bad.key"));
-    writeFile(badFile, QByteArray(kKeyAHex).left(31));
+    const QByteArray digits(kKeyAHex);
+    const auto file = [&](const char *name, const QByteArray &content) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        writeFile(path, content);
+        return path;
+    };
+    const QString spaced = file("spaced.key", digits.left(16) + " " + digits.mid(16) + "\n");
+    const QString tabbed = file("tabbed.key", digits.left(8) + "\t" + digits.mid(8) + "\n");
+    const QString shortKey = file("short.key", digits.left(31) + "\n");
+    const QString twoKeys = file("two.key", digits + "\n" + digits + "\n");
+    const QString large = file("large.key", digits + QByteArray(5000, ' '));
+    const QString empty = file("empty.key", QByteArray());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.key"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
+    const char *const var = "STUDIODESK_CREDENTIAL_KEY";
+    const char *const fileVar = "STUDIODESK_CREDENTIAL_KEY_FILE";
     const struct {
         const char *variable;
         QByteArray value;
+        QString reason;
     } cases[] = {
-        {"STUDIODESK_CREDENTIAL_KEY", QByteArray(kKeyAHex).left(31)},
-        {"STUDIODESK_CREDENTIAL_KEY", QByteArray(kKeyAHex) + "0"},
-        {"STUDIODESK_CREDENTIAL_KEY", QByteArray("zz") + QByteArray(kKeyAHex).mid(2)},
-        {"STUDIODESK_CREDENTIAL_KEY_FILE", badFile.toLocal8Bit()},
-        {"STUDIODESK_CREDENTIAL_KEY_FILE", dir.filePath(QStringLiteral("missing")).toLocal8Bit()},
+        {var, digits.left(31), QStringLiteral("现有 31 位")},
+        {var, digits + "0", QStringLiteral("现有 33 位")},
+        {var, "zz" + digits.mid(2), QStringLiteral("十六进制数字以外的字符")},
+        {var, digits.left(16) + " " + digits.mid(16), QStringLiteral("十六进制数字以外的字符")},
+        {var, "   ", QStringLiteral("现有 0 位")},
+        {fileVar, spaced.toLocal8Bit(), QStringLiteral("十六进制数字以外的字符")},
+        {fileVar, tabbed.toLocal8Bit(), QStringLiteral("十六进制数字以外的字符")},
+        {fileVar, shortKey.toLocal8Bit(), QStringLiteral("现有 31 位")},
+        {fileVar, twoKeys.toLocal8Bit(), QStringLiteral("十六进制数字以外的字符")},
+        {fileVar, empty.toLocal8Bit(), QStringLiteral("现有 0 位")},
+        {fileVar, large.toLocal8Bit(), QStringLiteral("大于 4096 字节")},
+        {fileVar, dir.filePath(QStringLiteral("missing")).toLocal8Bit(), QStringLiteral("文件不存在")},
+        {fileVar, (shortKey + QStringLiteral("/inside")).toLocal8Bit(), QStringLiteral("无法打开")},
+        {fileVar, dir.path().toLocal8Bit(), QStringLiteral("不是普通文件")},
+        {fileVar, "/dev/zero", QStringLiteral("不是普通文件")},
+        {fileVar, fifo.toLocal8Bit(), QStringLiteral("不是普通文件")},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.value.toStdString());
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value.toStdString());
         clear();
         qputenv(c.variable, c.value);
-        EXPECT_EQ(sd::credentialKey(), sd::defaultCredentialKey());
+        const sd::CredentialKeyLoad load = sd::loadCredentialKey();
+        EXPECT_FALSE(load.key);
+        EXPECT_TRUE(load.error.contains(QLatin1StringView(c.variable))) << load.error.toStdString();
+        if (qstrcmp(c.variable, fileVar) == 0) {
+            EXPECT_TRUE(load.error.contains(QString::fromLocal8Bit(c.value))) << load.error.toStdString();
+        }
+        EXPECT_TRUE(load.error.contains(c.reason)) << load.error.toStdString();
+        for (qsizetype at = 0; at < digits.size(); at += 8) {
+            EXPECT_FALSE(load.error.contains(QString::fromLatin1(digits.mid(at, 8)), Qt::CaseInsensitive))
+                << load.error.toStdString();
+        }
+        EXPECT_THROW(sd::credentialKey(), std::runtime_error);
     }
+}
+
+// Only a usable file gives its key; one that others may read works, with a warning.
+TEST_F(CredentialEnv, AKeyFileOthersMayReadIsUsedWithAWarning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("credential.key"));
+    writeFile(path, QByteArray(kKeyAHex) + "\n");
+    qputenv("STUDIODESK_CREDENTIAL_KEY_FILE", path.toLocal8Bit());
+
+    const struct {
+        QFileDevice::Permissions permissions;
+        bool warned;
+    } cases[] = {
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+        {QFileDevice::ReadOwner | QFileDevice::ReadGroup, false},
+        {QFileDevice::ReadOwner | QFileDevice::ReadOther, true},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.permissions));
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        const sd::CredentialKeyLoad load = sd::loadCredentialKey();
+        ASSERT_TRUE(load.key) << load.error.toStdString();
+        EXPECT_EQ(*load.key, kKeyA);
+        EXPECT_TRUE(load.error.isEmpty());
+        EXPECT_EQ(!load.warning.isEmpty(), c.warned) << load.warning.toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(load.warning.contains(path));
+            EXPECT_FALSE(load.warning.contains(QString::fromLatin1(kKeyAHex).left(8)));
+        }
+    }
+}
+
+// Taking the key keeps it for the run and takes both variables out of the environment, so
+// that no program started afterwards inherits them; a bad setting is taken out as well.
+TEST_F(CredentialEnv, TakingTheKeyRemovesTheVariablesFromTheEnvironment)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("credential.key"));
+    writeFile(path, QByteArray("A55A00FF11EE22DD33CC44BB55AA6699\n"));
+    const auto childSees = [] {
+        QProcess child;
+        child.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("env | grep '^STUDIODESK_CREDENTIAL_KEY' || true")});
+        EXPECT_TRUE(child.waitForFinished(-1));
+        return QString::fromLocal8Bit(child.readAllStandardOutput());
+    };
+    qputenv("STUDIODESK_CREDENTIAL_KEY", kKeyAHex);
+    qputenv("STUDIODESK_CREDENTIAL_KEY_FILE", path.toLocal8Bit());
+    ASSERT_FALSE(childSees().isEmpty());
+
+    const sd::CredentialKeyLoad taken = sd::takeCredentialKey();
+    ASSERT_TRUE(taken.key);
+    EXPECT_EQ(*taken.key, kKeyA);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("STUDIODESK_CREDENTIAL_KEY"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("STUDIODESK_CREDENTIAL_KEY_FILE"));
+    EXPECT_EQ(childSees(), QString());
+    // The environment is empty now, yet the key taken stays in force.
+    EXPECT_EQ(sd::credentialKey(), kKeyA);
+    EXPECT_EQ(encodeCredential(QStringLiteral("sa")), encodeCredential(QStringLiteral("sa"), kKeyA));
+    sd::setCredentialKey(std::nullopt);
+    EXPECT_EQ(sd::credentialKey(), sd::defaultCredentialKey());
+
+    qputenv("STUDIODESK_CREDENTIAL_KEY", "not a key");
+    const sd::CredentialKeyLoad refused = sd::takeCredentialKey();
+    EXPECT_FALSE(refused.key);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("STUDIODESK_CREDENTIAL_KEY"));
+    EXPECT_EQ(childSees(), QString());
+    EXPECT_EQ(sd::credentialKey(), sd::defaultCredentialKey());
 }
 
 } // namespace
