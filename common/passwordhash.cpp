@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace sd::passwordhash {
@@ -72,8 +74,60 @@ bool verify(const QString &typed, const QString &stored)
 }
 
 namespace {
+
 constexpr qsizetype kHashCharacters = 43; // 32 bytes in base64 without padding
+
+// What hash() pays, and the most a stored hash may ask: twice that leaves room for a
+// hash written by a later version that raised the cost a little.
+constexpr unsigned long long kOwnPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kOwnMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024U;
+constexpr unsigned long long kCostMargin = 2;
+
+// `text` after `key` and "=", when that is plain decimal digits without a leading zero
+// and fits 32 bits (the field's width in argon2).
+std::optional<unsigned long long> parameter(QStringView text, QLatin1String key)
+{
+    if (!text.startsWith(key) || text.size() <= key.size() + 1 || text.at(key.size()) != QLatin1Char('='))
+        return std::nullopt;
+    const QStringView digits = text.mid(key.size() + 1);
+    if (digits.size() > 10 || (digits.size() > 1 && digits.front() == QLatin1Char('0')))
+        return std::nullopt;
+    unsigned long long value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10U + static_cast<unsigned long long>(c.unicode() - u'0');
+    }
+    if (value > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+std::optional<Cost> parseCost(const QString &stored)
+{
+    // "", algorithm, version, parameters, salt, hash: the salt and hash are the library's.
+    const QList<QStringView> fields = QStringView(stored).split(QLatin1Char('$'));
+    if (fields.size() != 6 || !fields.at(0).isEmpty() ||
+        (fields.at(1) != QLatin1String("argon2id") && fields.at(1) != QLatin1String("argon2i")) ||
+        fields.at(2) != QLatin1String("v=19"))
+        return std::nullopt;
+    const QList<QStringView> values = fields.at(3).split(QLatin1Char(','));
+    if (values.size() != 3)
+        return std::nullopt;
+    const auto memory = parameter(values.at(0), QLatin1String("m"));
+    const auto passes = parameter(values.at(1), QLatin1String("t"));
+    const auto lanes = parameter(values.at(2), QLatin1String("p"));
+    if (!memory || !passes || !lanes)
+        return std::nullopt;
+    return Cost{*memory, *passes, *lanes};
+}
+
+bool isAffordable(const Cost &cost)
+{
+    return cost.lanes == 1 && cost.passes <= kCostMargin * kOwnPasses && cost.memoryKiB <= kCostMargin * kOwnMemoryKiB;
+}
 
 bool isHash(const QString &stored)
 {
@@ -90,6 +144,11 @@ bool isHash(const QString &stored)
     // The library takes a shortened hash part as a shorter hash whenever its last base64
     // character happens to decode cleanly; ours are always 32 bytes (43 characters).
     if (stored.size() - stored.lastIndexOf(QLatin1Char('$')) - 1 != kHashCharacters) {
+        return false;
+    }
+    // The parameters before the library sees them: it would spend whatever they ask.
+    const std::optional<Cost> cost = parseCost(stored);
+    if (!cost || !isAffordable(*cost)) {
         return false;
     }
     const QByteArray bytes = stored.toLatin1();

@@ -17,11 +17,13 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sd {
 
-LoginDialog::LoginDialog(data::Database &db, QWidget *owner) : QDialog(owner), m_logic(data::allStaff(db))
+LoginDialog::LoginDialog(data::Database &db, QWidget *owner, LoginThrottle::Clock clock)
+    : QDialog(owner), m_logic(data::allStaff(db)), m_throttle(std::move(clock))
 {
     ui::frameDialog(*this, QStringLiteral("fmLogin"), QStringLiteral("用户登录"));
     // Its owner, the main window, is still hidden.
@@ -42,11 +44,23 @@ LoginDialog::LoginDialog(data::Database &db, QWidget *owner) : QDialog(owner), m
     m_passwordEdit = named<QLineEdit>(QStringLiteral("edPsw"), this);
     m_passwordEdit->setEchoMode(QLineEdit::Password);
 
+    m_waitLabel = label(QStringLiteral("lbWait"), QString(), this);
+    QPalette red = m_waitLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_waitLabel->setPalette(red);
+    m_waitLabel->hide();
+    // Ticks only while a wait runs; a few times a second, so the count never lags a second.
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setObjectName(QStringLiteral("tmWait"));
+    m_waitTimer->setInterval(200);
+    connect(m_waitTimer, &QTimer::timeout, this, &LoginDialog::showWait);
+
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
     // Cancel closes even after a failed OK, which reject() refuses.
     disconnect(buttons.box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons.box, &QDialogButtonBox::rejected, this, &LoginDialog::cancel);
     connect(buttons.ok, &QPushButton::clicked, this, &LoginDialog::logIn);
+    m_okButton = buttons.ok;
 
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
@@ -63,6 +77,7 @@ LoginDialog::LoginDialog(data::Database &db, QWidget *owner) : QDialog(owner), m
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(grid);
+    layout->addWidget(m_waitLabel);
     layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -77,6 +92,9 @@ void LoginDialog::showStaffName(const QString &typedNumber)
 
 void LoginDialog::logIn()
 {
+    // OK is disabled while a wait runs; this holds should anything else come here then.
+    if (m_throttle.secondsLeft() > 0)
+        return;
     switch (m_logic.tryLogin(m_passwordEdit->text())) {
     case LoginLogic::Outcome::NeedStaffNumber:
         prompter().message(QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
@@ -85,6 +103,8 @@ void LoginDialog::logIn()
         m_closeAllowed = false;
         return;
     case LoginLogic::Outcome::WrongPassword:
+        m_throttle.failed();
+        showWait();
         prompter().message(QStringLiteral("对不起，密码不正确，请重新输入"), QStringLiteral("密码错误"),
                            MessageIcon::Error);
         m_passwordEdit->clear();
@@ -92,11 +112,27 @@ void LoginDialog::logIn()
         m_closeAllowed = false;
         return;
     case LoginLogic::Outcome::LoggedIn:
+        m_throttle.succeeded();
         appState().staffDwid = m_logic.staffDwid();
         appState().rights = m_logic.rights();
         m_closeAllowed = true;
         accept();
         return;
+    }
+}
+
+void LoginDialog::showWait()
+{
+    const int seconds = m_throttle.secondsLeft();
+    m_okButton->setEnabled(seconds == 0);
+    m_waitLabel->setVisible(seconds > 0);
+    if (seconds > 0) {
+        m_waitLabel->setText(QStringLiteral("登录失败次数太多, 请等 %1 秒再试").arg(seconds));
+        if (!m_waitTimer->isActive())
+            m_waitTimer->start();
+    } else {
+        m_waitLabel->clear();
+        m_waitTimer->stop();
     }
 }
 

@@ -73,5 +73,93 @@ TEST(PasswordHash, AnythingElseStoredAcceptsNothing)
     }
 }
 
+// Real hashes of "pw" (crypto_pwhash_str_alg, argon2id) at and just past the dearest cost
+// a stored hash may ask, twice hash()'s: 4 passes, 128 MiB. Those past it must be
+// refused without hashing, although the password matches.
+TEST(PasswordHash, StoredHashesDearerThanTwiceOursAreRefused)
+{
+    struct Case {
+        const char *stored;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"$argon2id$v=19$m=8,t=4,p=1$+GV85X+2/95QsjDJmdQw6A$LVRR5gWABjrXxUmFuqAIX1VftLqusim/qnH/TWgTTks", true},
+        {"$argon2id$v=19$m=8,t=5,p=1$/YQzh8wFkfnEiYjWk/cVCA$Mqkq5756dY74SQyss5xH0lmQbhGnfmF1Dy6TBhFR/fI", false},
+        {"$argon2id$v=19$m=131072,t=1,p=1$GSaH/iPg0Y+AA6Vj2Br78w$GlrPYJ6nhfr9nj/UY/hDSP6yD3OX1bRA6sm+jJrPIoA", true},
+        {"$argon2id$v=19$m=131080,t=1,p=1$+OELxqstN+hnPQ7bmW91SQ$EBrMYb2oeQa3utFmefv/lHARYdAIz9APks1lals1OZ0", false},
+    };
+    for (const Case &c : cases) {
+        const QString stored = QString::fromLatin1(c.stored);
+        SCOPED_TRACE(stored.toStdString());
+        const std::optional<Cost> cost = parseCost(stored);
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(isAffordable(*cost), c.accepted);
+        EXPECT_EQ(isHash(stored), c.accepted);
+        EXPECT_EQ(verify(QStringLiteral("pw"), stored), c.accepted);
+    }
+}
+
+// The parameters are read strictly, so that nothing the library might read
+// differently slips past the bound.
+TEST(PasswordHash, TheCostIsReadFromTheParametersOnly)
+{
+    const QString salt = QStringLiteral("$ZbwuE/dMAW3HMbKVRy5r5Q$GYiu7r7Ee2waLCyQ/RVwU6UVx7ga/BGj+iKQQ0fVM1Q");
+    struct Case {
+        const char *head;
+        std::optional<Cost> cost;
+        bool affordable;
+    };
+    const Case cases[] = {
+        {"$argon2id$v=19$m=65536,t=2,p=1", Cost{65536, 2, 1}, true},
+        {"$argon2i$v=19$m=32768,t=4,p=1", Cost{32768, 4, 1}, true},
+        // The row that froze a login for 57 s.
+        {"$argon2id$v=19$m=65536,t=2000,p=1", Cost{65536, 2000, 1}, false},
+        {"$argon2id$v=19$m=4294967295,t=2,p=1", Cost{4294967295U, 2, 1}, false},
+        {"$argon2id$v=19$m=65536,t=2,p=4", Cost{65536, 2, 4}, false},
+        {"$argon2id$v=19$m=65536,t=0,p=1", Cost{65536, 0, 1}, true}, // the library refuses it
+        {"$argon2id$v=19$m=65536,t=4294967296,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=99999999999999999999,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=02,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=+2,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=-2,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t= 2,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=2", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=2,p=1,x=1", std::nullopt, false},
+        {"$argon2id$v=19$t=2,m=65536,p=1", std::nullopt, false},
+        {"$argon2id$v=19$m=65536,t=2,p=1$extra", std::nullopt, false},
+        {"$argon2id$v=16$m=65536,t=2,p=1", std::nullopt, false},
+        {"$argon2id$m=65536,t=2,p=1", std::nullopt, false},
+        {"$argon2d$v=19$m=65536,t=2,p=1", std::nullopt, false},
+        {"argon2id$v=19$m=65536,t=2,p=1", std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const QString stored = QString::fromLatin1(c.head) + salt;
+        SCOPED_TRACE(stored.toStdString());
+        const std::optional<Cost> cost = parseCost(stored);
+        ASSERT_EQ(cost.has_value(), c.cost.has_value());
+        if (cost) {
+            EXPECT_EQ(cost->memoryKiB, c.cost->memoryKiB);
+            EXPECT_EQ(cost->passes, c.cost->passes);
+            EXPECT_EQ(cost->lanes, c.cost->lanes);
+            EXPECT_EQ(isAffordable(*cost), c.affordable);
+        }
+        if (!c.affordable) {
+            EXPECT_FALSE(isHash(stored));
+            EXPECT_FALSE(verify(QStringLiteral("宝宝2024"), stored));
+        }
+    }
+}
+
+TEST(PasswordHash, OwnHashesAreWithinTheirOwnBound)
+{
+    const std::optional<Cost> cost = parseCost(hash(QStringLiteral("pw")));
+    ASSERT_TRUE(cost);
+    EXPECT_TRUE(isAffordable(*cost));
+    EXPECT_TRUE(isAffordable(Cost{cost->memoryKiB * 2, cost->passes * 2, 1}));
+    EXPECT_FALSE(isAffordable(Cost{cost->memoryKiB * 2 + 1, cost->passes, 1}));
+    EXPECT_FALSE(isAffordable(Cost{cost->memoryKiB, cost->passes * 2 + 1, 1}));
+}
+
 } // namespace
 } // namespace sd::passwordhash

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,96 @@ TEST_P(LoginDialog, TheCloseBoxWorksUntilAnOkFails)
     EXPECT_TRUE(dialog.close());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
+
+// The wait after wrong passwords, on a clock the test moves; the dialog's own timer is
+// made to tick by handing it its timer event, as the event loop would.
+class LoginDialogWait : public LoginDialog {
+protected:
+    static QString waitText(int seconds) { return QStringLiteral("登录失败次数太多, 请等 %1 秒再试").arg(seconds); }
+    static QLabel *waitLabel(const sd::LoginDialog &d) { return child<QLabel>(d, "lbWait"); }
+
+    void tick(const sd::LoginDialog &d)
+    {
+        auto *timer = d.findChild<QTimer *>(QStringLiteral("tmWait"));
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(timer->isActive());
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+
+    void tryPassword(sd::LoginDialog &d, const QString &password)
+    {
+        passwordEdit(d)->clear();
+        QTest::keyClicks(passwordEdit(d), password);
+        QTest::keyClick(passwordEdit(d), Qt::Key_Return);
+    }
+
+    std::chrono::milliseconds m_now{1'000'000};
+    sd::LoginThrottle::Clock m_clock = [this] { return m_now; };
+};
+
+TEST_P(LoginDialogWait, AfterThreeWrongPasswordsOkWaitsAndSaysHowLong)
+{
+    sd::LoginDialog dialog(db(), nullptr, m_clock);
+    dialog.show();
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("7"));
+    for (int i = 0; i < 2; ++i) {
+        tryPassword(dialog, QStringLiteral("wrong"));
+        EXPECT_TRUE(okButton(dialog)->isEnabled());
+        EXPECT_FALSE(waitLabel(dialog)->isVisible());
+    }
+    tryPassword(dialog, QStringLiteral("wrong"));
+    EXPECT_EQ(m_prompter.messages.size(), 3);
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    EXPECT_TRUE(waitLabel(dialog)->isVisible());
+    EXPECT_EQ(waitLabel(dialog)->text(), waitText(1));
+
+    // Neither Return nor the right password gets through while the wait runs.
+    tryPassword(dialog, kSecret);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(m_prompter.messages.size(), 3);
+    EXPECT_EQ(sd::appState().staffDwid, 0);
+
+    m_now += std::chrono::milliseconds{999};
+    tick(dialog);
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    m_now += std::chrono::milliseconds{1};
+    tick(dialog);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_FALSE(waitLabel(dialog)->isVisible());
+
+    // The fourth wrong password doubles the wait, and the line counts it down.
+    tryPassword(dialog, QStringLiteral("wrong"));
+    EXPECT_EQ(m_prompter.messages.size(), 4);
+    EXPECT_EQ(waitLabel(dialog)->text(), waitText(2));
+    m_now += std::chrono::milliseconds{1000};
+    tick(dialog);
+    EXPECT_EQ(waitLabel(dialog)->text(), waitText(1));
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    m_now += std::chrono::milliseconds{1000};
+    tick(dialog);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+
+    tryPassword(dialog, kSecret);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sd::appState().staffDwid, 7);
+}
+
+// Only wrong passwords count: asking for a staff number is no failed login.
+TEST_P(LoginDialogWait, AnUnknownNumberNeverMakesTheUserWait)
+{
+    sd::LoginDialog dialog(db(), nullptr, m_clock);
+    dialog.show();
+    QTest::keyClicks(numberEdit(dialog), QStringLiteral("99"));
+    for (int i = 0; i < 5; ++i)
+        tryPassword(dialog, QStringLiteral("wrong"));
+    EXPECT_EQ(m_prompter.messages.size(), 5);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_FALSE(waitLabel(dialog)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, LoginDialogWait, ::testing::Values(sd::data::Engine::Sqlite), sd::test::engineLabel);
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, LoginDialog, ::testing::Values(sd::data::Engine::Sqlite), sd::test::engineLabel);
 
