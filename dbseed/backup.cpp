@@ -5,6 +5,7 @@
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/money.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/unreadable.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -50,8 +51,23 @@ private:
     qint64 m_done = 0;
 };
 
-QJsonValue toJson(const Column &column, const QVariant &value)
+// A stored value the backup cannot carry exactly. Written as NULL or as a wrapped number,
+// it would come back from the restore as a different amount, so the backup stops instead.
+struct InexactValue final {
+    QString message;
+};
+
+QJsonValue toJson(const Table &table, const Record &record, const Column &column)
 {
+    const QVariant value = record.value(column.name);
+    if (isUnreadable(value)) {
+        const QVariant dwid = record.value(u"dwid");
+        throw InexactValue{
+            QStringLiteral("备份没有写入: 表 %1 里 dwid 为 %2 的行, %3 列的值 %4 超出了本程序能存放的范围, "
+                           "不能原样备份。请先在数据库里改正这个值, 再备份。")
+                .arg(table.name, isUnreadable(dwid) ? dwid.value<Unreadable>().stored : dwid.toString(), column.name,
+                     value.value<Unreadable>().stored)};
+    }
     if (!value.isValid() || value.isNull())
         return QJsonValue::Null;
     switch (column.type) {
@@ -104,7 +120,7 @@ void writeTable(Database &db, const Table &table, QSaveFile &file, const Progres
         for (const Record &record : rows) {
             QJsonObject object;
             for (const Column &c : table.columns)
-                object.insert(c.name, toJson(c, record.value(c.name)));
+                object.insert(c.name, toJson(table, record, c));
             file.write(first ? "\n      " : ",\n      ");
             file.write(compact(object));
             first = false;
@@ -154,6 +170,11 @@ bool writeBackup(Database &db, const QString &path, const ProgressReport &report
         }
         file.write("  }\n}\n");
         db.commit();
+    } catch (const InexactValue &inexact) {
+        db.rollback();
+        file.cancelWriting();
+        error = inexact.message;
+        return false;
     } catch (...) {
         db.rollback();
         file.cancelWriting();

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/sqlitebusy.h"
+#include "studiodesk/data/unreadable.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -203,8 +205,12 @@ QVariant sqliteValue(const Dialect &dialect, const ResultColumn &column, sqlite3
     if (storage == SQLITE_NULL)
         return {};
     if (column.typed) {
-        if (storage == SQLITE_INTEGER && isIntegerType(column.type))
-            return static_cast<int>(sqlite3_column_int64(stmt, i));
+        if (storage == SQLITE_INTEGER && isIntegerType(column.type)) {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return static_cast<int>(v);
+            return QVariant::fromValue(Unreadable{QString::number(v)});
+        }
         if (storage == SQLITE_INTEGER && column.type == ColumnType::Money)
             return QVariant::fromValue(Money::fromFen(sqlite3_column_int64(stmt, i)));
         if (storage == SQLITE_TEXT && column.type == ColumnType::Text)
@@ -347,8 +353,9 @@ QVariant postgresValue(const Dialect &dialect, const ResultColumn &column, const
         if (column.type == ColumnType::Text && (oid == kVarcharOid || oid == kTextOid || oid == kBpcharOid))
             return pool.text(i, value, length);
         if (column.type == ColumnType::Money && oid == kNumericOid) {
-            const auto m = Money::parse(QString::fromLatin1(value, length));
-            return m ? QVariant::fromValue(*m) : QVariant();
+            const QString text = QString::fromLatin1(value, length);
+            const auto m = Money::parse(text);
+            return m ? QVariant::fromValue(*m) : QVariant::fromValue(Unreadable{text});
         }
         // "yyyy-MM-dd HH:mm:ss", the only form a timestamp(0) of these years takes, read as
         // the reading it is: the driver's QDateTime would be local time, void in a gap.

@@ -1,15 +1,69 @@
 #include "studiodesk/data/dialect.h"
 
 #include "studiodesk/data/money.h"
+#include "studiodesk/data/unreadable.h"
 #include "studiodesk/data/wallclock.h"
 
 #include <QDateTime>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace sd::data {
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QVariant unreadable(const QVariant &raw)
+{
+    return QVariant::fromValue(Unreadable{raw.toString()});
+}
+
+// A whole number that fits `T` exactly, from what the driver gave: an integer, a double
+// without fraction, or a text of digits. Nothing for anything else; the caller then keeps
+// the value as unreadable rather than wrap or round it.
+template<typename T> std::optional<T> exactWhole(const QVariant &raw)
+{
+    constexpr auto lowest = std::numeric_limits<T>::min();
+    constexpr auto highest = std::numeric_limits<T>::max();
+    switch (raw.metaType().id()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::UInt: {
+        const qulonglong v = raw.toULongLong();
+        if (v > static_cast<qulonglong>(highest))
+            return std::nullopt;
+        return static_cast<T>(v);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = raw.toDouble();
+        // The lowest value and its opposite are exact doubles; the highest is not for 64
+        // bits, hence the exclusive bound.
+        if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(lowest) ||
+            d >= -static_cast<double>(lowest))
+            return std::nullopt;
+        return static_cast<T>(d);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        bool ok = false;
+        const qlonglong v = raw.toString().trimmed().toLongLong(&ok);
+        if (!ok || v < lowest || v > highest)
+            return std::nullopt;
+        return static_cast<T>(v);
+    }
+    default: {
+        const qlonglong v = raw.toLongLong();
+        if (v < lowest || v > highest)
+            return std::nullopt;
+        return static_cast<T>(v);
+    }
+    }
+}
 
 } // namespace
 
@@ -169,15 +223,22 @@ QVariant Dialect::fromSql(ColumnType type, const QVariant &raw) const
     switch (type) {
     case ColumnType::Identity:
     case ColumnType::Key:
-    case ColumnType::Integer:
-        return raw.toInt();
+    case ColumnType::Integer: {
+        if (raw.metaType().id() == QMetaType::Bool)
+            return raw.toInt();
+        const std::optional<int> v = exactWhole<int>(raw);
+        return v ? QVariant(*v) : unreadable(raw);
+    }
     case ColumnType::Text:
         return raw.toString();
     case ColumnType::Money: {
-        if (m_engine == Engine::Sqlite && raw.metaType().id() != QMetaType::QString)
-            return QVariant::fromValue(Money::fromFen(raw.toLongLong()));
+        // SQLite keeps fen as an integer; PostgreSQL, and a text in SQLite, yuan.
+        if (m_engine == Engine::Sqlite && raw.metaType().id() != QMetaType::QString) {
+            const std::optional<std::int64_t> fen = exactWhole<std::int64_t>(raw);
+            return fen ? QVariant::fromValue(Money::fromFen(*fen)) : unreadable(raw);
+        }
         const auto m = Money::parse(raw.toString());
-        return m ? QVariant::fromValue(*m) : QVariant();
+        return m ? QVariant::fromValue(*m) : unreadable(raw);
     }
     case ColumnType::Date: {
         if (raw.metaType().id() == QMetaType::QDateTime) {

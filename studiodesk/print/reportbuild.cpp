@@ -54,6 +54,11 @@ bool RecordSource::next(QVariantList &row)
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error)
 {
+    if (const QString refusal = workOrderRefusal(order); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return std::nullopt;
+    }
     std::optional<report::Template> sheet =
         loadTemplate(QStringLiteral("workorder"), templates, Letterhead::of(config), error);
     if (!sheet)

@@ -42,7 +42,8 @@ private:
 };
 
 // The sheet of `order`, with `config`'s particulars and pictures (Letterhead::of, picture
-// files from the working folder) and the workstation's `today`.
+// files from the working folder) and the workstation's `today`. Nothing, with `error`, for
+// an order workOrderRefusal refuses.
 std::optional<report::Document> buildWorkOrder(const data::Record &order, const AppConfig &config, QDate today,
                                                const QDir &templates, QString *error = nullptr);
 

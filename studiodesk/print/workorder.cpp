@@ -1,10 +1,15 @@
 #include "studiodesk/print/workorder.h"
 
+#include "studiodesk/data/schema.h"
+#include "studiodesk/data/unreadable.h"
 #include "studiodesk/print/capitals.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cstdint>
+#include <limits>
 
 namespace sd::print {
 
@@ -94,6 +99,29 @@ QList<std::pair<QString, QString>> workOrderTexts(const data::Record &order, con
         contract += QStringLiteral("\n传真:") + config.fax;
     texts.append({QStringLiteral("lbContract"), contract});
     return texts;
+}
+
+QString workOrderRefusal(const data::Record &order)
+{
+    const QVariant dwid = order.value(u"dwid");
+    const QString number = data::isUnreadable(dwid) ? dwid.value<data::Unreadable>().stored : dwid.toString();
+    for (const char16_t *column : {u"dwid", u"jiage", u"houqi", u"income_jiage"}) {
+        const QVariant value = order.value(column);
+        if (!data::isUnreadable(value))
+            continue;
+        const data::Column *known = data::ordersTable().column(column);
+        return QStringLiteral("订单 %1 的%2 (%3) 超出了本程序能读取的范围, 没有打印工作单。请先在数据库里改正它。")
+            .arg(number, known ? known->label() : QString::fromUtf16(column), value.value<data::Unreadable>().stored);
+    }
+    const std::int64_t jiage = amountOf(order, u"jiage").fen();
+    const std::int64_t houqi = amountOf(order, u"houqi").fen();
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    if ((houqi > 0 && jiage > highest - houqi) || (houqi < 0 && jiage < lowest - houqi)) {
+        return QStringLiteral("订单 %1 的拍摄价格加后期消费超出了本程序能计算的范围, 没有打印工作单。请先改正金额。")
+            .arg(number);
+    }
+    return {};
 }
 
 int printerIndexByName(const QStringList &printers, const QString &name)

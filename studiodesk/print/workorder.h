@@ -27,6 +27,11 @@ QString longTimeFormat(const QLocale &locale);
 // midnight, money in its shortest form, NULL as the empty text.
 QString sheetValue(const QVariant &value);
 
+// Why the work order of `order` is not printed, or an empty text when it can be: its number
+// or an amount was stored beyond what the program reads (another program wrote it), or the
+// amount due is beyond what it computes. The sheet would otherwise show a wrong amount.
+QString workOrderRefusal(const data::Record &order);
+
 // The objects' names and texts in the order they are written. `today` is the
 // workstation's own date, not the server's. The studio's block (lbContract) has its name,
 // address, telephone and web address, and its fax as a fifth line when one is set.

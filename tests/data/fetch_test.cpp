@@ -8,6 +8,7 @@
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/unreadable.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,9 @@
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
 
 using namespace sd;
 using namespace sd::data;
@@ -110,6 +114,58 @@ TEST_P(FetchTest, EveryRowAsTheDriverGivesIt)
     expectSameRows(
         QStringLiteral("SELECT dwid, dwid * 2 AS twice, paishe_date AS date_as_is FROM t_orders ORDER BY dwid"),
         &ordersTable());
+}
+
+// Values another program wrote beyond the columns' types read as unreadable, with what was
+// stored, on the direct road and the driver's alike: never as NULL or as a wrapped number.
+TEST_P(FetchTest, AValueBeyondItsColumnsTypeReadsAsUnreadable)
+{
+    const bool pg = engine() == Engine::PostgreSql;
+    // The program's own columns cannot hold these on the server; wider ones can.
+    if (pg) {
+        db().execute(QStringLiteral("ALTER TABLE t_orders ALTER COLUMN jiage TYPE numeric, "
+                                    "ALTER COLUMN zhizuo_count TYPE bigint, ALTER COLUMN source TYPE numeric"));
+    }
+    const struct {
+        const char *column;
+        const char *value;
+        const char *stored; // nullptr: read as a number
+    } cases[] = {
+        {"jiage", "1e60", pg ? "1000000000000000000000000000000000000000000000000000000000000" : "1e+60"},
+        {"jiage", pg ? "92233720368547758.08" : "9223372036854775808.0",
+         pg ? "92233720368547758.08" : "9223372036854776000"},
+        {"jiage", pg ? "-92233720368547758.08" : "-9223372036854775808", nullptr},
+        {"jiage", pg ? "0.125" : "0.5", pg ? "0.125" : "0.5"},
+        {"zhizuo_count", "9000000000000000000", "9000000000000000000"},
+        {"zhizuo_count", "2147483648", "2147483648"},
+        {"zhizuo_count", "-2147483648", nullptr},
+        {"source", "2.5", "2.5"},
+        {"source", "7", nullptr},
+    };
+    QList<int> dwids;
+    for (const auto &c : cases) {
+        const int dwid = test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("x")}}).integer(u"dwid");
+        db().execute(QStringLiteral("UPDATE t_orders SET %1 = %2 WHERE dwid = %3")
+                         .arg(QLatin1String(c.column), QLatin1String(c.value))
+                         .arg(dwid));
+        dwids.append(dwid);
+    }
+    const QString sql = QStringLiteral("SELECT dwid, jiage, zhizuo_count, source FROM t_orders ORDER BY dwid");
+    expectSameRows(sql, &ordersTable());
+    const RecordList rows = db().select(sql, {}, &ordersTable());
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto &c = cases[i];
+        const QVariant v = rows[i].value(QString::fromLatin1(c.column));
+        EXPECT_EQ(isUnreadable(v), c.stored != nullptr) << c.column << " = " << c.value;
+        if (c.stored)
+            EXPECT_EQ(v.value<Unreadable>().stored.toStdString(), c.stored) << c.column << " = " << c.value;
+        else
+            EXPECT_FALSE(v.isNull()) << c.column << " = " << c.value;
+    }
+    EXPECT_EQ(rows[2].money(u"jiage"), Money::fromFen(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(rows[6].integer(u"zhizuo_count"), std::numeric_limits<int>::min());
+    EXPECT_EQ(rows[8].integer(u"source"), 7);
 }
 
 TEST_P(FetchTest, AStatementWithRowsAndTheLayerAfterIt)

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -343,6 +344,79 @@ TEST_P(BackupRefusals, RestoresIntoAnExistingEmptyDatabaseButNoOtherOne)
     Database db(QStringLiteral("kept"));
     db.open(m_target->settings());
     EXPECT_EQ(db.select(QStringLiteral("SELECT dwid FROM t_folder")).size(), 12);
+}
+
+// Values another program may have written that the program's types do not hold. Each one
+// stops the backup with its table, row and column named, and an older file stays as it was:
+// written as NULL or wrapped, it would come back from the restore as a different amount.
+TEST_P(BackupRefusals, AValueBeyondTheProgramsTypesStopsTheBackupAndIsNamed)
+{
+    SeedOptions seed;
+    seed.target = m_target->settings();
+    seed.templatePath = test::sourcePath(QStringLiteral("dbseed/pebbledb.bak"));
+    ASSERT_TRUE(runSeeder(seed).ok);
+    const bool pg = GetParam() == Engine::PostgreSql;
+    Database db(QStringLiteral("raw"));
+    db.open(m_target->settings());
+    // The program's own columns (numeric(18,2), integer) cannot hold these on the server;
+    // another program's wider ones can.
+    if (pg) {
+        db.execute(QStringLiteral("ALTER TABLE t_orders ALTER COLUMN jiage TYPE numeric, "
+                                  "ALTER COLUMN income_jiage TYPE numeric, ALTER COLUMN zhizuo_count TYPE bigint"));
+    }
+    const QString zeros60(60, QLatin1Char('0'));
+    const struct {
+        const char *column;
+        const char *sqliteValue;
+        QString sqliteShown;
+        const char *pgValue;
+        QString pgShown;
+    } cases[] = {
+        {"jiage", "1e60", QStringLiteral("1e+60"), "1e60", QStringLiteral("1") + zeros60},
+        // Beyond a 64-bit number of fen.
+        {"jiage", "9.3e18", QStringLiteral("9.3e+18"), "93000000000000000", QStringLiteral("93000000000000000")},
+        // A fraction of a fen.
+        {"income_jiage", "12.5", QStringLiteral("12.5"), "12.345", QStringLiteral("12.345")},
+        {"zhizuo_count", "9000000000000000000", QStringLiteral("9000000000000000000"), "9000000000000000000",
+         QStringLiteral("9000000000000000000")},
+        {"zhizuo_count", "-2147483649", QStringLiteral("-2147483649"), "-2147483649", QStringLiteral("-2147483649")},
+    };
+    writeFile(m_file, "an older file");
+    SeedOptions backup = backupOf(m_target->settings(), m_file);
+    backup.overwrite = true;
+    for (const auto &c : cases) {
+        const int dwid =
+            test::insertOrder(db, {{QStringLiteral("baby_name"), QStringLiteral("别的程序")}}).integer(u"dwid");
+        db.execute(QStringLiteral("UPDATE t_orders SET %1 = %2 WHERE dwid = %3")
+                       .arg(QLatin1String(c.column), QLatin1String(pg ? c.pgValue : c.sqliteValue))
+                       .arg(dwid));
+        const Outcome out = runSeeder(backup);
+        EXPECT_FALSE(out.ok) << c.column << " = " << c.sqliteValue;
+        for (const QString &named : {QStringLiteral("t_orders"), QStringLiteral("dwid 为 %1 ").arg(dwid),
+                                     QString::fromLatin1(c.column), pg ? c.pgShown : c.sqliteShown})
+            EXPECT_TRUE(out.error.contains(named)) << named.toStdString() << " in " << out.error.toStdString();
+        QFile old(m_file);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("an older file")) << c.column;
+        // Nor is a part of the new one left beside it.
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("studio.bak")});
+        db.execute(QStringLiteral("DELETE FROM t_orders WHERE dwid = %1").arg(dwid));
+    }
+    // The largest values the program holds itself go through, to the fen.
+    test::insertOrder(db, {{QStringLiteral("jiage"), QVariant::fromValue(Money::fromFen(999999999999999999))},
+                           {QStringLiteral("zhizuo_count"), std::numeric_limits<int>::max()}});
+    const Outcome fine = runSeeder(backup);
+    ASSERT_TRUE(fine.ok) << fine.error.toStdString();
+    TemplateData read;
+    QString error;
+    ASSERT_TRUE(readTemplate(m_file, read, error, kMaxBackupBytes)) << error.toStdString();
+    QVariantMap last;
+    for (const auto &[name, rows] : read.tables) {
+        if (name == QLatin1String("t_orders"))
+            last = rows.back();
+    }
+    EXPECT_EQ(last.value(QStringLiteral("jiage")).value<Money>(), Money::fromFen(999999999999999999));
+    EXPECT_EQ(last.value(QStringLiteral("zhizuo_count")).toInt(), std::numeric_limits<int>::max());
 }
 
 SD_INSTANTIATE_ENGINES(BackupRefusals);

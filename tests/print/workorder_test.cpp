@@ -1,4 +1,5 @@
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/unreadable.h"
 #include "studiodesk/print/workorder.h"
 
 #include <QLocale>
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 using namespace sd;
@@ -64,6 +67,42 @@ TEST(WorkOrder, AmountsPaymentAndCapitals)
         EXPECT_EQ(out.value(QStringLiteral("Memo48")).toStdString(), c.memo48) << c.jiage;
         EXPECT_EQ(out.value(QStringLiteral("Memo50")).toStdString(), c.memo50) << c.jiage;
         EXPECT_EQ(out.value(QStringLiteral("Memo52")).toStdString(), c.memo52) << c.jiage;
+    }
+}
+
+// An amount stored beyond what the program reads (another program wrote 1e60), or a sum it
+// cannot compute, would print as a wrong amount; the sheet is refused, naming the order.
+TEST(WorkOrder, RefusesAnAmountItCannotReadOrAdd)
+{
+    const QVariant unreadable = QVariant::fromValue(data::Unreadable{QStringLiteral("1e+60")});
+    const auto fen = [](std::int64_t f) { return QVariant::fromValue(Money::fromFen(f)); };
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        QVariantMap values;
+        QStringList mentions; // empty: printed
+    } cases[] = {
+        {{{QStringLiteral("jiage"), unreadable}},
+         {QStringLiteral("订单 7 "), QStringLiteral("拍摄价格"), QStringLiteral("1e+60")}},
+        {{{QStringLiteral("houqi"), unreadable}}, {QStringLiteral("后期消费"), QStringLiteral("1e+60")}},
+        {{{QStringLiteral("income_jiage"), unreadable}}, {QStringLiteral("实收价格"), QStringLiteral("1e+60")}},
+        {{{QStringLiteral("dwid"), unreadable}}, {QStringLiteral("订单 1e+60 ")}},
+        {{{QStringLiteral("jiage"), fen(highest)}, {QStringLiteral("houqi"), fen(1)}},
+         {QStringLiteral("拍摄价格加后期消费")}},
+        {{{QStringLiteral("jiage"), fen(lowest)}, {QStringLiteral("houqi"), fen(-1)}},
+         {QStringLiteral("拍摄价格加后期消费")}},
+        {{{QStringLiteral("jiage"), fen(highest)}, {QStringLiteral("houqi"), fen(0)}}, {}},
+        {{{QStringLiteral("jiage"), fen(highest)}, {QStringLiteral("houqi"), fen(lowest)}}, {}},
+        {{{QStringLiteral("jiage"), QVariant()}, {QStringLiteral("houqi"), fen(lowest)}}, {}},
+    };
+    for (const auto &c : cases) {
+        QVariantMap values = c.values;
+        if (!values.contains(QStringLiteral("dwid")))
+            values.insert(QStringLiteral("dwid"), 7);
+        const QString refusal = workOrderRefusal(order(values));
+        EXPECT_EQ(refusal.isEmpty(), c.mentions.isEmpty()) << refusal.toStdString();
+        for (const QString &m : c.mentions)
+            EXPECT_TRUE(refusal.contains(m)) << m.toStdString() << " in " << refusal.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "studiodesk/core/printers.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/unreadable.h"
 #include "studiodesk/print/reportbuild.h"
 #include "studiodesk/print/workorderoutput.h"
 #include "tests/support/pdftext.h"
@@ -99,6 +100,32 @@ struct Orders {
         };
     }
 };
+
+// An order whose amount cannot be read stops the command with the refusal as its message:
+// no sheet of it is shown, and none of the others are shown without it.
+TEST(SendWorkOrders, AnAmountThatCannotBeReadStopsTheCommandWithAMessage)
+{
+    ChangingPrinters installed({QStringLiteral("前台")});
+    for (const Kind kind : {Kind::Preview, Kind::Printer}) {
+        RecordingDevices devices;
+        const SheetBuilder build = [](int dwid, QString *error) {
+            data::Record sheetOrder = order(dwid, QStringLiteral("小虎"));
+            if (dwid == 7)
+                sheetOrder.setValue(u"income_jiage", QVariant::fromValue(data::Unreadable{QStringLiteral("12.345")}));
+            return buildWorkOrder(sheetOrder, AppConfig::defaults(), QDate(2010, 4, 7),
+                                  QDir(QStringLiteral("/nonexistent")), error);
+        };
+        QString error;
+        EXPECT_FALSE(sendWorkOrders({kind, QStringLiteral("前台")}, {1, 7, 3}, build, devices, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("订单 7 的实收价格 (12.345)"))) << error.toStdString();
+        EXPECT_TRUE(devices.previews.isEmpty());
+        // A printer has taken the sheets before the refused one, each its own job, and no other.
+        const QList<RecordingDevices::Printed> printed =
+            kind == Kind::Printer ? QList<RecordingDevices::Printed>{{1, QStringLiteral("前台"), 1}}
+                                  : QList<RecordingDevices::Printed>{};
+        EXPECT_EQ(devices.printed, printed);
+    }
+}
 
 TEST(SheetOutputs, ThePrintersInTheirOrderThenAPdfFileAndThePreview)
 {
