@@ -18,9 +18,6 @@ using data::Engine;
 
 namespace {
 
-// Credentials are stored in 16-byte blocks.
-constexpr qsizetype kCredentialBytes = 16;
-
 const QString kSection = QStringLiteral("DB_Server");
 
 QString absoluteSqlitePath(const QString &path)
@@ -42,18 +39,12 @@ bool namesADatabase(const IniFile &ini)
 }
 
 // The connection a Config.ini names, its SQLite file resolved against the file's folder.
-ConnectionSettings connectionOf(const QString &configPath)
+ConnectionSettings connectionOf(const IniFile &ini, const QString &configPath)
 {
-    ConnectionSettings s = readConnectionSettings(IniFile(configPath));
+    ConnectionSettings s = readConnectionSettings(ini);
     if (s.engine == Engine::Sqlite && !s.databaseName.isEmpty() && QFileInfo(s.databaseName).isRelative())
         s.databaseName = QFileInfo(configPath).absoluteDir().filePath(s.databaseName);
     return s;
-}
-
-// The name a person types to confirm: a SQLite file's own name, a PostgreSQL database's name.
-QString typedName(const ConnectionSettings &s)
-{
-    return s.engine == Engine::Sqlite ? QFileInfo(s.databaseName).fileName() : s.databaseName;
 }
 
 bool canWrite(const QString &path)
@@ -125,9 +116,10 @@ bool planConfigWrite(const QString &configPath, const ConnectionSettings &target
                                                   {QStringLiteral("密码"), target.password},
                                                   {QStringLiteral("数据库名"), plan.databaseName}};
     for (const auto &[label, value] : values) {
-        if (gbk::byteLength(value) > kCredentialBytes) {
-            error =
-                QStringLiteral("%1超过 %2 字节, Config.ini 中存不下; 什么都没有做。").arg(label).arg(kCredentialBytes);
+        if (gbk::byteLength(value) > kCredentialTextBytes) {
+            error = QStringLiteral("%1超过 %2 字节, Config.ini 中存不下; 什么都没有做。")
+                        .arg(label)
+                        .arg(kCredentialTextBytes);
             return false;
         }
     }
@@ -140,12 +132,15 @@ bool planConfigWrite(const QString &configPath, const ConnectionSettings &target
         error = QStringLiteral("不能写入 %1; 什么都没有做。").arg(shown);
         return false;
     }
-    if (!QFileInfo::exists(configPath) || !namesADatabase(IniFile(configPath)))
+    if (!QFileInfo::exists(configPath))
+        return true;
+    const IniFile ini(configPath);
+    if (!namesADatabase(ini))
         return true;
     // Values under another key (after a change of the key) say nothing of the database
     // they name: then the new database's name is what the person types.
-    const bool unreadable = !connectionValuesUnderOtherKey(IniFile(configPath)).isEmpty();
-    const ConnectionSettings current = connectionOf(configPath);
+    const bool unreadable = !connectionValuesUnderOtherKey(ini).isEmpty();
+    const ConnectionSettings current = connectionOf(ini, configPath);
     if (!unreadable && sameDatabase(current, target))
         return true;
 

@@ -48,12 +48,6 @@ bool isOwnFile(const ConnectionSettings &target, const QString &path)
     return false;
 }
 
-// The name a person types to confirm: a SQLite file's own name, a PostgreSQL database's name.
-QString typedName(const ConnectionSettings &target)
-{
-    return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).fileName() : target.databaseName;
-}
-
 } // namespace
 
 Seeder::Seeder(Report report, Confirmer confirmer) : m_report(std::move(report)), m_confirmer(std::move(confirmer)) {}
@@ -85,12 +79,10 @@ bool Seeder::create(const SeedOptions &options)
     if (options.demoOrders < 0)
         return fail(QStringLiteral("演示订单的数量不能是负数"));
     QString error;
-    {
-        // The template is read whole before anything is made, so a damaged one changes nothing.
-        TemplateData data;
-        if (!readTemplate(options.templatePath, data, error))
-            return fail(error);
-    }
+    // The template is read whole before anything is made, so a damaged one changes nothing.
+    TemplateData data;
+    if (!readTemplate(options.templatePath, data, error))
+        return fail(error);
     ConfigWritePlan plan;
     OpenedTarget opened;
     if (!planAndOpen(options, plan, opened))
@@ -99,7 +91,7 @@ bool Seeder::create(const SeedOptions &options)
         const bool replace = !opened.created && !isEmptyDatabase(*opened.db);
         if (replace && !mayReplace(options, *opened.db))
             return false;
-        populate(*opened.db, options, replace);
+        fill(*opened.db, data, options, replace);
         opened.db->close();
     } catch (const DatabaseError &e) {
         opened.db.reset();
@@ -262,7 +254,11 @@ void Seeder::populate(Database &db, const SeedOptions &options, bool replace)
     QString error;
     if (!readTemplate(options.templatePath, data, error))
         throw DatabaseError(DatabaseError::Kind::Schema, error);
+    fill(db, data, options, replace);
+}
 
+void Seeder::fill(Database &db, const TemplateData &data, const SeedOptions &options, bool replace)
+{
     db.beginTransaction();
     try {
         if (replace) {

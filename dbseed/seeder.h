@@ -3,6 +3,7 @@
 #include "dbseed/configwrite.h"
 #include "dbseed/confirm.h"
 #include "dbseed/target.h"
+#include "dbseed/templateloader.h"
 #include "studiodesk/data/connectionsettings.h"
 #include "studiodesk/data/database.h"
 
@@ -70,6 +71,8 @@ public:
     void populate(data::Database &db, const SeedOptions &options, bool replace = false);
 
 private:
+    // populate() with the template already read.
+    void fill(data::Database &db, const TemplateData &data, const SeedOptions &options, bool replace);
     bool create(const SeedOptions &options);
     bool backup(const SeedOptions &options);
     bool restore(const SeedOptions &options);

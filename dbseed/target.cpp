@@ -149,6 +149,11 @@ QString refusalToWrite(const QString &path, const QString &what)
     return {};
 }
 
+QString typedName(const ConnectionSettings &target)
+{
+    return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).fileName() : target.databaseName;
+}
+
 QString targetName(const ConnectionSettings &target)
 {
     return target.engine == Engine::Sqlite ? QFileInfo(target.databaseName).absoluteFilePath() : target.databaseName;

@@ -41,6 +41,10 @@ QString safetyBackupPath(const data::ConnectionSettings &target, const QString &
 // the path is free or a regular file.
 QString refusalToWrite(const QString &path, const QString &what);
 
+// The name a person types to confirm a step on a database: a SQLite file's own name
+// (pebbledb.db), a PostgreSQL database's name.
+QString typedName(const data::ConnectionSettings &target);
+
 // How messages name a target database.
 QString targetName(const data::ConnectionSettings &target);
 

@@ -10,6 +10,9 @@
 // a 16-byte block, encrypted with IDEA and written as 32 upper-case hex digits.
 namespace sd {
 
+// The most text one stored value holds: the GBK bytes of its one cipher block.
+inline constexpr qsizetype kCredentialTextBytes = 16;
+
 // What the environment says about the key: STUDIODESK_CREDENTIAL_KEY, 32 hex digits, or
 // else STUDIODESK_CREDENTIAL_KEY_FILE, a small regular file holding them (white space
 // allowed before and after, nothing inside). Neither set (an empty variable counts as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "studiodesk/core/credential.h"
 #include "studiodesk/data/connectionsettings.h"
 
 #include <QString>
@@ -12,8 +13,8 @@ class IniFile;
 
 namespace sd::settings {
 
-// The most text one [DB_Server] value holds: the GBK bytes of its one cipher block.
-inline constexpr qsizetype kServerValueBytes = 16;
+// The most text one [DB_Server] value holds.
+inline constexpr qsizetype kServerValueBytes = kCredentialTextBytes;
 
 // The [DB_Server] section of Config.ini as the server settings dialog edits it: the five
 // encoded values, decoded, and the two plain keys that choose the engine.
