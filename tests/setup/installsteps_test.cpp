@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -146,10 +145,8 @@ TEST_F(InstallStepsTest, ServerPartCopiesMakesShortcutsAndSeedsASqliteDatabaseBe
 TEST_F(InstallStepsTest, TheMediumsConfigSaysWhichEngineAndDatabaseTheServerPartMakes)
 {
     const InstallFolders &f = m_medium.folders();
-    const QString systemctl = [] {
-        const QString found = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-        return found.isEmpty() ? QStringLiteral("systemctl") : found;
-    }();
+    // The system's own by its absolute path, on a computer without one too.
+    const QString systemctl = systemctlPath();
     data::ConnectionSettings sqliteNamed;
     sqliteNamed.databaseName = QStringLiteral("影楼.db");
     // A Config.ini value holds 16 bytes: room for a short absolute path only.
