@@ -156,4 +156,32 @@ bool isHash(const QString &stored)
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
 
+std::optional<QString> hashWithSettings(const QString &password, const QString &settings)
+{
+    const QList<QStringView> fields = QStringView(settings).split(QLatin1Char('$'));
+    if (fields.size() != 5 || !isPrintableAscii(settings) || !sodiumReady())
+        return std::nullopt;
+    const std::optional<Cost> cost = parseCost(settings + QStringLiteral("$x"));
+    if (!cost || !isAffordable(*cost))
+        return std::nullopt;
+    const int algorithm =
+        fields.at(1) == QLatin1String("argon2id") ? crypto_pwhash_ALG_ARGON2ID13 : crypto_pwhash_ALG_ARGON2I13;
+    const QByteArray saltText = fields.at(4).toLatin1();
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    size_t saltLength = 0;
+    if (sodium_base642bin(salt, sizeof salt, saltText.constData(), static_cast<size_t>(saltText.size()), nullptr,
+                          &saltLength, nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
+        saltLength != sizeof salt)
+        return std::nullopt;
+    unsigned char digest[32];
+    const PasswordBytes bytes(password);
+    if (crypto_pwhash(digest, sizeof digest, bytes.data(), bytes.size(), salt, cost->passes,
+                      static_cast<size_t>(cost->memoryKiB) * 1024U, algorithm) != 0)
+        return std::nullopt;
+    char encoded[sodium_base64_ENCODED_LEN(sizeof digest, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)];
+    sodium_bin2base64(encoded, sizeof encoded, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+    sodium_memzero(digest, sizeof digest);
+    return settings + QLatin1Char('$') + QString::fromLatin1(encoded);
+}
+
 } // namespace sd::passwordhash

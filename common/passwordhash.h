@@ -22,6 +22,12 @@ bool verify(const QString &typed, const QString &stored);
 // refused like any other value that is no hash of ours.
 bool isHash(const QString &stored);
 
+// The hash string `settings` describes for `password`: `settings` is a stored hash without
+// its last field ("$argon2id$v=19$m=M,t=T,p=P$salt"), as a server hands it out so that the
+// hash itself need not leave it. Nothing when the settings are no argon2 ones of ours or
+// cost more than isAffordable() allows.
+std::optional<QString> hashWithSettings(const QString &password, const QString &settings);
+
 // The argon2 parameters written in a hash string.
 struct Cost {
     unsigned long long memoryKiB = 0; // m=

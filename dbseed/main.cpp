@@ -75,6 +75,14 @@ int main(int argc, char *argv[])
         }
         parsed.options.adminPassword = password;
     }
+    if (parsed.workstationPasswordFromTerminal) {
+        QString error;
+        if (!sd::dbseed::readWorkstationPassword(parsed.options.workstationRole, parsed.options.workstationPassword,
+                                                 error)) {
+            err << "dbseed: " << error << Qt::endl;
+            return end(2);
+        }
+    }
     sd::dbseed::Seeder seeder([&out](const QString &line) { out << line << Qt::endl; }, &sd::dbseed::askOnTerminal);
     if (!seeder.run(parsed.options)) {
         err << "dbseed: " << seeder.error() << Qt::endl;

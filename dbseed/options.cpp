@@ -73,6 +73,17 @@ bool readAdminPassword(QString &password, QString &error)
     return true;
 }
 
+bool readWorkstationPassword(const QString &role, QString &password, QString &error)
+{
+    if (!::isatty(STDIN_FILENO)) {
+        error = QStringLiteral("要写入 Config.ini 的工作站角色 %1 的密码: 请在终端里运行, 或者设置环境变量 %2。")
+                    .arg(role, QLatin1String(kWorkstationPasswordEnv));
+        return false;
+    }
+    password = askHidden(QStringLiteral("工作站角色 %1 的密码 (写入 Config.ini): ").arg(role));
+    return true;
+}
+
 std::optional<QString> askOnTerminal(const QString &question)
 {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO))
@@ -158,6 +169,16 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
                                     QStringLiteral("file"));
     const QCommandLineOption restore(
         QStringLiteral("restore"), QStringLiteral("把这个备份文件恢复到一个新的或空的数据库"), QStringLiteral("file"));
+    const QCommandLineOption workstationRole(
+        QStringLiteral("workstation-role"),
+        QStringLiteral("PostgreSQL: 工作站用的角色 (只有行权限); 它得到客户端需要的权限, Config.ini 写入它 "
+                       "(密码从环境变量 %1 读取, 或在终端里输入)")
+            .arg(QLatin1String(kWorkstationPasswordEnv)),
+        QStringLiteral("role"));
+    const QCommandLineOption grant(
+        QStringLiteral("grant"),
+        QStringLiteral("PostgreSQL: 给已有数据库设置登录检查和 --workstation-role 的权限 (不改变数据)"));
+    p.addOptions({workstationRole, grant});
     p.addOptions({help,          config,      engine,  database, host,
                   port,          user,        tmpl,    admin,    adminStdin,
                   waitEnter,     demo,        seed,    force,    confirmDatabase,
@@ -180,10 +201,23 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
 
     SeedOptions &o = out.options;
-    const int tasks = int(p.isSet(backup)) + int(p.isSet(restore)) + int(p.isSet(connect));
+    const int tasks = int(p.isSet(backup)) + int(p.isSet(restore)) + int(p.isSet(connect)) + int(p.isSet(grant));
     if (tasks > 1) {
-        out.error = QStringLiteral("--backup、--restore 和 --connect 只能用一个");
+        out.error = QStringLiteral("--backup、--restore、--connect 和 --grant 只能用一个");
         return out;
+    }
+    if (p.isSet(grant)) {
+        for (const QCommandLineOption *only : {&tmpl, &admin, &adminStdin, &demo, &seed, &force, &confirmDatabase}) {
+            if (p.isSet(*only)) {
+                out.error = QStringLiteral("--grant 不改变数据, 不能和 --%1 一起使用").arg(only->names().constFirst());
+                return out;
+            }
+        }
+        if (!p.isSet(workstationRole)) {
+            out.error = QStringLiteral("--grant 要用 --workstation-role 指出工作站的角色");
+            return out;
+        }
+        o.task = Task::Grant;
     }
     if (p.isSet(connect)) {
         for (const QCommandLineOption *only :
@@ -309,6 +343,25 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         o.confirmConfig = p.value(confirmConfig);
     if (p.isSet(writeConfig))
         o.configPath = p.value(writeConfig);
+    if (p.isSet(workstationRole)) {
+        if (o.target.engine != Engine::PostgreSql) {
+            out.error = QStringLiteral("--workstation-role 只用于 PostgreSQL");
+            return out;
+        }
+        if (o.task == Task::Backup) {
+            out.error = QStringLiteral("--workstation-role 不能和 --backup 一起使用");
+            return out;
+        }
+        o.workstationRole = p.value(workstationRole).trimmed();
+        if (o.workstationRole.isEmpty()) {
+            out.error = QStringLiteral("--workstation-role 要写出角色名");
+            return out;
+        }
+        if (env.contains(QLatin1String(kWorkstationPasswordEnv)))
+            o.workstationPassword = env.value(QLatin1String(kWorkstationPasswordEnv));
+        else if (!o.configPath.isEmpty())
+            out.workstationPasswordFromTerminal = true;
+    }
     return out;
 }
 

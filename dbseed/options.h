@@ -18,12 +18,16 @@ struct ParsedArguments {
     // --admin-password-stdin: the caller reads the password with readAdminPassword()
     // before the run; --wait-for-enter: it calls waitForEnter() at the end.
     bool adminPasswordFromStdin = false;
+    // --workstation-role with a Config.ini to write and no password in the environment: the
+    // caller asks for it with readWorkstationPassword() before the run.
+    bool workstationPasswordFromTerminal = false;
     bool waitForEnter = false;
 };
 
 // Environment variables that carry secrets, so they need not stand on a command line.
 inline constexpr char kAdminPasswordEnv[] = "STUDIODESK_ADMIN_PASSWORD";
 inline constexpr char kDbPasswordEnv[] = "STUDIODESK_DB_PASSWORD";
+inline constexpr char kWorkstationPasswordEnv[] = "STUDIODESK_WORKSTATION_PASSWORD";
 
 // `arguments` includes the program name. Without a target option the database named in
 // ./Config.ini is the target (made, backed up or restored into), or else pebbledb.db in
@@ -34,6 +38,10 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
 // line end (the empty text at its end). On a terminal it is asked for twice, not echoed;
 // false, with `error` set, when the two differ.
 bool readAdminPassword(QString &password, QString &error);
+
+// The workstations' role's password, asked on the terminal without echo; false, with
+// `error` naming the environment variable, when there is no terminal.
+bool readWorkstationPassword(const QString &role, QString &password, QString &error);
 
 // The person at the terminal types the answer to `question` (shown, it is a name);
 // nullopt when standard input or error is no terminal.

@@ -1,5 +1,6 @@
 #include "dbseed/schemabuilder.h"
 
+#include "dbseed/serverrights.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/schema.h"
 
@@ -50,6 +51,8 @@ void createSchema(Database &db)
 {
     for (const QString &sql : schemaStatements(db.engine()))
         db.execute(sql);
+    if (db.engine() == Engine::PostgreSql)
+        createServerRights(db);
 }
 
 void dropSchema(Database &db)

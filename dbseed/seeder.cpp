@@ -1,16 +1,17 @@
 #include "dbseed/seeder.h"
 
 #include "common/inifile.h"
-#include "common/passwordhash.h"
 #include "dbseed/backup.h"
 #include "dbseed/configwrite.h"
 #include "dbseed/demodata.h"
 #include "dbseed/demopictures.h"
 #include "dbseed/schemabuilder.h"
+#include "dbseed/serverrights.h"
 #include "dbseed/templateloader.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 
 #include <QDir>
@@ -48,6 +49,17 @@ bool isOwnFile(const ConnectionSettings &target, const QString &path)
     return false;
 }
 
+// What Config.ini gets: the workstations' role where one is named.
+ConnectionSettings configTarget(const SeedOptions &options)
+{
+    ConnectionSettings settings = options.target;
+    if (!options.workstationRole.isEmpty()) {
+        settings.userName = options.workstationRole;
+        settings.password = options.workstationPassword;
+    }
+    return settings;
+}
+
 } // namespace
 
 Seeder::Seeder(Report report, Confirmer confirmer) : m_report(std::move(report)), m_confirmer(std::move(confirmer)) {}
@@ -70,6 +82,8 @@ bool Seeder::run(const SeedOptions &options)
         return restore(options);
     case Task::Connect:
         return connect(options);
+    case Task::Grant:
+        return grant(options);
     }
     return fail(QStringLiteral("不认识的任务"));
 }
@@ -92,6 +106,8 @@ bool Seeder::create(const SeedOptions &options)
         if (replace && !mayReplace(options, *opened.db))
             return false;
         fill(*opened.db, data, options, replace);
+        if (!setUpWorkstation(options, *opened.db))
+            return false;
         opened.db->close();
     } catch (const DatabaseError &e) {
         opened.db.reset();
@@ -112,9 +128,102 @@ bool Seeder::planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, Open
 {
     QString error;
     if (!options.configPath.isEmpty() &&
-        !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
+        !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
         return fail(error);
     if (!openTarget(options.target, true, m_report, opened, error))
+        return fail(error);
+    try {
+        if (checkWorkstationRole(options, *opened.db))
+            return true;
+    } catch (const DatabaseError &e) {
+        m_error = e.message();
+    }
+    opened.db.reset();
+    if (opened.created)
+        discardTarget(options.target);
+    return false;
+}
+
+bool Seeder::checkWorkstationRole(const SeedOptions &options, Database &db)
+{
+    if (db.engine() != Engine::PostgreSql)
+        return true;
+    if (options.workstationRole.isEmpty()) {
+        if (!options.configPath.isEmpty()) {
+            if (const QString warning = ownerRoleWarning(db); !warning.isEmpty())
+                m_report(warning);
+        }
+        return true;
+    }
+    if (const QString refusal = workstationRoleRefusal(db, options.workstationRole); !refusal.isEmpty())
+        return fail(refusal);
+    return true;
+}
+
+bool Seeder::setUpWorkstation(const SeedOptions &options, Database &db)
+{
+    if (options.workstationRole.isEmpty())
+        return true;
+    db.beginTransaction();
+    try {
+        grantWorkstation(db, options.workstationRole);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    m_report(QStringLiteral("工作站角色 %1 已得到客户端需要的权限").arg(options.workstationRole));
+    if (options.configPath.isEmpty())
+        return true;
+    Database workstation(QStringLiteral("dbseed-workstation"));
+    try {
+        workstation.open(configTarget(options));
+        workstation.select(QStringLiteral("SELECT count(*) AS n FROM t_orders"));
+        workstation.select(staffSelect(Engine::PostgreSql));
+    } catch (const DatabaseError &e) {
+        return fail(QStringLiteral("工作站角色 %1 不能连接数据库, 没有写入 Config.ini (请检查它的密码):\n%2\n"
+                                   "数据库已经设置好; 之后用 dbseed --grant --workstation-role %1 --write-config %3 "
+                                   "写入 Config.ini。")
+                        .arg(options.workstationRole, e.message(), options.configPath));
+    }
+    return true;
+}
+
+bool Seeder::grant(const SeedOptions &options)
+{
+    if (options.target.engine != Engine::PostgreSql)
+        return fail(QStringLiteral("--grant 只用于 PostgreSQL"));
+    QString error;
+    ConfigWritePlan plan;
+    if (!options.configPath.isEmpty() &&
+        !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    OpenedTarget opened;
+    if (!openTarget(options.target, false, m_report, opened, error))
+        return fail(error);
+    try {
+        if (!orderCount(*opened.db)) {
+            return fail(QStringLiteral("数据库 %1 不是 studiodesk 的数据库 (没有订单表), 没有改动。")
+                            .arg(targetName(options.target)));
+        }
+        if (!checkWorkstationRole(options, *opened.db))
+            return false;
+        opened.db->beginTransaction();
+        try {
+            createServerRights(*opened.db);
+            opened.db->commit();
+        } catch (...) {
+            opened.db->rollback();
+            throw;
+        }
+        m_report(QStringLiteral("已设置服务器上的登录检查"));
+        if (!setUpWorkstation(options, *opened.db))
+            return false;
+    } catch (const DatabaseError &e) {
+        return fail(e.message());
+    }
+    opened.db.reset();
+    if (!options.configPath.isEmpty() && !writeConfig(plan, m_report, error))
         return fail(error);
     return true;
 }
@@ -213,6 +322,8 @@ bool Seeder::restore(const SeedOptions &options)
         m_report(QStringLiteral("恢复备份 %1 到 %2")
                      .arg(QFileInfo(options.backupPath).fileName(), targetName(options.target)));
         restoreBackup(*opened.db, data, m_report);
+        if (!setUpWorkstation(options, *opened.db))
+            return false;
         opened.db->close();
     } catch (const DatabaseError &e) {
         opened.db.reset();
@@ -241,8 +352,19 @@ bool Seeder::connect(const SeedOptions &options)
                         .arg(targetName(options.target)));
     }
     m_report(QStringLiteral("数据库 %1: %2 个订单").arg(describeDatabase(options.target)).arg(*orders));
+    if (!options.workstationRole.isEmpty()) {
+        Database workstation(QStringLiteral("dbseed-workstation"));
+        try {
+            workstation.open(configTarget(options));
+            workstation.select(staffSelect(Engine::PostgreSql));
+        } catch (const DatabaseError &e) {
+            return fail(QStringLiteral("工作站角色 %1 不能连接数据库或读取员工, 没有写入 Config.ini:\n%2\n"
+                                       "它的权限用 dbseed --grant --workstation-role %1 设置。")
+                            .arg(options.workstationRole, e.message()));
+        }
+    }
     ConfigWritePlan plan;
-    if (!planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error) ||
+    if (!planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error) ||
         !writeConfig(plan, m_report, error))
         return fail(error);
     return true;
@@ -273,7 +395,7 @@ void Seeder::fill(Database &db, const TemplateData &data, const SeedOptions &opt
         m_report(QStringLiteral("已导入数据模板 %1").arg(QFileInfo(options.templatePath).fileName()));
 
         const QString password = options.adminPassword.value_or(QString());
-        const QString stored = passwordhash::hash(password);
+        const QString stored = hashStaffPassword(db, password);
         for (const Record &staff :
              db.select(QStringLiteral("SELECT * FROM t_staff WHERE dwid IN (1, 3)"), {}, &staffTable())) {
             EditRow row = EditRow::edit(staffTable(), staff);

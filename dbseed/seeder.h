@@ -20,6 +20,7 @@ enum class Task {
     Backup,  // write the whole target database to backupPath
     Restore, // load backupPath into a new or empty target database
     Connect, // write the connection of the existing target into configPath, nothing else
+    Grant,   // PostgreSQL: the server's login check and the workstations' role's rights
 };
 
 struct SeedOptions {
@@ -45,6 +46,10 @@ struct SeedOptions {
     // Write the [DB_Server] keys for the database into this Config.ini; with demo orders
     // also the demo studio's [company] particulars and its two pictures beside it.
     QString configPath;
+    // PostgreSQL: the workstations' role. It gets the rights the client needs (no more), and
+    // Config.ini names it, with its password, instead of the role dbseed works as.
+    QString workstationRole;
+    QString workstationPassword;
 };
 
 // Creates a database from the template: the target itself, the tables, the template
@@ -77,6 +82,13 @@ private:
     bool backup(const SeedOptions &options);
     bool restore(const SeedOptions &options);
     bool connect(const SeedOptions &options);
+    bool grant(const SeedOptions &options);
+    // The workstations' role may serve as one; without one, a warning when the role dbseed
+    // works as (the owner) is about to go into a Config.ini.
+    bool checkWorkstationRole(const SeedOptions &options, data::Database &db);
+    // Grants the workstations' role its rights and, when a Config.ini is to be written,
+    // proves that it can log in and read what the client reads.
+    bool setUpWorkstation(const SeedOptions &options, data::Database &db);
     // The checks of the Config.ini to write, then the target opened (made when missing).
     bool planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, OpenedTarget &opened);
     // For a target that holds tables: the typed confirmation and a backup, before --force

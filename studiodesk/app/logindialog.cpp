@@ -1,7 +1,9 @@
 #include "studiodesk/app/logindialog.h"
 
 #include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/command.h"
 #include "studiodesk/core/prompter.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/ui/artwork.h"
 #include "studiodesk/ui/dialogframe.h"
@@ -23,7 +25,10 @@
 namespace sd {
 
 LoginDialog::LoginDialog(data::Database &db, QWidget *owner, LoginThrottle::Clock clock)
-    : QDialog(owner), m_logic(data::allStaff(db)), m_throttle(std::move(clock))
+    : QDialog(owner),
+      m_logic(data::allStaff(db),
+              [&db](int dwid, const QString &password) { return data::checkStaffPassword(db, dwid, password); }),
+      m_throttle(std::move(clock))
 {
     ui::frameDialog(*this, QStringLiteral("fmLogin"), QStringLiteral("用户登录"));
     // Its owner, the main window, is still hidden.
@@ -95,7 +100,11 @@ void LoginDialog::logIn()
     // OK is disabled while a wait runs; this holds should anything else come here then.
     if (m_throttle.secondsLeft() > 0)
         return;
-    switch (m_logic.tryLogin(m_passwordEdit->text())) {
+    std::optional<LoginLogic::Outcome> outcome;
+    m_closeAllowed = false;
+    if (!runCommand([&] { outcome = m_logic.tryLogin(m_passwordEdit->text()); }))
+        return;
+    switch (*outcome) {
     case LoginLogic::Outcome::NeedStaffNumber:
         prompter().message(QStringLiteral("请输入正确的工号，然后按确定"), QStringLiteral("输入错误"),
                            MessageIcon::Error);

@@ -5,7 +5,10 @@
 
 namespace sd {
 
-LoginLogic::LoginLogic(data::RecordList staff) : m_staff(std::move(staff)) {}
+LoginLogic::LoginLogic(data::RecordList staff, PasswordCheck check)
+    : m_staff(std::move(staff)), m_check(std::move(check))
+{
+}
 
 QString LoginLogic::typedNumberChanged(const QString &text)
 {
@@ -30,7 +33,9 @@ LoginLogic::Outcome LoginLogic::tryLogin(const QString &password)
     if (m_shownName.isEmpty() || m_current < 0)
         return Outcome::NeedStaffNumber;
     const data::Record &row = m_staff.at(m_current);
-    if (!passwordhash::verify(password, row.text(u"passwd")))
+    const bool right = m_check ? m_check(row.integer(u"dwid"), password)
+                               : passwordhash::verify(password, row.text(u"passwd"));
+    if (!right)
         return Outcome::WrongPassword;
     m_staffDwid = row.integer(u"dwid");
     m_rights = m_staffDwid == kAdministratorDwid ? kAllRights : static_cast<std::uint32_t>(row.integer(u"access"));

@@ -1,5 +1,7 @@
 #include "studiodesk/data/statements.h"
 
+#include "studiodesk/data/staffaccess.h"
+
 namespace sd::data {
 
 namespace {
@@ -26,17 +28,17 @@ std::optional<Record> folderById(Database &db, int dwid)
 
 RecordList allStaff(Database &db)
 {
-    return db.select(QStringLiteral("SELECT * FROM t_staff"), {}, &staffTable());
+    return db.select(staffSelect(db.engine()), {}, &staffTable());
 }
 
 RecordList staffOrdered(Database &db)
 {
-    return db.select(QStringLiteral("SELECT * FROM t_staff\nORDER BY dwid"), {}, &staffTable());
+    return db.select(staffSelect(db.engine()) + QStringLiteral("\nORDER BY dwid"), {}, &staffTable());
 }
 
 std::optional<Record> staffById(Database &db, int dwid)
 {
-    return first(db.select(QStringLiteral("SELECT * FROM t_staff\nWHERE dwid = ?"), {dwid}, &staffTable()));
+    return first(db.select(staffSelect(db.engine()) + QStringLiteral("\nWHERE dwid = ?"), {dwid}, &staffTable()));
 }
 
 RecordList units(Database &db, bool ordered)

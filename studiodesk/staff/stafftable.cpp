@@ -1,10 +1,11 @@
 #include "studiodesk/staff/stafftable.h"
 
 #include "common/gbk.h"
-#include "common/passwordhash.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/staffaccess.h"
+#include "studiodesk/staff/ownerlogin.h"
 #include "studiodesk/data/statements.h"
 
 #include <QList>
@@ -114,6 +115,19 @@ StaffTable::StaffTable(data::Database &db) : m_db(db), m_rows(data::allStaff(db)
     }
 }
 
+StaffTable::~StaffTable() = default;
+
+data::Database *StaffTable::writer()
+{
+    if (!m_mayWrite)
+        m_mayWrite = data::mayWriteStaff(m_db);
+    if (*m_mayWrite)
+        return &m_db;
+    if (!m_owner)
+        m_owner = openOwnerConnection(m_db.settings());
+    return m_owner.get();
+}
+
 QVariant StaffTable::valueAt(int row, const QString &field) const
 {
     if (row < 0 || row >= rowCount())
@@ -186,10 +200,7 @@ bool StaffTable::setCell(int column, const QString &text)
         }
     } else if (column == TablePasswd) {
         // Hashed at once, so the typed password is held nowhere.
-        if (!text.isEmpty())
-            value = passwordhash::hash(text);
-        else
-            value = QString();
+        value = data::hashStaffPassword(m_db, text);
     } else if (!text.isEmpty()) {
         value = text;
     }
@@ -221,8 +232,11 @@ bool StaffTable::post()
         setCursor(m_current, TableName);
         return false;
     }
+    data::Database *db = writer();
+    if (db == nullptr)
+        return false;
     try {
-        m_rows[m_current] = m_db.post(*m_edit);
+        m_rows[m_current] = data::postStaff(*db, m_db, *m_edit);
     } catch (const data::DatabaseError &e) {
         prompter().message(QStringLiteral("operation error,the information is %1").arg(e.message()),
                            QStringLiteral("error"), MessageIcon::Error);
@@ -340,10 +354,13 @@ bool StaffTable::deleteCurrent()
         dropNewRow();
         return true;
     }
+    data::Database *db = writer();
+    if (db == nullptr)
+        return false;
     m_edit.reset();
     m_state = State::Browse;
     const int row = m_current;
-    m_db.remove(data::staffTable(), m_rows.at(row));
+    db->remove(data::staffTable(), m_rows.at(row));
     if (m_observer)
         m_observer->rowAboutToBeRemoved(row);
     m_rows.removeAt(row);

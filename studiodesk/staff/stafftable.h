@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The staff table's rules without its window: the seven columns, the grid's cursor (row,
@@ -86,8 +87,12 @@ public:
         virtual void cursorChanged() = 0;
     };
 
-    // Reads every row of t_staff, in the order the server returns them.
+    // Reads every row of t_staff, in the order the server returns them. Where `db` may not
+    // write t_staff (the workstations' role on PostgreSQL), the first write asks for the
+    // database owner's role and password and writes through that connection until the
+    // table is closed.
     explicit StaffTable(data::Database &db);
+    ~StaffTable();
 
     void setObserver(Observer *observer) { m_observer = observer; }
 
@@ -147,8 +152,12 @@ private:
     void dropNewRow();
     void setCursor(int row, int column);
     void sortRows(const SortOrder &order);
+    // The connection that may write t_staff; nullptr when the owner's was not given.
+    data::Database *writer();
 
     data::Database &m_db;
+    std::optional<bool> m_mayWrite;
+    std::unique_ptr<data::Database> m_owner;
     data::RecordList m_rows; // a new row is an empty Record at the end
     std::optional<data::EditRow> m_edit;
     State m_state = State::Browse;

@@ -163,3 +163,25 @@ TEST(PasswordHash, OwnHashesAreWithinTheirOwnBound)
 
 } // namespace
 } // namespace sd::passwordhash
+
+// A server hands out a stored hash without its last field; what the client computes from
+// those settings is the stored hash exactly for the right password.
+TEST(PasswordHash, HashesComputedFromAServersSettingsMatchTheStoredOne)
+{
+    const QString stored = sd::passwordhash::hash(QStringLiteral("店长2026"));
+    const QString settings = stored.left(stored.lastIndexOf(QLatin1Char('$')));
+    EXPECT_EQ(sd::passwordhash::hashWithSettings(QStringLiteral("店长2026"), settings), stored);
+    const std::optional<QString> wrong = sd::passwordhash::hashWithSettings(QStringLiteral("店长2027"), settings);
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(*wrong, stored);
+
+    const QString refused[] = {
+        QString(),
+        stored, // a whole hash is no settings
+        QStringLiteral("$argon2id$v=19$m=4000000,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA"), // dearer than twice ours
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2hvcnQ"),                  // a salt too short
+        QStringLiteral("$2a$10$abcdefghijklmnopqrstuv"),                           // bcrypt is the server's
+    };
+    for (const QString &s : refused)
+        EXPECT_FALSE(sd::passwordhash::hashWithSettings(QStringLiteral("x"), s)) << s.toStdString();
+}

@@ -4,6 +4,7 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/findchild.h"
@@ -54,7 +55,14 @@ protected:
             edit.set(u"name", *name);
         edit.set(u"access", access);
         edit.set(u"passwd", passwd);
-        db().post(edit);
+        sd::data::postStaff(db(), db(), edit);
+    }
+
+    // The check the login dialog makes: the server's on PostgreSQL, where the rows read
+    // hold no hashes (the ones set above are the client's argon2, as a restored backup has).
+    LoginLogic::PasswordCheck check()
+    {
+        return [this](int dwid, const QString &typed) { return sd::data::checkStaffPassword(db(), dwid, typed); };
     }
 
     void addStaff(int dwid, const QString &name, int access, const QVariant &passwd)
@@ -101,7 +109,7 @@ TEST_P(LoginRules, NumbersNamesAndPasswords)
     const sd::data::RecordList staff = sd::data::allStaff(db());
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " / " + c.password);
-        LoginLogic logic(staff);
+        LoginLogic logic(staff, check());
         EXPECT_EQ(logic.typedNumberChanged(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name));
         EXPECT_EQ(logic.tryLogin(QString::fromUtf8(c.password)), c.outcome);
         EXPECT_EQ(logic.staffDwid(), c.dwid);
@@ -111,7 +119,7 @@ TEST_P(LoginRules, NumbersNamesAndPasswords)
 
 TEST_P(LoginRules, AnUnknownNumberEmptiesTheNameEvenWithARowFoundBefore)
 {
-    LoginLogic logic(sd::data::allStaff(db()));
+    LoginLogic logic(sd::data::allStaff(db()), check());
     EXPECT_EQ(logic.typedNumberChanged(QStringLiteral("3")), QStringLiteral("系统管理员"));
     EXPECT_EQ(logic.typedNumberChanged(QStringLiteral("35")), QString());
     EXPECT_EQ(logic.tryLogin(QStringLiteral("root")), Outcome::NeedStaffNumber);

@@ -6,8 +6,10 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/procedures.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "tests/support/enginefixture.h"
+#include "tests/support/staffpasswords.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
@@ -79,10 +81,10 @@ TEST_P(SeederTest, CreatesTheTemplateDatabaseAndRefusesToOverwriteIt)
     EXPECT_TRUE(folderById(db, kNewOrderFolder));
     EXPECT_FALSE(foldersByParent(db, 3).isEmpty());
     for (int admin : {1, 3}) {
-        const QString stored = staffById(db, admin)->text(u"passwd");
-        EXPECT_TRUE(passwordhash::isHash(stored));
-        EXPECT_TRUE(passwordhash::verify(QStringLiteral("店长2026"), stored));
-        EXPECT_FALSE(passwordhash::verify(QString(), stored));
+        const QString stored = test::storedPasswordHash(db, admin);
+        EXPECT_TRUE(test::isStoredPasswordHash(GetParam(), stored)) << stored.toStdString();
+        EXPECT_TRUE(checkStaffPassword(db, admin, QStringLiteral("店长2026")));
+        EXPECT_FALSE(checkStaffPassword(db, admin, QString()));
     }
     EXPECT_EQ(db.select(QStringLiteral("SELECT dwid FROM t_orders")).size(), 60);
     // The list the client opens on, as the engine selects it against its own clock: some

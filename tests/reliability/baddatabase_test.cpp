@@ -10,6 +10,7 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/procedures.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/propertysheet.h"
@@ -107,7 +108,9 @@ const std::vector<Road> &roads()
     static const std::vector<Road> list = {
         {"login",
          [](Database &db) {
-             LoginLogic login(allStaff(db));
+             LoginLogic login(allStaff(db), [&db](int dwid, const QString &typed) {
+                 return checkStaffPassword(db, dwid, typed);
+             });
              login.typedNumberChanged(QStringLiteral("1"));
              login.tryLogin(QString());
          }},

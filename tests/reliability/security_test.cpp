@@ -8,12 +8,14 @@
 #include "studiodesk/core/credential.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/procedures.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/search/findquery.h"
 #include "studiodesk/staff/stafftable.h"
 #include "tests/reliability/oplog.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/staffpasswords.h"
 #include "tests/support/testorders.h"
 #include "tests/support/testpaths.h"
 
@@ -187,11 +189,12 @@ TEST_P(HostileTexts, PasswordsAreStoredOnlyAsHashes)
     }
     int hashes = 0;
     for (const Record &s : allStaff(db())) {
-        const QString stored = s.text(u"passwd");
-        EXPECT_TRUE(passwordhash::isHash(stored)) << "staff " << s.integer(u"dwid");
+        const int dwid = s.integer(u"dwid");
+        const QString stored = test::storedPasswordHash(db(), dwid);
+        EXPECT_TRUE(test::isStoredPasswordHash(engine(), stored)) << "staff " << dwid;
         if (!stored.isEmpty()) {
             ++hashes;
-            EXPECT_TRUE(passwordhash::verify(typed, stored));
+            EXPECT_TRUE(checkStaffPassword(db(), dwid, typed));
         }
     }
     EXPECT_EQ(hashes, 1);

@@ -4,6 +4,7 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/terminate.h"
 #include "studiodesk/data/database.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "tests/setup/fakemedium.h"
 #include "tests/support/findchild.h"
@@ -398,9 +399,8 @@ TEST_P(RealMediumTest, InstallsAClientThatReachesItsNewDatabase)
         data::Database db(QStringLiteral("installed"));
         db.open(settings);
         for (int admin : {1, 3}) {
-            const QString stored = data::staffById(db, admin)->text(u"passwd");
-            EXPECT_TRUE(passwordhash::verify(kPassword, stored)) << admin;
-            EXPECT_FALSE(passwordhash::verify(QString(), stored)) << admin;
+            EXPECT_TRUE(data::checkStaffPassword(db, admin, kPassword)) << admin;
+            EXPECT_FALSE(data::checkStaffPassword(db, admin, QString())) << admin;
         }
         db.close();
     }

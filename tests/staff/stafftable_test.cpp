@@ -4,9 +4,11 @@
 #include "studiodesk/core/login.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/scriptedprompter.h"
+#include "tests/support/staffpasswords.h"
 
 #include <gtest/gtest.h>
 
@@ -394,14 +396,19 @@ TEST_P(StaffTableTest, PasswordsAreShownMaskedAndStoredAsHashes)
     EXPECT_EQ(table.cellText(row, staff::TablePasswd), staff::passwordMask());
     ASSERT_TRUE(table.selectColumn(staff::TableAccess));
 
-    const QString hash = stored(7)->text(u"passwd");
+    const QString hash = test::storedPasswordHash(db(), 7);
     EXPECT_NE(hash, QStringLiteral("s3cret"));
     EXPECT_FALSE(hash.contains(QStringLiteral("s3cret")));
-    EXPECT_TRUE(passwordhash::isHash(hash));
-    EXPECT_TRUE(passwordhash::verify(QStringLiteral("s3cret"), hash));
+    EXPECT_TRUE(test::isStoredPasswordHash(GetParam(), hash)) << hash.toStdString();
+    EXPECT_TRUE(data::checkStaffPassword(db(), 7, QStringLiteral("s3cret")));
     EXPECT_EQ(table.cellText(row, staff::TablePasswd), staff::passwordMask());
+    // On the shared server what the client reads says only that there is a password.
+    if (GetParam() == data::Engine::PostgreSql) {
+        EXPECT_EQ(stored(7)->text(u"passwd"), data::staffPasswordMark());
+    }
 
-    LoginLogic login(data::allStaff(db()));
+    LoginLogic login(data::allStaff(db()),
+                     [this](int dwid, const QString &typed) { return data::checkStaffPassword(db(), dwid, typed); });
     login.typedNumberChanged(QStringLiteral("7"));
     EXPECT_EQ(login.tryLogin(QString()), LoginLogic::Outcome::WrongPassword);
     EXPECT_EQ(login.tryLogin(QStringLiteral("s3cret")), LoginLogic::Outcome::LoggedIn);
@@ -412,6 +419,7 @@ TEST_P(StaffTableTest, PasswordsAreShownMaskedAndStoredAsHashes)
     ASSERT_TRUE(table.setCell(staff::TablePasswd, QString()));
     ASSERT_TRUE(table.selectColumn(staff::TableAccess));
     EXPECT_TRUE(stored(7)->text(u"passwd").isEmpty());
+    EXPECT_TRUE(test::storedPasswordHash(db(), 7).isEmpty());
     EXPECT_TRUE(table.cellText(row, staff::TablePasswd).isEmpty());
     LoginLogic again(data::allStaff(db()));
     again.typedNumberChanged(QStringLiteral("7"));

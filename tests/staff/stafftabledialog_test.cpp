@@ -3,11 +3,13 @@
 #include "common/passwordhash.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/schema.h"
+#include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/staff/widgets/rightsdialog.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/findchild.h"
 #include "tests/support/scriptedprompter.h"
+#include "tests/support/staffpasswords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +133,8 @@ TEST_P(StaffTableDialogTest, ShowsTheSevenColumnsAndMasksPasswords)
     EXPECT_EQ(text(*d, row, staff::TablePasswd), staff::passwordMask());
     EXPECT_EQ(text(*d, rowOf(*d, 1), staff::TablePasswd), QString());
     // Neither the password nor its hash is on the screen, nor in the password's editor.
-    const QString hash = stored(7)->text(u"passwd");
+    const QString hash = test::storedPasswordHash(db(), 7);
+    ASSERT_FALSE(hash.isEmpty());
     for (int r = 0; r < model(*d).rowCount(); ++r) {
         for (int c = 0; c < model(*d).columnCount(); ++c) {
             EXPECT_FALSE(text(*d, r, c).contains(hash));
@@ -174,12 +177,12 @@ TEST_P(StaffTableDialogTest, LeavingAnEditedColumnWritesTheRow)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
     QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_TRUE(passwordhash::verify(QStringLiteral("new"), stored(7)->text(u"passwd")));
+    EXPECT_TRUE(data::checkStaffPassword(db(), 7, QStringLiteral("new")));
     clickCell(*d, row, staff::TablePasswd);
     grid(*d)->edit(grid(*d)->currentIndex());
     ASSERT_NE(QApplication::focusWidget(), grid(*d));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(passwordhash::verify(QStringLiteral("new"), stored(7)->text(u"passwd")));
+    EXPECT_TRUE(data::checkStaffPassword(db(), 7, QStringLiteral("new")));
     EXPECT_EQ(text(*d, row, staff::TablePasswd), staff::passwordMask());
 
     EXPECT_TRUE(m_prompter.messages.isEmpty());
