@@ -63,29 +63,28 @@ QStringList serverRightsStatements()
                        "      || split_part(stored, '$', 4) || '$' || split_part(stored, '$', 5);\n"
                        "END\n"
                        "$fn$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION sd_staff_login(p_dwid integer, p_password text, p_computed text)\n"
-            "RETURNS boolean\n"
-            "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $fn$\n"
-            "DECLARE stored text; ok boolean := false; rehash boolean := false;\n"
-            "BEGIN\n"
-            "  SELECT COALESCE(passwd, '') INTO stored FROM t_staff WHERE dwid = p_dwid;\n"
-            "  IF NOT FOUND THEN RETURN false; END IF;\n"
-            "  IF stored = '' THEN RETURN COALESCE(p_password, '') = ''; END IF;\n"
-            // A cost written into the row decides how long the check takes: bounded.
-            "  IF stored ~ '^\\$2[abxy]\\$(0[4-9]|1[0-%2])\\$.{53}$' THEN\n"
-            "    ok := crypt(COALESCE(p_password, ''), stored) = stored;\n"
-            "    rehash := substr(stored, 5, 2)::integer < %1;\n"
-            "  ELSIF stored LIKE '$argon2%' THEN\n"
-            "    ok := p_computed IS NOT NULL AND p_computed = stored;\n"
-            "    rehash := true;\n"
-            "  END IF;\n"
-            "  IF ok AND rehash THEN\n"
-            "    UPDATE t_staff SET passwd = sd_staff_hash(p_password) WHERE dwid = p_dwid;\n"
-            "  END IF;\n"
-            "  RETURN ok;\n"
-            "END\n"
-            "$fn$")
+        QStringLiteral("CREATE OR REPLACE FUNCTION sd_staff_login(p_dwid integer, p_password text, p_computed text)\n"
+                       "RETURNS boolean\n"
+                       "LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $fn$\n"
+                       "DECLARE stored text; ok boolean := false; rehash boolean := false;\n"
+                       "BEGIN\n"
+                       "  SELECT COALESCE(passwd, '') INTO stored FROM t_staff WHERE dwid = p_dwid;\n"
+                       "  IF NOT FOUND THEN RETURN false; END IF;\n"
+                       "  IF stored = '' THEN RETURN COALESCE(p_password, '') = ''; END IF;\n"
+                       // A cost written into the row decides how long the check takes: bounded.
+                       "  IF stored ~ '^\\$2[abxy]\\$(0[4-9]|1[0-%2])\\$.{53}$' THEN\n"
+                       "    ok := crypt(COALESCE(p_password, ''), stored) = stored;\n"
+                       "    rehash := substr(stored, 5, 2)::integer < %1;\n"
+                       "  ELSIF stored LIKE '$argon2%' THEN\n"
+                       "    ok := p_computed IS NOT NULL AND p_computed = stored;\n"
+                       "    rehash := true;\n"
+                       "  END IF;\n"
+                       "  IF ok AND rehash THEN\n"
+                       "    UPDATE t_staff SET passwd = sd_staff_hash(p_password) WHERE dwid = p_dwid;\n"
+                       "  END IF;\n"
+                       "  RETURN ok;\n"
+                       "END\n"
+                       "$fn$")
             .arg(kBcryptCost)
             .arg(kMaxBcryptCost - 10),
         QStringLiteral("REVOKE ALL ON FUNCTION sd_staff_login_settings(integer), sd_staff_login(integer, text, text),"
@@ -141,10 +140,11 @@ void grantWorkstation(Database &db, const QString &role)
     db.execute(QStringLiteral("GRANT SELECT (%1) ON t_staff TO %2")
                    .arg(readableStaffColumns().join(QStringLiteral(", ")), who));
     db.execute(QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(who));
-    db.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION sd_staff_login_settings(integer),"
-                              " sd_staff_login(integer, text, text), sd_staff_hash(text), sd_staff_password_mark(integer)"
-                              " TO %1")
-                   .arg(who));
+    db.execute(
+        QStringLiteral("GRANT EXECUTE ON FUNCTION sd_staff_login_settings(integer),"
+                       " sd_staff_login(integer, text, text), sd_staff_hash(text), sd_staff_password_mark(integer)"
+                       " TO %1")
+            .arg(who));
 }
 
 QString ownerRoleWarning(Database &db)

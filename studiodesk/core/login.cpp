@@ -33,8 +33,8 @@ LoginLogic::Outcome LoginLogic::tryLogin(const QString &password)
     if (m_shownName.isEmpty() || m_current < 0)
         return Outcome::NeedStaffNumber;
     const data::Record &row = m_staff.at(m_current);
-    const bool right = m_check ? m_check(row.integer(u"dwid"), password)
-                               : passwordhash::verify(password, row.text(u"passwd"));
+    const bool right =
+        m_check ? m_check(row.integer(u"dwid"), password) : passwordhash::verify(password, row.text(u"passwd"));
     if (!right)
         return Outcome::WrongPassword;
     m_staffDwid = row.integer(u"dwid");

@@ -42,13 +42,13 @@ bool checkStaffPassword(Database &db, int dwid, const QString &password)
         return !rows.isEmpty() && passwordhash::verify(password, rows.front().text(u"passwd"));
     }
     if (!loginFunctionExists(db)) {
-        throw DatabaseError(DatabaseError::Kind::Schema,
-                            QStringLiteral("数据库里没有登录检查 (sd_staff_login): 请管理员用 dbseed --grant 设置这个数据库。"));
+        throw DatabaseError(
+            DatabaseError::Kind::Schema,
+            QStringLiteral("数据库里没有登录检查 (sd_staff_login): 请管理员用 dbseed --grant 设置这个数据库。"));
     }
     // A hash written by the client (a restored argon2 one) is checked by comparing what
     // the client computes with the server's salt: the hash itself never leaves the server.
-    const RecordList settings =
-        db.select(QStringLiteral("SELECT sd_staff_login_settings(?) AS s"), {dwid});
+    const RecordList settings = db.select(QStringLiteral("SELECT sd_staff_login_settings(?) AS s"), {dwid});
     QVariant computed;
     if (const QString s = settings.front().text(u"s"); !s.isEmpty()) {
         const std::optional<QString> hash = passwordhash::hashWithSettings(password, s);
@@ -74,9 +74,10 @@ bool mayWriteStaff(Database &db)
 {
     if (db.engine() == Engine::Sqlite)
         return true;
-    return db.select(QStringLiteral("SELECT has_column_privilege('t_staff', 'passwd', 'UPDATE')"
-                                    " AND has_table_privilege('t_staff', 'INSERT')"
-                                    " AND has_table_privilege('t_staff', 'DELETE') AS ok"))
+    return db
+        .select(QStringLiteral("SELECT has_column_privilege('t_staff', 'passwd', 'UPDATE')"
+                               " AND has_table_privilege('t_staff', 'INSERT')"
+                               " AND has_table_privilege('t_staff', 'DELETE') AS ok"))
         .front()
         .value(u"ok")
         .toBool();

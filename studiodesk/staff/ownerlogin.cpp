@@ -20,8 +20,8 @@ const QString &caption()
 
 std::unique_ptr<data::Database> openOwnerConnection(const data::ConnectionSettings &workstation)
 {
-    const std::optional<QString> role = prompter().textInput(
-        caption(), QStringLiteral("修改员工的密码和权限要用数据库所有者的角色。\n角色名:"));
+    const std::optional<QString> role =
+        prompter().textInput(caption(), QStringLiteral("修改员工的密码和权限要用数据库所有者的角色。\n角色名:"));
     if (!role || role->trimmed().isEmpty())
         return nullptr;
     const std::optional<QString> password =
@@ -36,9 +36,9 @@ std::unique_ptr<data::Database> openOwnerConnection(const data::ConnectionSettin
     try {
         db->open(owner);
         if (!data::mayWriteStaff(*db)) {
-            prompter().message(QStringLiteral("角色 %1 也不能修改员工, 没有保存。请输入数据库所有者的角色。")
-                                   .arg(owner.userName),
-                               caption(), MessageIcon::Error);
+            prompter().message(
+                QStringLiteral("角色 %1 也不能修改员工, 没有保存。请输入数据库所有者的角色。").arg(owner.userName),
+                caption(), MessageIcon::Error);
             return nullptr;
         }
     } catch (const data::DatabaseError &e) {

@@ -5,8 +5,8 @@
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/schema.h"
 #include "studiodesk/data/staffaccess.h"
-#include "studiodesk/staff/ownerlogin.h"
 #include "studiodesk/data/statements.h"
+#include "studiodesk/staff/ownerlogin.h"
 
 #include <QList>
 

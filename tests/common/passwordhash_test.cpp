@@ -177,7 +177,7 @@ TEST(PasswordHash, HashesComputedFromAServersSettingsMatchTheStoredOne)
 
     const QString refused[] = {
         QString(),
-        stored, // a whole hash is no settings
+        stored,                                                                    // a whole hash is no settings
         QStringLiteral("$argon2id$v=19$m=4000000,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA"), // dearer than twice ours
         QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2hvcnQ"),                  // a salt too short
         QStringLiteral("$2a$10$abcdefghijklmnopqrstuv"),                           // bcrypt is the server's

@@ -9,8 +9,8 @@
 #include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "tests/support/enginefixture.h"
-#include "tests/support/staffpasswords.h"
 #include "tests/support/pgserver.h"
+#include "tests/support/staffpasswords.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
 

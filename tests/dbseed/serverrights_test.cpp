@@ -254,15 +254,13 @@ TEST_F(ServerRights, HashesFromElsewhereLogInOnceAndAreRehashed)
     // The salt of a client's hash is public, the hash itself is not.
     owner.execute(QStringLiteral("UPDATE t_staff SET passwd = ? WHERE dwid = 1"),
                   {QVariant(passwordhash::hash(QStringLiteral("alt")))});
-    const QString settings =
-        ws.select(QStringLiteral("SELECT sd_staff_login_settings(1) AS s")).front().text(u"s");
+    const QString settings = ws.select(QStringLiteral("SELECT sd_staff_login_settings(1) AS s")).front().text(u"s");
     EXPECT_TRUE(storedHash(1).startsWith(settings + QLatin1Char('$')));
     EXPECT_GT(storedHash(1).size(), settings.size() + 40);
 
     // The login as the dialog makes it.
-    LoginLogic login(data::allStaff(ws), [&ws](int dwid, const QString &typed) {
-        return data::checkStaffPassword(ws, dwid, typed);
-    });
+    LoginLogic login(data::allStaff(ws),
+                     [&ws](int dwid, const QString &typed) { return data::checkStaffPassword(ws, dwid, typed); });
     login.typedNumberChanged(QStringLiteral("1"));
     EXPECT_EQ(login.tryLogin(QStringLiteral("alt")), LoginLogic::Outcome::LoggedIn);
 }
@@ -351,8 +349,8 @@ TEST(ServerRightsOptions, TheWorkstationRoleIsForPostgreSqlAndGrantNeedsIt)
     EXPECT_FALSE(parse({QStringLiteral("--database"), QStringLiteral("x.db"), QStringLiteral("--workstation-role"),
                         QStringLiteral("ws")})
                      .error.isEmpty());
-    EXPECT_FALSE(parse({QStringLiteral("--engine"), QStringLiteral("postgresql"), QStringLiteral("--grant")})
-                     .error.isEmpty());
+    EXPECT_FALSE(
+        parse({QStringLiteral("--engine"), QStringLiteral("postgresql"), QStringLiteral("--grant")}).error.isEmpty());
     const auto grant = parse({QStringLiteral("--engine"), QStringLiteral("postgresql"), QStringLiteral("--grant"),
                               QStringLiteral("--workstation-role"), QStringLiteral("ws"),
                               QStringLiteral("--write-config"), QStringLiteral("Config.ini")});
@@ -363,11 +361,11 @@ TEST(ServerRightsOptions, TheWorkstationRoleIsForPostgreSqlAndGrantNeedsIt)
     EXPECT_TRUE(grant.workstationPasswordFromTerminal);
     QProcessEnvironment withPassword;
     withPassword.insert(QLatin1String(dbseed::kWorkstationPasswordEnv), QStringLiteral("pw"));
-    const auto fromEnv = dbseed::parseArguments(
-        {QStringLiteral("dbseed"), QStringLiteral("--engine"), QStringLiteral("postgresql"),
-         QStringLiteral("--workstation-role"), QStringLiteral("ws"), QStringLiteral("--write-config"),
-         QStringLiteral("Config.ini")},
-        withPassword, dir);
+    const auto fromEnv =
+        dbseed::parseArguments({QStringLiteral("dbseed"), QStringLiteral("--engine"), QStringLiteral("postgresql"),
+                                QStringLiteral("--workstation-role"), QStringLiteral("ws"),
+                                QStringLiteral("--write-config"), QStringLiteral("Config.ini")},
+                               withPassword, dir);
     EXPECT_FALSE(fromEnv.workstationPasswordFromTerminal);
     EXPECT_EQ(fromEnv.options.workstationPassword, QStringLiteral("pw"));
     EXPECT_FALSE(parse({QStringLiteral("--engine"), QStringLiteral("postgresql"), QStringLiteral("--grant"),

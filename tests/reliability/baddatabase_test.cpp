@@ -108,9 +108,8 @@ const std::vector<Road> &roads()
     static const std::vector<Road> list = {
         {"login",
          [](Database &db) {
-             LoginLogic login(allStaff(db), [&db](int dwid, const QString &typed) {
-                 return checkStaffPassword(db, dwid, typed);
-             });
+             LoginLogic login(allStaff(db),
+                              [&db](int dwid, const QString &typed) { return checkStaffPassword(db, dwid, typed); });
              login.typedNumberChanged(QStringLiteral("1"));
              login.tryLogin(QString());
          }},
