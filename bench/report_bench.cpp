@@ -1,8 +1,9 @@
 // Building and exporting a turnover report of 20,000 orders, each figure printed beside a
 // limit measured in the same run: the bare loop over the same source rows (every value
 // read and converted, nothing laid out), and a PDF of the same number of pages holding one
-// line of text each. Peak memory (ru_maxrss) is printed after every figure; the source makes
-// its rows as they are asked for, so what the report holds is what the figure shows.
+// line of text each. Beside them, wrapping a text of 40,000 characters without a blank in
+// a narrow box, against laying out the lines it wraps to, each on its own. Peak memory (ru_maxrss) is printed after
+// every figure; the source makes its rows as they are asked for, so what the report holds is what the figure shows.
 //
 // Run: report_bench [--benchmark_filter=...]
 
@@ -11,6 +12,7 @@
 #include "report/builder.h"
 #include "report/decimal.h"
 #include "report/render.h"
+#include "report/textlayout.h"
 #include "report/value.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +116,36 @@ void Export_TurnoverPdf(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// A long number pasted into a note: nowhere to break it but anywhere.
+const QString kLongText = QStringLiteral("0123456789").repeated(4000);
+const QRectF kNarrowBox(0, 0, 60, 1e7);
+
+void Limit_LayOutTheWrappedLines(benchmark::State &state)
+{
+    const TextStyle style;
+    const QStringList lines = layoutText(kLongText, kNarrowBox, style, true, false).lines;
+    const QFont font = reportFont(style, 96);
+    QImage device(1, 1, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        for (const QString &line : lines) {
+            QTextLayout layout(line, font, &device);
+            layout.beginLayout();
+            layout.createLine().setLineWidth(kNarrowBox.width());
+            layout.endLayout();
+        }
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void Wrap_LongTextInANarrowBox(benchmark::State &state)
+{
+    const TextStyle style;
+    qsizetype lines = 0;
+    for (auto _ : state)
+        lines = layoutText(kLongText, kNarrowBox, style, true, false).lines.size();
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
 } // namespace
 
 // The limits first: the peak memory each figure shows then includes only what came before.
@@ -120,6 +153,8 @@ BENCHMARK(Limit_ReadSourceRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build_Turnover)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Limit_PdfOfPlainPages)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Export_TurnoverPdf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Limit_LayOutTheWrappedLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Wrap_LongTextInANarrowBox)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -134,6 +169,7 @@ int main(int argc, char **argv)
                                      {
                                          {"Build_Turnover", "Limit_ReadSourceRows"},
                                          {"Export_TurnoverPdf", "Limit_PdfOfPlainPages"},
+                                         {"Wrap_LongTextInANarrowBox", "Limit_LayOutTheWrappedLines"},
                                      },
                                      [] { std::printf("peak memory of the run: %.1f MB\n", peakMegabytes()); });
     benchmark::RunSpecifiedBenchmarks(&reporter);

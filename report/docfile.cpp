@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sd::report {
@@ -34,7 +35,10 @@ bool finite(const QRectF &r)
 
 class Reader final {
 public:
-    explicit Reader(const QByteArray &payload) : m_in(payload) { m_in.setVersion(kStreamVersion); }
+    Reader(const QByteArray &payload, PictureCache &cache) : m_in(payload), m_cache(cache)
+    {
+        m_in.setVersion(kStreamVersion);
+    }
 
     std::optional<Document> read()
     {
@@ -42,13 +46,31 @@ public:
         m_in >> pictureCount;
         if (!ok() || pictureCount < 0 || pictureCount > kMaxPictures)
             return fail(QStringLiteral("the picture table is damaged"));
+        // The pictures together are held to what one cache holds. The same bytes stored
+        // again are the picture already read (or refused), whatever is left of the room.
+        qint64 pixelsLeft = kPictureCacheBytes / 4;
+        QHash<QByteArray, QImage> seen;
         for (qint64 i = 0; i < pictureCount; ++i) {
             QByteArray png;
             m_in >> png;
-            QImage image;
-            if (!ok() || !image.loadFromData(png, "PNG"))
+            if (!ok())
                 return fail(QStringLiteral("picture %1 is damaged").arg(i + 1));
-            m_pictures.append(image);
+            // Empty: a picture refused when the report was read before; its box stays empty.
+            if (png.isEmpty()) {
+                m_pictures.append(QImage());
+                continue;
+            }
+            if (const auto known = seen.constFind(png); known != seen.cend()) {
+                m_pictures.append(*known);
+                continue;
+            }
+            const PictureRead read = m_cache.bytes(png, "png", {QSize(), std::min(kMaxPicturePixels, pixelsLeft)});
+            // Too large to print: it leaves its box empty, as a missing picture does.
+            if (read.image.isNull() && read.fault != PictureFault::TooLarge)
+                return fail(QStringLiteral("picture %1 is damaged").arg(i + 1));
+            pixelsLeft -= qint64(read.image.width()) * read.image.height();
+            seen.insert(png, read.image);
+            m_pictures.append(read.image);
         }
         qint64 pageCount = 0;
         m_in >> pageCount;
@@ -59,9 +81,14 @@ public:
             Page page;
             qint64 itemCount = 0;
             m_in >> page.size >> itemCount;
-            if (!ok() || itemCount < 0 || itemCount > kMaxItems || !std::isfinite(page.size.width()) ||
-                !std::isfinite(page.size.height()))
+            if (!ok() || itemCount < 0 || itemCount > kMaxItems)
                 return fail(QStringLiteral("page %1 is damaged").arg(p + 1));
+            if (!pageSizeAllowed(page.size))
+                return fail(QStringLiteral("page %1 measures %2 x %3 mm, beyond 0 to %4 mm")
+                                .arg(p + 1)
+                                .arg(page.size.width() * 25.4 / 96, 0, 'g', 6)
+                                .arg(page.size.height() * 25.4 / 96, 0, 'g', 6)
+                                .arg(kMaxPageMillimetres));
             for (qint64 i = 0; i < itemCount; ++i) {
                 Item item;
                 if (!readItem(item))
@@ -122,6 +149,7 @@ private:
     }
 
     QDataStream m_in;
+    PictureCache &m_cache;
     QList<QImage> m_pictures;
     QString m_error;
 };
@@ -148,9 +176,12 @@ QByteArray serializeDocument(const Document &document)
         out << static_cast<qint64>(pictures.size());
         for (const QImage &image : pictures) {
             QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
+            // A picture refused on reading is stored as no bytes, and reads back as none.
+            if (!image.isNull()) {
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+            }
             out << png;
         }
         out << static_cast<qint64>(document.pages.size());
@@ -174,7 +205,7 @@ QByteArray serializeDocument(const Document &document)
     return bytes;
 }
 
-std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *error)
+std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *error, PictureCache *pictures)
 {
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
@@ -198,7 +229,8 @@ std::optional<Document> deserializeDocument(const QByteArray &bytes, QString *er
         }
     }
     if (message.isEmpty()) {
-        Reader reader(payload);
+        PictureCache own;
+        Reader reader(payload, pictures ? *pictures : own);
         if (auto doc = reader.read())
             return doc;
         message = QStringLiteral("the saved report is damaged: %1").arg(reader.error());
@@ -226,7 +258,7 @@ bool saveDocument(const Document &document, const QString &path, QString *error)
     return true;
 }
 
-std::optional<Document> loadDocument(const QString &path, QString *error)
+std::optional<Document> loadDocument(const QString &path, QString *error, PictureCache *pictures)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -235,7 +267,7 @@ std::optional<Document> loadDocument(const QString &path, QString *error)
         return std::nullopt;
     }
     QString message;
-    auto doc = deserializeDocument(file.readAll(), &message);
+    auto doc = deserializeDocument(file.readAll(), &message, pictures);
     if (!doc && error)
         *error = QStringLiteral("%1: %2").arg(path, message);
     return doc;

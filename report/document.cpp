@@ -1,6 +1,14 @@
 #include "report/document.h"
 
+#include <cmath>
+
 namespace sd::report {
+
+bool pageSizeAllowed(const QSizeF &size)
+{
+    const auto allowed = [](double side) { return std::isfinite(side) && side > 0 && side <= kMaxPageLength; };
+    return allowed(size.width()) && allowed(size.height());
+}
 
 const Item *Page::item(const QString &name) const
 {

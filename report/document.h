@@ -25,6 +25,13 @@ struct Item {
     QStringList lines() const { return text.split(QLatin1Char('\n')); }
 };
 
+// The longest side a page may have: 10 m, beyond any paper or roll a studio prints on, and
+// small enough that a page times the preview's largest zoom stays well inside a widget's size.
+inline constexpr double kMaxPageMillimetres = 10'000;
+inline constexpr double kMaxPageLength = kMaxPageMillimetres * 96 / 25.4; // in 1/96 inch
+// Whether a page of `size` (1/96 inch) may be drawn: both sides above 0 and up to kMaxPageLength.
+bool pageSizeAllowed(const QSizeF &size);
+
 struct Page {
     QSizeF size;
     QList<Item> items; // in drawing order

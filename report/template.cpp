@@ -1,5 +1,6 @@
 #include "report/template.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -124,6 +125,11 @@ private:
             if (!numbers(margins, 4, m) || std::any_of(m.begin(), m.end(), [](double v) { return v < 0; }))
                 return fail(QStringLiteral("\"margins\" must be four lengths (left, top, right, bottom)"));
             m_out.m_page.margins = QMarginsF(m[0], m[1], m[2], m[3]);
+            // Margins that meet or cross leave no printable area, and no page to lay out on.
+            if (m[0] + m[2] >= size.width() || m[1] + m[3] >= size.height())
+                return fail(QStringLiteral("\"margins\" leave no printable area on a page of %1 x %2")
+                                .arg(size.width(), 0, 'f', 1)
+                                .arg(size.height(), 0, 'f', 1));
         }
         return true;
     }
@@ -299,9 +305,17 @@ private:
         bool optional = false;
         if (!flag(o, QStringLiteral("optional"), optional, what))
             return false;
-        QString error;
-        if (m_pictures)
-            obj.picture = m_pictures->picture(obj.pictureName, &error);
+        // Each name is asked for once: the objects that show one picture share one image,
+        // however the provider comes by it.
+        auto known = m_pictureReads.find(obj.pictureName);
+        if (known == m_pictureReads.end()) {
+            PictureAnswer answer;
+            if (m_pictures)
+                answer.image = m_pictures->picture(obj.pictureName, &answer.error);
+            known = m_pictureReads.insert(obj.pictureName, answer);
+        }
+        obj.picture = known->image;
+        const QString &error = known->error;
         if (!error.isEmpty())
             return fail(QStringLiteral("%1: %2").arg(what, error));
         // An optional picture the provider does not have leaves its box empty.
@@ -377,8 +391,14 @@ private:
         return false;
     }
 
+    struct PictureAnswer {
+        QImage image;
+        QString error;
+    };
+
     Template &m_out;
     const PictureProvider *m_pictures;
+    QHash<QString, PictureAnswer> m_pictureReads;
     QSet<QString> m_names;
     QString m_error;
 };

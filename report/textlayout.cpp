@@ -39,34 +39,88 @@ const Measure &measureFor(const TextStyle &style)
     return it->second;
 }
 
-QStringList wrapParagraph(const QString &paragraph, const Measure &measure, double width)
+thread_local qint64 t_wrapReach = 0;
+
+// Appends the lines of `paragraph` wrapped to `width` to `lines`, until `lines` holds
+// `maxLines`. Each line is looked for in a window of the text a little longer than a line,
+// never in the whole rest: QTextLayout scans a word that does not fit to its end before it
+// breaks it anywhere, so a long text without blanks laid out at once would cost its length
+// for every line.
+void wrapParagraph(const QString &paragraph, const Measure &measure, double width, qsizetype maxLines,
+                   QStringList &lines)
 {
-    if (paragraph.isEmpty())
-        return {QString()};
-    if (measure.metrics.horizontalAdvance(paragraph) <= width)
-        return {paragraph};
-    const QFont &font = measure.font;
-    QTextLayout layout(paragraph, font, referenceDevice());
+    if (lines.size() >= maxLines)
+        return;
+    if (paragraph.isEmpty()) {
+        lines.append(QString());
+        return;
+    }
+    const qsizetype length = paragraph.size();
+    // Short enough to be measured at once; a long one is measured only line by line.
+    if (length <= 4096 && measure.metrics.horizontalAdvance(paragraph) <= width) {
+        lines.append(paragraph);
+        return;
+    }
+    const double lineWidth = std::max(width, 1.0);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
+    const double charWidth = std::max(measure.metrics.averageCharWidth(), 1.0);
+    qsizetype window = 16 + 2 * static_cast<qsizetype>(std::min(lineWidth / charWidth, 1e6));
+    const qsizetype firstLine = lines.size();
+    qsizetype start = 0;
+    while (start < length && lines.size() < maxLines) {
+        qsizetype end = std::min(length, start + window);
+        if (end < length && paragraph.at(end - 1).isHighSurrogate())
+            ++end;
+        QTextLayout layout(paragraph.mid(start, end - start), measure.font, referenceDevice());
+        layout.setTextOption(option);
+        layout.beginLayout();
         QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(width, 1.0));
-        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        line.setLineWidth(lineWidth);
+        const qsizetype taken = std::max<qsizetype>(line.textLength(), 1);
+        layout.endLayout();
+        t_wrapReach += end - start;
+        // A line that runs to the window's edge (or nearly: a break may hang on the next
+        // character or two) might have been longer: the window grows and the line is sought again.
+        if (end < length && start + taken + 2 >= end) {
+            window *= 2;
+            continue;
+        }
+        lines.append(paragraph.mid(start, taken));
+        start += taken;
+        window = std::max(window, 2 * taken + 16);
     }
-    layout.endLayout();
     // The blanks a wrapped line ends with are where it was broken; they print as nothing.
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    for (qsizetype i = firstLine; i + 1 < lines.size(); ++i) {
         QString &l = lines[i];
         while (!l.isEmpty() && l.back().isSpace())
             l.chop(1);
     }
-    return lines;
+    // The paragraph's last line keeps its blanks only when it is the paragraph's end.
+    if (start < length && lines.size() > firstLine) {
+        QString &l = lines.back();
+        while (!l.isEmpty() && l.back().isSpace())
+            l.chop(1);
+    }
+}
+
+// How many lines end above the foot of a box `height` high (the first line always).
+qsizetype linesThatFit(const TextStyle &style, double height)
+{
+    const double em = emOf(style.fontSize);
+    const double pitch = em + kLineGap;
+    const double room = (height + 1e-6 - style.marginY - em) / pitch;
+    if (!(room >= 0))
+        return 1;
+    // Beyond any text a box can hold; it spares a box of absurd height an absurd count.
+    constexpr qsizetype kMost = qsizetype(1) << 40;
+    qsizetype keep = room >= double(kMost) ? kMost : 1 + static_cast<qsizetype>(room);
+    // The division may round either way; the test of the line itself decides.
+    while (keep > 1 && lineTop(style, keep - 1) + em > height + 1e-6)
+        --keep;
+    while (keep < kMost && lineTop(style, keep) + em <= height + 1e-6)
+        ++keep;
+    return keep;
 }
 
 } // namespace
@@ -104,21 +158,25 @@ LaidOutText layoutText(const QString &text, const QRectF &box, const TextStyle &
     const double innerWidth = box.width() - 2 * style.marginX;
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList paragraphs = normalised.split(QLatin1Char('\n'));
+    // Lines below the box's foot are never made: a long text in a small box costs what fits.
+    const qsizetype maxLines = linesThatFit(style, box.height());
 
     LaidOutText out;
     out.rect = box;
-    for (const QString &p : paragraphs) {
+    qsizetype from = 0;
+    while (out.lines.size() < maxLines) {
+        qsizetype to = normalised.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = normalised.size();
+        const QString paragraph = normalised.mid(from, to - from);
         if (wordWrap && !autoWidth)
-            out.lines += wrapParagraph(p, measure, innerWidth);
+            wrapParagraph(paragraph, measure, innerWidth, maxLines, out.lines);
         else
-            out.lines.append(p);
+            out.lines.append(paragraph);
+        if (to >= normalised.size())
+            break;
+        from = to + 1;
     }
-    const double em = emOf(style.fontSize);
-    qsizetype keep = 1;
-    while (keep < out.lines.size() && lineTop(style, keep) + em <= box.height() + 1e-6)
-        ++keep;
-    out.lines = out.lines.mid(0, keep);
     if (autoWidth) {
         double widest = 0;
         for (const QString &l : out.lines)
@@ -126,6 +184,11 @@ LaidOutText layoutText(const QString &text, const QRectF &box, const TextStyle &
         out.rect.setWidth(widest + 2 * style.marginX);
     }
     return out;
+}
+
+qint64 wrapReach()
+{
+    return t_wrapReach;
 }
 
 } // namespace sd::report

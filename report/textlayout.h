@@ -31,6 +31,13 @@ struct LaidOutText {
 // Breaks `text` into lines (at line breaks, and to the inner width when `wordWrap`), and keeps
 // the lines that end above the box's foot (the first line always). With `autoWidth` the
 // box's width becomes its widest line plus the margins, its left edge fixed.
+// Lines below the foot are never laid out, and wrapping costs time in proportion to the text
+// that fits, not to its square.
 LaidOutText layoutText(const QString &text, const QRectF &box, const TextStyle &style, bool wordWrap, bool autoWidth);
+
+// What wrapping has cost in this thread so far: for every line sought, the characters of the
+// text it was sought in. Tests read it to see that a long text costs in proportion to what
+// is laid out of it.
+qint64 wrapReach();
 
 } // namespace sd::report

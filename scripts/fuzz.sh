@@ -4,7 +4,7 @@
 #   bash scripts/fuzz.sh [SECONDS] [NAME...]
 #
 # SECONDS per harness (default 60); NAMEs from fuzz/ (inifile credential capitals
-# quickquery expression template; default all). New inputs go to $BUILD_DIR/corpus/NAME,
+# quickquery expression template docfile; default all). New inputs go to $BUILD_DIR/corpus/NAME,
 # so the committed seeds in fuzz/corpus/NAME stay as they are; a crash, leak or sanitizer
 # report stops that harness, leaves the input in $BUILD_DIR/artifacts/NAME and fails.
 set -euo pipefail
@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=(inifile credential capitals quickquery expression template)
+  names=(inifile credential capitals quickquery expression template docfile)
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sd::report {
@@ -28,12 +29,20 @@ void PageView::setMark(std::optional<QRectF> rect)
     update();
 }
 
+int PageView::pixels(double length, double scale)
+{
+    constexpr double kMost = QWIDGETSIZE_MAX - 2 * kPad;
+    const double value = std::ceil(length * scale);
+    if (!(value > 0))
+        return 0;
+    return static_cast<int>(std::min(value, kMost));
+}
+
 QSize PageView::sizeHint() const
 {
     if (!m_page)
         return {2 * kPad, 2 * kPad};
-    return {static_cast<int>(std::ceil(m_page->size.width() * m_scale)) + 2 * kPad,
-            static_cast<int>(std::ceil(m_page->size.height() * m_scale)) + 2 * kPad};
+    return {pixels(m_page->size.width(), m_scale) + 2 * kPad, pixels(m_page->size.height(), m_scale) + 2 * kPad};
 }
 
 void PageView::paintEvent(QPaintEvent *event)

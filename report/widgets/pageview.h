@@ -25,6 +25,9 @@ public:
 
     // The room around the page, in pixels.
     static constexpr int kPad = 12;
+    // `length` (1/96 inch) at `scale`, in whole pixels, held to what a widget can measure: a
+    // page from elsewhere than a file (which pageSizeAllowed bounds) cannot overflow it.
+    static int pixels(double length, double scale);
 
     QSize sizeHint() const override;
 

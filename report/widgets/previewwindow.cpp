@@ -281,8 +281,8 @@ void PreviewWindow::findNext()
     refresh();
     const QRectF r = m_document.pages[hit.page].items[hit.item].rect;
     const double s = scale();
-    m_pageArea->ensureVisible(static_cast<int>(r.center().x() * s) + PageView::kPad,
-                              static_cast<int>(r.center().y() * s) + PageView::kPad, 50, 80);
+    m_pageArea->ensureVisible(PageView::pixels(r.center().x(), s) + PageView::kPad,
+                              PageView::pixels(r.center().y(), s) + PageView::kPad, 50, 80);
 }
 
 void PreviewWindow::openReport()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/pictures.h"
 #include "studiodesk/core/appconfig.h"
 
 #include <QDir>
@@ -22,10 +23,13 @@ struct StudioPicture {
     QString problem; // empty when the picture was read, or when no file is named
 };
 
-// Reads `file`, in any format Qt reads; a relative name is taken from `folder`. A missing,
-// unreadable or damaged file gives a null image and the reason, in the words the settings
-// dialog shows; no file named gives a null image and no reason.
-StudioPicture readStudioPicture(const QString &file, const QDir &folder = QDir::current());
+// Reads `file` as the format its suffix says (any Qt reads; a JPEG named .png is refused, not
+// guessed at); a relative name is taken from `folder`. A missing, unreadable, mislabelled,
+// damaged or too large file (beyond report::kMaxScaledSourcePixels) gives a null image and
+// the reason, in the words the settings dialog shows; no file named gives a null image and
+// no reason. With `cache`, a file read before through it is not decoded again.
+StudioPicture readStudioPicture(const QString &file, const QDir &folder = QDir::current(),
+                                report::PictureCache *cache = nullptr);
 
 struct Letterhead {
     QString name;

@@ -1,9 +1,11 @@
 #include "studiodesk/data/schema.h"
 #include "studiodesk/print/letterhead.h"
 #include "studiodesk/print/reportbuild.h"
+#include "tests/report/reporttestutil.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -169,6 +171,11 @@ TEST_F(StudioFiles, APictureThatCannotBeReadPrintsNone)
     sd::test::writeFile(file(QStringLiteral("torn.png")), "not a picture");
     save(QStringLiteral("small.png"), filled(12, 3, Qt::green));
     save(QStringLiteral("huge.png"), filled(3000, 600, Qt::green));
+    // Pictures read as the format their name says, their size bounded before decoding.
+    save(QStringLiteral("photo.jpg"), filled(30, 20, Qt::red));
+    QFile::copy(file(QStringLiteral("photo.jpg")), file(QStringLiteral("jpeg inside.png")));
+    sd::test::writeFile(file(QStringLiteral("vast.png")), report::test::pngHeader(60000, 60000));
+    ASSERT_TRUE(filled(12, 3, Qt::green).save(file(QStringLiteral("no suffix")), "PNG"));
     const struct {
         const char *what;
         QString file;
@@ -184,6 +191,10 @@ TEST_F(StudioFiles, APictureThatCannotBeReadPrintsNone)
         {"relative, elsewhere", QStringLiteral("../small.png"), kNone, "找不到图片文件"},
         // Scaled to what a page can use, the shape kept.
         {"huge", file(QStringLiteral("huge.png")), QSize(kMaxPictureSide, kMaxPictureSide / 5), nullptr},
+        {"a JPEG named .png", file(QStringLiteral("jpeg inside.png")), kNone, "内容与扩展名 .png 不符"},
+        {"a header of 60000 x 60000", file(QStringLiteral("vast.png")), kNone, "太大 (60000×60000 像素)"},
+        {"no suffix", file(QStringLiteral("no suffix")), kNone, "不是能读取的图片"},
+        {"a JPEG named .jpg", file(QStringLiteral("photo.jpg")), QSize(30, 20), nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +224,17 @@ TEST_F(StudioFiles, APictureThatCannotBeReadPrintsNone)
             EXPECT_EQ(pictureSize(sheet.pages[0], "picLogo"), picture.image.size());
         }
     }
+}
+
+TEST_F(StudioFiles, OneFileForLogoAndBannerIsDecodedOnce)
+{
+    const QString path = save(QStringLiteral("标志.png"), filled(40, 8, Qt::red));
+    report::PictureCache cache;
+    const QImage logo = readStudioPicture(path, QDir(m_dir.path()), &cache).image;
+    const QImage banner = readStudioPicture(path, QDir(m_dir.path()), &cache).image;
+    EXPECT_EQ(logo.size(), QSize(40, 8));
+    EXPECT_EQ(banner.cacheKey(), logo.cacheKey());
+    EXPECT_EQ(cache.decodes(), 1);
 }
 
 } // namespace

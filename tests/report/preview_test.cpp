@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
+
 using namespace sd::report;
 using namespace sd::report::test;
 using sd::test::child;
@@ -242,6 +244,67 @@ TEST_F(PreviewTest, FileButtonsAskThroughOurFileDialog)
         EXPECT_TRUE(asked);
     }
     EXPECT_EQ(w().document().pages.size(), 3);
+}
+
+// The largest page a file may hold at the largest zoom, and a larger one handed over in
+// memory: the page's widget keeps a size a widget can have, and draws.
+TEST(PreviewBounds, TheLargestPagesAtTheLargestZoomStayWithinAWidgetsSize)
+{
+    const struct {
+        const char *what;
+        QSizeF size;
+    } cases[] = {
+        {"10 m square", QSizeF(kMaxPageLength, kMaxPageLength)},
+        {"beyond any file", QSizeF(1e12, 1e300)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page;
+        page.size = c.size;
+        Item text;
+        text.name = QStringLiteral("far");
+        text.text = QStringLiteral("远处");
+        text.rect = QRectF(kMaxPageLength - 200, kMaxPageLength - 40, 150, 20);
+        page.items.append(text);
+        PreviewWindow window(Document{{page}});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 40; ++i)
+            child<QToolButton>(window, "btZoomIn")->click();
+        const PageView *pageView = child<PageView>(window, "pageView");
+        EXPECT_GT(pageView->scale(), 1);
+        const QSize hint = pageView->sizeHint();
+        EXPECT_GT(hint.width(), 2 * PageView::kPad);
+        EXPECT_LE(hint.width(), QWIDGETSIZE_MAX);
+        EXPECT_LE(hint.height(), QWIDGETSIZE_MAX);
+        if (c.size.width() <= kMaxPageLength) {
+            EXPECT_EQ(hint.width(), PageView::pixels(kMaxPageLength, pageView->scale()) + 2 * PageView::kPad);
+        }
+        child<QLineEdit>(window, "edFind")->setText(QStringLiteral("远处"));
+        QTest::keyClick(child<QLineEdit>(window, "edFind"), Qt::Key_Return);
+        EXPECT_FALSE(window.grab().isNull());
+    }
+}
+
+TEST(PreviewBounds, PixelsOfAnyLengthFitAWidget)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double length;
+        double scale;
+        int pixels;
+    } cases[] = {
+        {100, 1.5, 150},
+        {100.2, 1, 101},
+        {0, 8, 0},
+        {-50, 2, 0},
+        {nan, 1, 0},
+        {inf, 1, QWIDGETSIZE_MAX - 2 * PageView::kPad},
+        {1e300, 8, QWIDGETSIZE_MAX - 2 * PageView::kPad},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PageView::pixels(c.length, c.scale), c.pixels) << c.length << " at " << c.scale;
 }
 
 } // namespace

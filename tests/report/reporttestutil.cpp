@@ -1,8 +1,46 @@
 #include "tests/report/reporttestutil.h"
 
+#include <QDataStream>
 #include <QFile>
 
 namespace sd::report::test {
+
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray chunk(const char *type, const QByteArray &data)
+{
+    QByteArray body = QByteArray(type) + data;
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << static_cast<quint32>(data.size());
+    out += body;
+    QByteArray crc;
+    QDataStream c(&crc, QIODevice::WriteOnly);
+    c << crc32(body);
+    return out + crc;
+}
+
+} // namespace
+
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray ihdr;
+    QDataStream s(&ihdr, QIODevice::WriteOnly);
+    s << width << height << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray(16, '\0')) +
+           chunk("IEND", {});
+}
 
 const PictureMap &ledgerPictures()
 {

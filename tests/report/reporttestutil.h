@@ -75,5 +75,8 @@ QStringList ledgerColumns();
 QVariantList ledgerRow(int id, const char *amount, const char *part);
 // `count` entries of 100 with a part of 20.
 std::unique_ptr<ListSource> ledgerRows(int count);
+// A PNG of a few dozen bytes whose header says `width` x `height`: what it would decode to
+// is never there, so only a reader that believes the header before decoding is safe.
+QByteArray pngHeader(quint32 width, quint32 height);
 
 } // namespace sd::report::test
