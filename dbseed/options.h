@@ -18,6 +18,8 @@ struct ParsedArguments {
     // --admin-password-stdin: the caller reads the password with readAdminPassword()
     // before the run; --wait-for-enter: it calls waitForEnter() at the end.
     bool adminPasswordFromStdin = false;
+    // --admin-password-file: the caller reads it with readAdminPasswordFile(); empty: none.
+    QString adminPasswordFile;
     bool waitForEnter = false;
 };
 
@@ -34,6 +36,14 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
 // line end (the empty text at its end). On a terminal it is asked for twice, not echoed;
 // false, with `error` set, when the two differ.
 bool readAdminPassword(QString &password, QString &error);
+
+// A password file holds one line; anything larger is not one, and is not read whole.
+inline constexpr qsizetype kMaxPasswordFileBytes = 4096;
+
+// The administrators' first password from the first line of the small regular file `path`
+// (without its line end). A link, anything but a regular file and a file over
+// kMaxPasswordFileBytes are refused: false, with `error`.
+bool readAdminPasswordFile(const QString &path, QString &password, QString &error);
 
 // The person at the terminal types the answer to `question` (shown, it is a name);
 // nullopt when standard input or error is no terminal.
