@@ -1,10 +1,10 @@
 #include "common/inifile.h"
 
 #include "common/gbk.h"
+#include "common/privatefile.h"
 
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -315,15 +315,22 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     const QByteArray valueBytes = gbk::encode(value);
     if (keyBytes.isEmpty() || keyBytes.contains('=') || keyBytes.startsWith('[') || keyBytes.startsWith(';') ||
         sectionBytes.contains(']') || !storable(sectionBytes) || !storable(keyBytes) || !storable(valueBytes)) {
+        m_error.clear();
         return false;
     }
 
+    // A link at the name may lead to a file of someone else's (a Config.ini planted in a
+    // shared folder, or one that root would write through).
+    m_error = writeRefusal(m_path);
+    if (!m_error.isEmpty())
+        return false;
     // Start from the file as it is now, as Windows does, so that a change made by
     // someone else since the last read is not undone.
     QFile current(m_path);
     QByteArray content;
     if (current.exists()) {
         if (!current.open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("不能读取 %1：%2").arg(m_path, current.errorString());
             return false;
         }
         content = current.readAll();
@@ -340,17 +347,11 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         updated = withNewSection(content, sectionBytes, keyBytes, valueBytes);
     }
 
-    if (updated != content) {
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        // A new file is its owner's alone: a Config.ini holds the server's credentials. An
-        // existing one keeps the rights it has (a studio may share it with its group).
-        if (!current.exists() && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return false;
-        if (file.write(updated) != updated.size() || !file.commit())
-            return false;
-    }
+    // A new file is its owner's alone (or its group's, in a folder the studio's group
+    // shares): a Config.ini holds the server's credentials. An existing one keeps the
+    // rights it has.
+    if (updated != content && !replaceFile(m_path, updated, m_error))
+        return false;
     m_content = updated;
     return true;
 }

@@ -29,13 +29,18 @@ public:
     bool hasKey(const QString &section, const QString &key) const;
 
     // Creates the file, the section and the key as needed. Returns false, with the file
-    // left as it was, when the file cannot be written.
+    // left as it was, when the file cannot be written; a link at the path is refused, never
+    // followed. The file is rewritten whole under a new name and renamed over the old one.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInt(const QString &section, const QString &key, int value);
+    // Why the last write failed, in Chinese with the path; empty when the reason is not the
+    // file's (a name or value that cannot be stored).
+    const QString &error() const { return m_error; }
 
 private:
     QString m_path;
     QByteArray m_content; // the file as it is on disk
+    QString m_error;
 };
 
 } // namespace sd

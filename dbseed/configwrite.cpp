@@ -190,15 +190,26 @@ bool writeConfig(const ConfigWritePlan &plan, const std::function<void(const QSt
         report(QStringLiteral("旧的 Config.ini 已保存为 %1").arg(QDir::toNativeSeparators(plan.keepOldAs)));
     }
     const ConnectionSettings &t = plan.target;
+    const std::optional<idea::Key> key = credentialKeyForWriting(error);
+    if (!key)
+        return false;
     IniFile ini(plan.configPath);
+    // The guard password stays what it was, re-encoded under the key of writing when it was
+    // written under the built-in one; one under a key neither reads is left as it is.
+    const QString guard = ini.readString(kSection, QStringLiteral("SetupPassword"));
+    const bool reencodeGuard = !guard.isEmpty() && !readableUnderNoKnownKey(guard, *key);
+    const QString guardText = readServerValue(ini, QStringLiteral("SetupPassword"), *key);
+    const auto secret = [&](const QString &name, const QString &value) {
+        return ini.writeString(kSection, name, encodeCredential(value, *key));
+    };
     const bool ok = ini.writeString(kSection, QStringLiteral("Engine"), data::engineName(t.engine)) &&
-                    ini.writeString(kSection, QStringLiteral("host"), encodeCredential(t.host)) &&
-                    ini.writeString(kSection, QStringLiteral("username"), encodeCredential(t.userName)) &&
-                    ini.writeString(kSection, QStringLiteral("password"), encodeCredential(t.password)) &&
-                    ini.writeString(kSection, QStringLiteral("DatabaseName"), encodeCredential(plan.databaseName)) &&
+                    secret(QStringLiteral("host"), t.host) && secret(QStringLiteral("username"), t.userName) &&
+                    secret(QStringLiteral("password"), t.password) &&
+                    secret(QStringLiteral("DatabaseName"), plan.databaseName) &&
+                    (!reencodeGuard || secret(QStringLiteral("SetupPassword"), guardText)) &&
                     (t.engine != Engine::PostgreSql || ini.writeInt(kSection, QStringLiteral("Port"), t.port));
     if (!ok) {
-        error = QStringLiteral("不能写入 %1").arg(shown);
+        error = ini.error().isEmpty() ? QStringLiteral("不能写入 %1").arg(shown) : ini.error();
         return false;
     }
     report(QStringLiteral("已写入 %1: 连接 %2").arg(shown, describeDatabase(t)));

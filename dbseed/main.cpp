@@ -74,6 +74,14 @@ int main(int argc, char *argv[])
             return end(2);
         }
         parsed.options.adminPassword = password;
+    } else if (!parsed.adminPasswordFile.isEmpty()) {
+        QString password;
+        QString error;
+        if (!sd::dbseed::readAdminPasswordFile(parsed.adminPasswordFile, password, error)) {
+            err << "dbseed: " << error << Qt::endl;
+            return end(2);
+        }
+        parsed.options.adminPassword = password;
     }
     if (parsed.workstationPasswordFromTerminal) {
         QString error;

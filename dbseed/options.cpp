@@ -6,12 +6,17 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -84,6 +89,56 @@ bool readWorkstationPassword(const QString &role, QString &password, QString &er
     return true;
 }
 
+bool readAdminPasswordFile(const QString &path, QString &password, QString &error)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // O_NOFOLLOW: a link planted at the name must not hand dbseed someone else's file;
+    // O_NONBLOCK: a FIFO must not keep it waiting (it is refused below).
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int failure = errno;
+        error =
+            failure == ELOOP
+                ? QStringLiteral("密码文件 %1 是一个链接, dbseed 不通过链接读密码; 请直接给出文件。").arg(shown)
+                : QStringLiteral("不能打开密码文件 %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(failure)));
+        return false;
+    }
+    struct stat status {};
+    QByteArray bytes;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = QStringLiteral("密码文件 %1 不是普通文件, 没有读取。").arg(shown);
+    } else if (status.st_size > kMaxPasswordFileBytes) {
+        error =
+            QStringLiteral("密码文件 %1 大于 %2 字节, 不像密码文件, 没有读取。").arg(shown).arg(kMaxPasswordFileBytes);
+    } else {
+        // One byte more than allowed, to notice a file that grew after fstat.
+        bytes.resize(kMaxPasswordFileBytes + 1);
+        qsizetype got = 0;
+        for (ssize_t n = 1; n > 0 && got < bytes.size();) {
+            n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                n = 1;
+            else if (n > 0)
+                got += n;
+        }
+        bytes.truncate(got);
+        if (got > kMaxPasswordFileBytes)
+            error = QStringLiteral("密码文件 %1 大于 %2 字节, 不像密码文件, 没有读取。")
+                        .arg(shown)
+                        .arg(kMaxPasswordFileBytes);
+    }
+    ::close(fd);
+    if (!error.isEmpty())
+        return false;
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray line = end < 0 ? bytes : bytes.left(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    password = QString::fromUtf8(line);
+    return true;
+}
+
 std::optional<QString> askOnTerminal(const QString &question)
 {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO))
@@ -137,15 +192,18 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("PostgreSQL 用户名"), QStringLiteral("user"));
     const QCommandLineOption tmpl(QStringLiteral("template"),
                                   QStringLiteral("数据模板 (默认: 程序旁边的 pebbledb.bak)"), QStringLiteral("file"));
-    const QCommandLineOption admin(
-        QStringLiteral("admin-password"),
-        QStringLiteral("工号 1 和 3 的初始密码 (也可以用环境变量 %1)").arg(QLatin1String(kAdminPasswordEnv)),
-        QStringLiteral("password"));
-    // A password on the command line can be read by every user of the computer; standard
-    // input is private to the program.
+    // A password on the command line can be read by every user of the computer (ps); the
+    // option is known only to refuse it with the ways that keep the password private.
+    QCommandLineOption admin(QStringLiteral("admin-password"), QString(), QStringLiteral("password"));
+    admin.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption adminStdin(
         QStringLiteral("admin-password-stdin"),
-        QStringLiteral("从标准输入的第一行读取工号 1 和 3 的初始密码 (终端里输入两次, 不显示)"));
+        QStringLiteral("从标准输入的第一行读取工号 1 和 3 的初始密码 (终端里输入两次, 不显示; 也可以用环境变量 %1)")
+            .arg(QLatin1String(kAdminPasswordEnv)));
+    const QCommandLineOption adminFile(
+        QStringLiteral("admin-password-file"),
+        QStringLiteral("从这个文件的第一行读取工号 1 和 3 的初始密码 (只有自己能读的普通小文件, 不能是链接)"),
+        QStringLiteral("file"));
     const QCommandLineOption waitEnter(QStringLiteral("wait-for-enter"),
                                        QStringLiteral("在终端里运行时, 结束后等你按回车再关闭"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("加入 N 个演示订单"), QStringLiteral("N"));
@@ -178,11 +236,10 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption grant(
         QStringLiteral("grant"),
         QStringLiteral("PostgreSQL: 给已有数据库设置登录检查和 --workstation-role 的权限 (不改变数据)"));
+    p.addOptions({help,  config,          engine,        database,    host,      port,   user,
+                  tmpl,  admin,           adminStdin,    adminFile,   waitEnter, demo,   seed,
+                  force, confirmDatabase, confirmConfig, writeConfig, connect,   backup, restore});
     p.addOptions({workstationRole, grant});
-    p.addOptions({help,          config,      engine,  database, host,
-                  port,          user,        tmpl,    admin,    adminStdin,
-                  waitEnter,     demo,        seed,    force,    confirmDatabase,
-                  confirmConfig, writeConfig, connect, backup,   restore});
     out.helpText =
         p.helpText() +
         QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
@@ -193,6 +250,14 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
     if (p.isSet(help)) {
         out.showHelp = true;
+        return out;
+    }
+    if (p.isSet(admin)) {
+        out.error =
+            QStringLiteral("--admin-password 会把密码留在命令行上, 这台电脑的其他用户都能看到 (ps), 所以不再接受。\n"
+                           "请改用: --admin-password-stdin (在终端里输入两次, 不显示), 环境变量 %1, "
+                           "或 --admin-password-file 文件 (读取文件的第一行)。")
+                .arg(QLatin1String(kAdminPasswordEnv));
         return out;
     }
     if (!p.positionalArguments().isEmpty()) {
@@ -207,7 +272,8 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         return out;
     }
     if (p.isSet(grant)) {
-        for (const QCommandLineOption *only : {&tmpl, &admin, &adminStdin, &demo, &seed, &force, &confirmDatabase}) {
+        for (const QCommandLineOption *only : std::initializer_list<const QCommandLineOption *>{
+                 &tmpl, &admin, &adminStdin, &adminFile, &demo, &seed, &force, &confirmDatabase}) {
             if (p.isSet(*only)) {
                 out.error = QStringLiteral("--grant 不改变数据, 不能和 --%1 一起使用").arg(only->names().constFirst());
                 return out;
@@ -221,7 +287,7 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
     if (p.isSet(connect)) {
         for (const QCommandLineOption *only :
-             {&tmpl, &admin, &adminStdin, &demo, &seed, &force, &confirmDatabase, &writeConfig}) {
+             {&tmpl, &adminStdin, &adminFile, &demo, &seed, &force, &confirmDatabase, &writeConfig}) {
             if (p.isSet(*only)) {
                 out.error =
                     QStringLiteral("--connect 只写入 Config.ini, 不能和 --%1 一起使用").arg(only->names().constFirst());
@@ -238,7 +304,7 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     }
     if (p.isSet(backup) || p.isSet(restore)) {
         const QString option = p.isSet(backup) ? QStringLiteral("--backup") : QStringLiteral("--restore");
-        for (const QCommandLineOption *only : {&tmpl, &admin, &adminStdin, &demo, &seed}) {
+        for (const QCommandLineOption *only : {&tmpl, &adminStdin, &adminFile, &demo, &seed}) {
             if (p.isSet(*only)) {
                 out.error = QStringLiteral("--%1 只用于创建新数据库, 不能和 %2 一起使用")
                                 .arg(only->names().constFirst(), option);
@@ -310,15 +376,14 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
         o.target.databaseName = o.target.engine == Engine::Sqlite ? kDefaultSqliteFile : kDefaultPgDatabase;
 
     o.templatePath = p.isSet(tmpl) ? p.value(tmpl) : defaultTemplatePath(programDir);
-    if (p.isSet(admin) && p.isSet(adminStdin)) {
-        out.error = QStringLiteral("--admin-password 和 --admin-password-stdin 不能同时使用");
+    if (p.isSet(adminFile) && p.isSet(adminStdin)) {
+        out.error = QStringLiteral("--admin-password-file 和 --admin-password-stdin 不能同时使用");
         return out;
     }
     out.adminPasswordFromStdin = p.isSet(adminStdin);
+    out.adminPasswordFile = p.value(adminFile);
     out.waitForEnter = p.isSet(waitEnter);
-    if (p.isSet(admin))
-        o.adminPassword = p.value(admin);
-    else if (env.contains(QLatin1String(kAdminPasswordEnv)))
+    if (!p.isSet(adminStdin) && !p.isSet(adminFile) && env.contains(QLatin1String(kAdminPasswordEnv)))
         o.adminPassword = env.value(QLatin1String(kAdminPasswordEnv));
     if (p.isSet(demo)) {
         bool ok = false;

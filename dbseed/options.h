@@ -21,6 +21,8 @@ struct ParsedArguments {
     // --workstation-role with a Config.ini to write and no password in the environment: the
     // caller asks for it with readWorkstationPassword() before the run.
     bool workstationPasswordFromTerminal = false;
+    // --admin-password-file: the caller reads it with readAdminPasswordFile(); empty: none.
+    QString adminPasswordFile;
     bool waitForEnter = false;
 };
 
@@ -42,6 +44,13 @@ bool readAdminPassword(QString &password, QString &error);
 // The workstations' role's password, asked on the terminal without echo; false, with
 // `error` naming the environment variable, when there is no terminal.
 bool readWorkstationPassword(const QString &role, QString &password, QString &error);
+// A password file holds one line; anything larger is not one, and is not read whole.
+inline constexpr qsizetype kMaxPasswordFileBytes = 4096;
+
+// The administrators' first password from the first line of the small regular file `path`
+// (without its line end). A link, anything but a regular file and a file over
+// kMaxPasswordFileBytes are refused: false, with `error`.
+bool readAdminPasswordFile(const QString &path, QString &password, QString &error);
 
 // The person at the terminal types the answer to `question` (shown, it is a name);
 // nullopt when standard input or error is no terminal.

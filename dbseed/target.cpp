@@ -1,5 +1,6 @@
 #include "dbseed/target.h"
 
+#include "common/privatefile.h"
 #include "studiodesk/data/databaseerror.h"
 
 #include <QDateTime>
@@ -35,17 +36,24 @@ QString quoted(const QString &identifier)
 bool createSqliteFile(const QString &path, const std::function<void(const QString &)> &report, QString &error)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        error = QStringLiteral("不能创建文件夹 %1").arg(info.absolutePath());
+    // Folders it makes are owner-only too (or the group's, inside a folder the studio's
+    // group shares): a database file's folder also holds its journal.
+    if (!makeFolders(info.absolutePath(), error))
         return false;
-    }
     QFile file(path);
-    // Owner-only from the first byte: the staff's password hashes will be in it. SQLite
-    // gives its -wal and -shm files the rights of the database file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // Owner-only from the first byte: the staff's password hashes will be in it; in a
+    // folder the studio's group shares, the group's too. SQLite gives its -wal and -shm
+    // files the rights of the database file.
+    const bool shared = newFileMode(info.absolutePath()) == 0660U;
+    const QFileDevice::Permissions rights =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+        (shared ? QFileDevice::ReadGroup | QFileDevice::WriteGroup : QFileDevice::Permissions());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, rights)) {
         error = QStringLiteral("不能创建数据库文件 %1: %2").arg(path, file.errorString());
         return false;
     }
+    // What the umask took from the group's rights goes back.
+    file.setPermissions(rights);
     file.close();
     report(QStringLiteral("创建数据库文件 %1").arg(info.absoluteFilePath()));
     return true;

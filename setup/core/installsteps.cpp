@@ -3,7 +3,9 @@
 #include "setup/core/shortcut.h"
 
 #include "common/inifile.h"
+#include "common/privatefile.h"
 #include "studiodesk/core/appconfig.h"
+#include "studiodesk/core/credential.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/terminate.h"
 
@@ -15,6 +17,10 @@
 
 #include <thread>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sd::setup {
 
 namespace {
@@ -22,6 +28,31 @@ namespace {
 QString name(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// Root installs for the studio's users: what holds the credentials is then also the
+// group's, to read, when the group `studio` exists. Otherwise the installing user's alone.
+const group *studioGroupForRoot()
+{
+    return ::geteuid() == 0 ? ::getgrnam(kStudioGroup) : nullptr;
+}
+
+unsigned secretFileMode()
+{
+    return studioGroupForRoot() != nullptr ? 0640U : 0600U;
+}
+
+// A program copied keeps the rights the medium gives it (executable, readable by all).
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 0777U) : 0644U;
+}
+
+void giveToStudioGroup(const QString &path)
+{
+    if (const group *studio = studioGroupForRoot())
+        (void)::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), studio->gr_gid);
 }
 
 } // namespace
@@ -34,6 +65,14 @@ ProgramRunner processRunner()
         process.setProcessChannelMode(QProcess::MergedChannels);
         if (!p.workingFolder.isEmpty())
             process.setWorkingDirectory(p.workingFolder);
+        if (!p.environment.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const QString &setting : p.environment) {
+                const qsizetype equals = setting.indexOf(QLatin1Char('='));
+                environment.insert(setting.left(equals), setting.mid(equals + 1));
+            }
+            process.setProcessEnvironment(environment);
+        }
         process.start(p.program, p.arguments);
         if (!process.waitForStarted(-1)) {
             result.started = false;
@@ -54,6 +93,31 @@ ProgramRunner processRunner()
 QString mediumConfigPath(const InstallFolders &folders)
 {
     return QDir(folders.source).absoluteFilePath(QStringLiteral("client/") + name(kConfigName));
+}
+
+QString installationKeyFile(const InstallFolders &folders)
+{
+    const QString installation = installationKeyPath();
+    if (QFileInfo::exists(installation))
+        return installation;
+    return QDir(folders.install).absoluteFilePath(QStringLiteral("credential.key"));
+}
+
+bool ensureInstallationKey(const InstallFolders &folders, QString &error)
+{
+    const QString path = installationKeyFile(folders);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return true;
+    if (!makeFolders(folders.install, error))
+        return false;
+    const idea::Key key = credentialKeySource() == KeySource::BuiltIn ? randomCredentialKey() : credentialKey();
+    if (!makeCredentialKeyFile(path, key, 0600U, error))
+        return false;
+    giveToStudioGroup(path);
+    QFile::setPermissions(path, secretFileMode() == 0640U
+                                    ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QString systemctlPath()
@@ -79,8 +143,8 @@ std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders
     std::array<std::optional<OutsideProgram>, 3> programs;
     if (medium.engine == data::Engine::PostgreSql) {
         const QString systemctl = systemctlPath();
-        programs[0] = OutsideProgram{source.absoluteFilePath(QStringLiteral("dbengine/setup")), {}, {}, {}};
-        programs[1] = OutsideProgram{systemctl, {QStringLiteral("start"), QStringLiteral("postgresql")}, {}, {}};
+        programs[0] = OutsideProgram{source.absoluteFilePath(QStringLiteral("dbengine/setup")), {}, {}, {}, {}};
+        programs[1] = OutsideProgram{systemctl, {QStringLiteral("start"), QStringLiteral("postgresql")}, {}, {}, {}};
         // The server, the role, its password and the database: all as the medium names them.
         seedArguments = {QStringLiteral("--config"), mediumConfig};
     } else {
@@ -92,8 +156,12 @@ std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders
     seedArguments +=
         {QStringLiteral("--template"), source.absoluteFilePath(name(kTemplateName)), QStringLiteral("--write-config"),
          install.absoluteFilePath(name(kConfigName)), QStringLiteral("--admin-password-stdin")};
-    programs[2] = OutsideProgram{source.absoluteFilePath(name(kSeedProgram)), seedArguments, install.absolutePath(),
-                                 adminPassword.toUtf8() + '\n'};
+    // The installation's key, also for a dbseed that lies on the medium, far from it.
+    programs[2] = OutsideProgram{source.absoluteFilePath(name(kSeedProgram)),
+                                 seedArguments,
+                                 install.absolutePath(),
+                                 adminPassword.toUtf8() + '\n',
+                                 {QStringLiteral("STUDIODESK_CREDENTIAL_KEY_FILE=") + installationKeyFile(folders)}};
     return programs;
 }
 
@@ -117,10 +185,18 @@ bool InstallSteps::copyStep(const QString &source, const QString &target, const 
     m_progress.showStep(text);
     m_progress.addToList(text);
     m_progress.addProgress(1);
-    if (QFileInfo(target).isFile())
-        QFile::remove(target);
-    if (!QFile::copy(source, target))
+    // Written as a new file renamed over the name: a link another user planted in the
+    // install folder is refused, never followed. The programs keep their own rights;
+    // Config.ini, which holds the credentials, is owner-only (or the studio group's).
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
         return false;
+    const bool secret = QFileInfo(target).fileName().compare(name(kConfigName), Qt::CaseInsensitive) == 0;
+    QString error;
+    if (!replaceFile(target, from.readAll(), error, secret ? secretFileMode() : modeOf(source)))
+        return false;
+    if (secret)
+        giveToStudioGroup(target);
     m_progress.processEvents();
     return true;
 }
@@ -136,9 +212,17 @@ void InstallSteps::shortcutStep(const ShortcutEntry &entry, const QString &short
 void InstallSteps::createFolders()
 {
     // The whole path: on a fresh account not even the parents of the folders exist. A
-    // folder that cannot be made shows in the copies and shortcuts that need it.
-    QDir().mkpath(m_folders.install);
+    // folder that cannot be made shows in the copies and shortcuts that need it. The
+    // install folder of a user is the user's alone (its Config.ini, key and database hold
+    // the credentials); root's serves every user's programs.
+    QString error;
+    if (::geteuid() == 0)
+        QDir().mkpath(m_folders.install);
+    else
+        makeFolders(m_folders.install, error);
     QDir().mkpath(m_folders.menu);
+    if (!ensureInstallationKey(m_folders, error))
+        m_progress.addToList(error);
 }
 
 void InstallSteps::serverPart(const QString &adminPassword)

@@ -35,6 +35,8 @@ struct OutsideProgram {
     // Written to its standard input, which is then closed: secrets never stand on a
     // command line, where every user of the computer can read them.
     QByteArray input;
+    // NAME=value settings added to the installer's own environment for this program.
+    QStringList environment;
     bool operator==(const OutsideProgram &) const = default;
 };
 
@@ -54,6 +56,15 @@ ProgramRunner processRunner();
 // gets: the database the server part creates is the one the clients look for.
 QString mediumConfigPath(const InstallFolders &folders);
 
+// The key file of the installation in `folders`: the computer's installation key when it
+// has one (the package made it), else credential.key in the install folder.
+QString installationKeyFile(const InstallFolders &folders);
+// Makes the install folder's key when the computer has no installation key and the folder
+// none yet: the key in force when one was set (so that what the medium was written under
+// stays readable), else a new random one. Owner-only; as root, readable by the group
+// `studio` too when that group exists. False, with `error`, when it cannot be made.
+bool ensureInstallationKey(const InstallFolders &folders, QString &error);
+
 // The system's systemctl by its absolute path, never one found on PATH.
 QString systemctlPath();
 
@@ -62,8 +73,9 @@ QString systemctlPath();
 // so its first two stages start nothing, and dbseed makes the database file it names in
 // the install folder. PostgreSQL: the medium's dbengine/setup installs the server,
 // the system's systemctl (systemctlPath()) starts it, and dbseed creates the database the medium
-// names. dbseed always writes the install folder's Config.ini for the new database and
-// reads the administrators' password from its standard input.
+// names. dbseed always writes the install folder's Config.ini for the new database, under
+// the installation's key (installationKeyFile, given it in its environment), and reads the
+// administrators' password from its standard input.
 std::array<std::optional<OutsideProgram>, 3> serverPrograms(const InstallFolders &folders,
                                                             const QString &adminPassword);
 

@@ -1,9 +1,10 @@
 #include "setup/core/shortcut.h"
 
+#include "common/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace sd::setup {
@@ -52,11 +53,10 @@ bool writeShortcut(const ShortcutEntry &entry, const QString &shortcutPath)
     // A fresh account has no applications or desktop folder yet.
     if (!QDir().mkpath(QFileInfo(shortcutPath).absolutePath()))
         return false;
-    QSaveFile file(shortcutPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    if (!file.commit())
+    // A link at the name (a desktop folder is the user's own, but root may be installing)
+    // is refused, never followed.
+    QString error;
+    if (!replaceFile(shortcutPath, text.toUtf8(), error, 0755U))
         return false;
     // Desktops start only entries marked executable.
     QFile::setPermissions(shortcutPath, QFile::permissions(shortcutPath) | QFile::ExeOwner | QFile::ExeUser);

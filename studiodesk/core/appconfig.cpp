@@ -66,7 +66,7 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
 {
     const QString section = QStringLiteral("DB_Server");
     const idea::Key key = credentialKey();
-    const auto secret = [&](const QString &name) { return decodeCredential(ini.readString(section, name), key); };
+    const auto secret = [&](const QString &name) { return readServerValue(ini, name, key); };
 
     data::ConnectionSettings s;
     s.host = secret(QStringLiteral("host"));
@@ -80,13 +80,48 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
     return s;
 }
 
+namespace {
+
+const QStringList &encodedServerKeys()
+{
+    static const QStringList names{QStringLiteral("host"), QStringLiteral("UserName"), QStringLiteral("Password"),
+                                   QStringLiteral("DatabaseName"), QStringLiteral("SetupPassword")};
+    return names;
+}
+
+} // namespace
+
+idea::Key serverSectionKey(const IniFile &ini, const idea::Key &key)
+{
+    const idea::Key builtIn = defaultCredentialKey();
+    int onlyKey = 0;
+    int onlyBuiltIn = 0;
+    for (const QString &name : encodedServerKeys()) {
+        const QString hex = ini.readString(QStringLiteral("DB_Server"), name);
+        const bool underKey = !writtenUnderOtherKey(hex, key);
+        const bool underBuiltIn = !writtenUnderOtherKey(hex, builtIn);
+        onlyKey += int(underKey && !underBuiltIn);
+        onlyBuiltIn += int(underBuiltIn && !underKey);
+    }
+    return onlyBuiltIn > onlyKey ? builtIn : key;
+}
+
+QString readServerValue(const IniFile &ini, const QString &name, const idea::Key &key)
+{
+    const idea::Key preferred = serverSectionKey(ini, key);
+    const idea::Key other = preferred == key ? defaultCredentialKey() : key;
+    const QString hex = ini.readString(QStringLiteral("DB_Server"), name);
+    return decodeCredential(hex, writtenUnderOtherKey(hex, preferred) && !writtenUnderOtherKey(hex, other) ? other
+                                                                                                           : preferred);
+}
+
 QStringList serverValuesUnderOtherKey(const IniFile &ini, const idea::Key &key)
 {
     const QString section = QStringLiteral("DB_Server");
     QStringList names;
     for (const QString &name : {QStringLiteral("host"), QStringLiteral("UserName"), QStringLiteral("Password"),
                                 QStringLiteral("DatabaseName"), QStringLiteral("SetupPassword")}) {
-        if (writtenUnderOtherKey(ini.readString(section, name), key))
+        if (readableUnderNoKnownKey(ini.readString(section, name), key))
             names.append(name);
     }
     return names;
@@ -95,11 +130,11 @@ QStringList serverValuesUnderOtherKey(const IniFile &ini, const idea::Key &key)
 QString otherKeyHint(const QString &configPath)
 {
     return QStringLiteral("保存的服务器设置无法用当前的加密密钥读出，可能是用另一个密钥写入的。\n"
-                          "请用写入时的密钥启动（文件 /etc/studiodesk/credential.key，"
+                          "请用写入时的密钥启动（文件 %2，"
                           "或环境变量 STUDIODESK_CREDENTIAL_KEY、STUDIODESK_CREDENTIAL_KEY_FILE），\n"
                           "或者删除 %1 中的 [DB_Server] 一节，再启动本软件，在“设置”窗口中重新输入服务器设置"
                           "（设置密码为空）。")
-        .arg(QFileInfo(configPath).absoluteFilePath());
+        .arg(QFileInfo(configPath).absoluteFilePath(), QString::fromLatin1(kInstallationKeyPath));
 }
 
 AppConfig &appConfig()

@@ -61,9 +61,19 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini);
 // password. These tell that case from a wrong setting, for the message that says what to do.
 //
 // The names of the encoded [DB_Server] values of `ini` that were evidently written under
-// another key (writtenUnderOtherKey), in the order host, UserName, Password, DatabaseName,
-// SetupPassword, spelt so whatever their case in the file. Empty when none is.
+// another key than `key` and the built-in key (readableUnderNoKnownKey), in the order host, UserName, Password,
+// DatabaseName, SetupPassword, spelt so whatever their case in the file. Empty when none is.
 QStringList serverValuesUnderOtherKey(const IniFile &ini, const idea::Key &key = credentialKey());
+// The key the values of the [DB_Server] section of `ini` are read under: `key`, unless more
+// of them read under the built-in key alone than under `key` alone (a Config.ini from
+// before the installation had a key of its own); then the built-in key. Decided for the
+// whole section, since a single value under the built-in key passes for one under `key`
+// about once in 38.
+idea::Key serverSectionKey(const IniFile &ini, const idea::Key &key = credentialKey());
+// One encoded value of that section: under serverSectionKey, or under the other of the two
+// when only that one reads it.
+QString readServerValue(const IniFile &ini, const QString &name, const idea::Key &key = credentialKey());
+
 // What to do about it, in Chinese, naming the Config.ini at `configPath`, the key's file
 // and its variables; never the key or a decoded value. For a message of its own or as the
 // lines after one.

@@ -2,7 +2,11 @@
 
 #include "common/gbk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -78,6 +82,7 @@ struct FileRead {
     QByteArray bytes;
     QString reason; // why nothing was read; empty on success
     bool othersMayRead = false;
+    bool missing = false;
 };
 
 // Reads at most a small regular file, without ever waiting on or draining anything else.
@@ -89,6 +94,7 @@ FileRead readKeyFile(const QString &path)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
+        result.missing = error == ENOENT;
         if (error == ENOENT)
             result.reason = QStringLiteral("文件不存在");
         else if (error == EACCES)
@@ -136,6 +142,43 @@ std::optional<idea::Key> &keyInForce()
     return key;
 }
 
+KeySource &sourceInForce()
+{
+    static KeySource source = KeySource::BuiltIn;
+    return source;
+}
+
+// The key of a key file; `load` keeps its error when the file is there but unusable.
+void loadKeyFile(const QString &path, KeySource source, const QString &named, CredentialKeyLoad &load)
+{
+    const FileRead file = readKeyFile(path);
+    const QByteArray digits = file.bytes.trimmed();
+    const QString reason = file.reason.isEmpty() ? malformedReason(digits) : file.reason;
+    load.source = source;
+    load.path = path;
+    if (!reason.isEmpty()) {
+        load.error = QStringLiteral("凭据密钥文件 %1（%2）不能使用：%3。").arg(path, named, reason);
+        if (source == KeySource::InstallationFile && file.reason == QStringLiteral("没有读取它的权限"))
+            load.error += QStringLiteral("请系统管理员把您加入 studio 组（sudo usermod -aG studio 用户名），"
+                                         "再重新登录。");
+        else
+            load.error += QStringLiteral("请改正这个文件或变量。");
+        return;
+    }
+    load.key = keyOf(digits);
+    if (file.othersMayRead)
+        load.warning = QStringLiteral("凭据密钥文件 %1 其他用户也能读取，请收回他们的读权限（chmod o-r）。").arg(path);
+}
+
+bool keyFileMissing(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    return ::lstat(native.constData(), &status) != 0 && errno == ENOENT;
+}
+
 // What encodeCredential leaves in a block: the GBK bytes of a text without control
 // characters, the rest zero. A text longer than the block is cut at its 16th byte, which
 // can leave the lead byte of a double-byte character last; that is ours too.
@@ -171,6 +214,7 @@ CredentialKeyLoad loadCredentialKey()
     if (!qEnvironmentVariableIsEmpty(kKeyVariable)) {
         const QByteArray digits = qgetenv(kKeyVariable).trimmed();
         const QString reason = malformedReason(digits);
+        load.source = KeySource::Variable;
         if (reason.isEmpty())
             load.key = keyOf(digits);
         else
@@ -179,22 +223,24 @@ CredentialKeyLoad loadCredentialKey()
         return load;
     }
     if (!qEnvironmentVariableIsEmpty(kKeyFileVariable)) {
-        const QString path = qEnvironmentVariable(kKeyFileVariable);
-        const FileRead file = readKeyFile(path);
-        const QByteArray digits = file.bytes.trimmed();
-        const QString reason = file.reason.isEmpty() ? malformedReason(digits) : file.reason;
-        if (!reason.isEmpty()) {
-            load.error = QStringLiteral("凭据密钥文件 %1（%2）不能使用：%3。请改正这个文件或变量。")
-                             .arg(path, QLatin1StringView(kKeyFileVariable), reason);
-            return load;
-        }
-        load.key = keyOf(digits);
-        if (file.othersMayRead)
-            load.warning =
-                QStringLiteral("凭据密钥文件 %1 其他用户也能读取，请收回他们的读权限（chmod o-r）。").arg(path);
+        loadKeyFile(qEnvironmentVariable(kKeyFileVariable), KeySource::VariableFile,
+                    QString::fromLatin1(kKeyFileVariable), load);
+        return load;
+    }
+    const std::pair<QString, KeySource> files[] = {{installationKeyPath(), KeySource::InstallationFile},
+                                                   {programKeyPath(), KeySource::ProgramFile},
+                                                   {userKeyPath(), KeySource::UserFile}};
+    for (const auto &[path, source] : files) {
+        if (keyFileMissing(path))
+            continue;
+        const QString named = source == KeySource::InstallationFile ? QStringLiteral("本机的密钥")
+                              : source == KeySource::ProgramFile    ? QStringLiteral("安装文件夹的密钥")
+                                                                    : QStringLiteral("您的密钥");
+        loadKeyFile(path, source, named, load);
         return load;
     }
     load.key = defaultCredentialKey();
+    load.source = KeySource::BuiltIn;
     return load;
 }
 
@@ -203,14 +249,130 @@ CredentialKeyLoad takeCredentialKey()
     CredentialKeyLoad load = loadCredentialKey();
     qunsetenv(kKeyVariable);
     qunsetenv(kKeyFileVariable);
-    if (load.key)
+    if (load.key) {
         setCredentialKey(load.key);
+        sourceInForce() = load.source;
+    }
     return load;
 }
 
 void setCredentialKey(const std::optional<idea::Key> &key)
 {
     keyInForce() = key;
+    sourceInForce() = key ? KeySource::Variable : KeySource::BuiltIn;
+}
+
+KeySource credentialKeySource()
+{
+    return keyInForce() ? sourceInForce() : loadCredentialKey().source;
+}
+
+QString installationKeyPath()
+{
+    const QString other = qEnvironmentVariable("STUDIODESK_INSTALLATION_KEY_PATH");
+    return other.isEmpty() ? QString::fromLatin1(kInstallationKeyPath) : other;
+}
+
+QString programKeyPath()
+{
+    // The programs take their key before they make their application object, which is
+    // what applicationDirPath asks for; the kernel's own link says the same.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty())
+        return {};
+    return QFileInfo(program).absoluteDir().filePath(QStringLiteral("credential.key"));
+}
+
+QString userKeyPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/studiodesk/credential.key");
+}
+
+std::optional<idea::Key> credentialKeyForWriting(QString &error)
+{
+    if (keyInForce()) {
+        if (sourceInForce() != KeySource::BuiltIn)
+            return keyInForce();
+    } else {
+        const CredentialKeyLoad load = loadCredentialKey();
+        if (!load.key) {
+            error = load.error;
+            return std::nullopt;
+        }
+        if (load.source != KeySource::BuiltIn)
+            return load.key;
+    }
+    const QString path = userKeyPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    // The folder first, owner-only: the key in it opens every value the user writes.
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        error = QStringLiteral("不能创建文件夹 %1，没有保存。").arg(folder);
+        return std::nullopt;
+    }
+    QString makeError;
+    // Another program of the user's may have made it a moment ago: then that one counts.
+    if (!makeCredentialKeyFile(path, randomCredentialKey(), 0600, makeError) && keyFileMissing(path)) {
+        error = makeError;
+        return std::nullopt;
+    }
+    CredentialKeyLoad load;
+    loadKeyFile(path, KeySource::UserFile, QStringLiteral("您的密钥"), load);
+    if (!load.key) {
+        error = load.error;
+        return std::nullopt;
+    }
+    // A program that took its key keeps this one for the rest of its run; one that reads
+    // the setting at every call finds the file from now on.
+    if (keyInForce()) {
+        keyInForce() = load.key;
+        sourceInForce() = KeySource::UserFile;
+    }
+    return load.key;
+}
+
+idea::Key randomCredentialKey()
+{
+    idea::Key key{};
+    for (std::uint8_t &b : key)
+        b = static_cast<std::uint8_t>(QRandomGenerator::system()->bounded(256));
+    return key;
+}
+
+QString credentialKeyDigits(const idea::Key &key)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(key.data()), qsizetype(key.size())).toHex().toUpper());
+}
+
+bool makeCredentialKeyFile(const QString &path, const idea::Key &key, unsigned mode, QString &error)
+{
+    // Written under a name of its own, then linked to the key's name: link() never replaces
+    // what is there, and the key never shows half-written.
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = QStringLiteral("不能创建密钥文件 %1（%2）。").arg(path, qt_error_string(errno));
+        return false;
+    }
+    const QByteArray digits = credentialKeyDigits(key).toLatin1() + '\n';
+    const bool written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 &&
+                         ::write(fd, digits.constData(), static_cast<std::size_t>(digits.size())) == digits.size() &&
+                         ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    const bool linked = written && ::link(temporary.constData(), target.constData()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.constData());
+    if (!linked) {
+        error = QStringLiteral("不能创建密钥文件 %1（%2）。")
+                    .arg(path, linkError == EEXIST ? QStringLiteral("已经存在")
+                                                   : qt_error_string(written ? linkError : writeError));
+        return false;
+    }
+    return true;
 }
 
 idea::Key credentialKey()
@@ -268,6 +430,19 @@ bool writtenUnderOtherKey(const QString &hex, const idea::Key &key)
         return false;
     idea::decrypt(*block, key);
     return !isEncodedText(*block);
+}
+
+QString readCredential(const QString &hex, const idea::Key &key)
+{
+    const idea::Key builtIn = defaultCredentialKey();
+    if (key != builtIn && writtenUnderOtherKey(hex, key) && !writtenUnderOtherKey(hex, builtIn))
+        return decodeCredential(hex, builtIn);
+    return decodeCredential(hex, key);
+}
+
+bool readableUnderNoKnownKey(const QString &hex, const idea::Key &key)
+{
+    return writtenUnderOtherKey(hex, key) && writtenUnderOtherKey(hex, defaultCredentialKey());
 }
 
 } // namespace sd

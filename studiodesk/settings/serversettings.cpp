@@ -1,6 +1,7 @@
 #include "studiodesk/settings/serversettings.h"
 
 #include "common/inifile.h"
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/credential.h"
 #include "studiodesk/settings/configtext.h"
 
@@ -17,14 +18,14 @@ QString section()
 
 QString ServerSettings::readSetupPassword(const IniFile &ini)
 {
-    // decodeCredential gives the empty text for an empty value, as the guard needs.
-    return decodeCredential(ini.readString(section(), QStringLiteral("SetupPassword")));
+    // The empty value reads as the empty text, as the guard needs.
+    return readServerValue(ini, QStringLiteral("SetupPassword"));
 }
 
 ServerSettings ServerSettings::read(const IniFile &ini)
 {
     const idea::Key key = credentialKey();
-    const auto secret = [&](const QString &name) { return decodeCredential(ini.readString(section(), name), key); };
+    const auto secret = [&](const QString &name) { return readServerValue(ini, name, key); };
 
     ServerSettings s;
     s.setupPassword = secret(QStringLiteral("SetupPassword"));
@@ -62,7 +63,13 @@ std::optional<ServerSettings::Refusal> ServerSettings::refusal() const
 
 bool ServerSettings::save(IniFile &ini) const
 {
-    const idea::Key key = credentialKey();
+    // Every value of the section goes under the key of writing, those read under the
+    // built-in key too: afterwards none is left that a copy of the program opens.
+    QString error;
+    const std::optional<idea::Key> writing = credentialKeyForWriting(error);
+    if (!writing)
+        return false;
+    const idea::Key key = *writing;
     const auto secret = [&](const QString &name, const QString &value) {
         return ini.writeString(section(), name, encodeCredential(value, key));
     };

@@ -112,6 +112,18 @@ if HOME=$home "$root/usr/bin/studiodesk-start" --new-database </dev/null >/dev/n
     fail "--new-database replaced an existing Config.ini"
 fi
 
+# A Config.ini planted as a link in a studio folder is taken, never written through; a new
+# studio folder is its owner's alone.
+planted=$work/planted-home
+mkdir -p "$planted/studiodesk"
+ln -s "$work/planted-config" "$planted/studiodesk/Config.ini"
+if HOME=$planted "$root/usr/bin/studiodesk-start" --new-database </dev/null >/dev/null 2>&1; then
+    fail "--new-database went on beside a Config.ini that is a link"
+fi
+[ ! -e "$work/planted-config" ] || fail "--new-database wrote through a planted Config.ini link"
+[ "$(stat -c %a "$home/studiodesk")" = 700 ] || fail "the studio folder is $(stat -c %a "$home/studiodesk"), not 700"
+[ "$(stat -c %a "$home/studiodesk/Config.ini")" = 600 ] || fail "Config.ini is not 600"
+
 # dbseed finds the template in ../share/studiodesk and makes and backs up a database.
 (
     mkdir -p "$work/studio" && cd "$work/studio"
@@ -119,6 +131,33 @@ fi
         "$root/usr/bin/dbseed" --database pebbledb.db --backup studio.bak >/dev/null &&
         "$root/usr/bin/dbseed" --database copy.db --restore studio.bak >/dev/null
 ) || fail "the installed dbseed"
+
+# postinst makes the installation's key once, into $DPKG_ROOT, never through a link and
+# never over an existing key. getent and chgrp are stand-ins, so that the computer's own
+# groups stay as they are; the stand-in chgrp records the group it was asked for.
+dpkg-deb -e "$deb" "$work/control"
+[ -x "$work/control/postinst" ] || fail "the package has no executable postinst"
+stubs=$work/stubs
+mkdir -p "$stubs"
+printf '#!/bin/sh\nexit 0\n' >"$stubs/getent"
+printf '#!/bin/sh\necho "$1" >>"%s/chgrp.log"\n' "$work" >"$stubs/chgrp"
+chmod +x "$stubs/getent" "$stubs/chgrp"
+post() { # ROOT
+    DPKG_ROOT=$1 PATH=$stubs:$PATH sh "$work/control/postinst" configure
+}
+key=$work/target/etc/studiodesk/credential.key
+post "$work/target" || fail "postinst configure failed"
+grep -Eqx '[0-9a-f]{32}' "$key" 2>/dev/null || fail "postinst made no key of 32 hex digits: $(cat "$key" 2>&1)"
+[ "$(stat -c %a "$key")" = 640 ] || fail "the key's rights are $(stat -c %a "$key"), not 640"
+grep -qx studio "$work/chgrp.log" || fail "postinst did not give the key to the group studio"
+before=$(cat "$key")
+post "$work/target" || fail "postinst configure failed the second time"
+[ "$(cat "$key")" = "$before" ] || fail "postinst replaced an existing key"
+[ "$(find "$work/target/etc/studiodesk" -type f | wc -l)" -eq 1 ] || fail "postinst left files beside the key"
+mkdir -p "$work/planted/etc/studiodesk"
+ln -s "$work/planted-target" "$work/planted/etc/studiodesk/credential.key"
+post "$work/planted" || fail "postinst configure failed beside a planted link"
+[ ! -e "$work/planted-target" ] || fail "postinst wrote the key through a link"
 
 # apt resolves the dependencies (simulated: nothing is installed).
 if ! apt-get install -s "$deb" >"$work/apt.log" 2>&1; then

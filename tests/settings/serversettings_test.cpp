@@ -136,6 +136,42 @@ TEST_F(ServerSettingsFile, ValuesKeepTheirFirstSixteenBytes)
     EXPECT_FALSE(sd::settings::setupPasswordAccepts(guard, QStringLiteral("abcdefghijklmnopqrst")));
 }
 
+// A workstation's Config.ini from before its computer had a key of its own, under the
+// built-in key: the dialog reads it, and saving it stores every value under the key in
+// force, which a copy of the program with the built-in key no longer opens.
+TEST_F(ServerSettingsFile, SavingMovesValuesOfTheBuiltInKeyToTheKeyInForce)
+{
+    const sd::idea::Key builtIn = sd::defaultCredentialKey();
+    const sd::idea::Key installation = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                        0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    const std::pair<const char *, QString> values[] = {{"host", QStringLiteral("db.studio")},
+                                                       {"UserName", QStringLiteral("studio")},
+                                                       {"Password", QStringLiteral("角色密码")},
+                                                       {"DatabaseName", QStringLiteral("pebbledb")},
+                                                       {"SetupPassword", QStringLiteral("Guard")}};
+    {
+        IniFile ini(path());
+        for (const auto &[key, value] : values)
+            ASSERT_TRUE(ini.writeString(QStringLiteral("DB_Server"), QString::fromLatin1(key),
+                                        sd::encodeCredential(value, builtIn)));
+    }
+    sd::setCredentialKey(installation);
+    IniFile ini(path());
+    const ServerSettings read = ServerSettings::read(ini);
+    EXPECT_EQ(read.host, QStringLiteral("db.studio"));
+    EXPECT_EQ(read.password, QStringLiteral("角色密码"));
+    EXPECT_EQ(ServerSettings::readSetupPassword(ini), QStringLiteral("Guard"));
+    ASSERT_TRUE(read.save(ini));
+
+    const IniFile back(path());
+    for (const auto &[key, value] : values) {
+        const QString hex = back.readString(QStringLiteral("DB_Server"), QString::fromLatin1(key));
+        EXPECT_EQ(sd::decodeCredential(hex, installation), value) << key;
+        EXPECT_NE(sd::decodeCredential(hex, builtIn), value) << key;
+    }
+    sd::setCredentialKey(std::nullopt);
+}
+
 TEST(SetupPassword, MustMatchExactly)
 {
     using sd::settings::setupPasswordAccepts;

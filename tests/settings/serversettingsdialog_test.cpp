@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -355,6 +356,40 @@ TEST_F(SetupDialog, AFailedWriteKeepsTheDialogOpen)
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(m_prompter.messages.size(), 1);
     EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("错误"));
+}
+
+// A Config.ini planted as a link by another user: 确定 refuses to write through it, says
+// why, and neither what the link leads to nor the link changes.
+TEST_F(SetupDialog, ALinkAtConfigsNameIsRefusedAndWhatItLeadsToStaysAsItWas)
+{
+    const QString folder = path() + QStringLiteral(".links");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString own = folder + QStringLiteral("/own.ini");
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[company]\r\nname=mine\r\n");
+    }
+    for (const QString &leadsTo : QStringList{folder + QStringLiteral("/nowhere"), own}) {
+        SCOPED_TRACE(leadsTo.toStdString());
+        const QString config = folder + QStringLiteral("/Config.ini");
+        QFile::remove(config);
+        ASSERT_TRUE(QFile::link(leadsTo, config));
+        m_prompter.messages.clear();
+        m_prompter.inputs.push_back(QString());
+        const auto dialog = open(config);
+        dialog->show();
+        QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(m_prompter.messages.size(), 1);
+        EXPECT_TRUE(m_prompter.messages.front().text.contains(QStringLiteral("链接")))
+            << m_prompter.messages.front().text.toStdString();
+        EXPECT_TRUE(QFileInfo(config).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/nowhere")));
+        QFile back(own);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), QByteArray("[company]\r\nname=mine\r\n"));
+    }
 }
 
 } // namespace

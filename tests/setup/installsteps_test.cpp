@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+
+#include <sys/stat.h>
 
 using namespace sd;
 using namespace sd::setup;
@@ -319,6 +322,49 @@ TEST_F(InstallStepsTest, InstallingAgainKeepsTheInstalledConfig)
     EXPECT_TRUE(m_progress.list.contains(QStringLiteral("正在复制studiodesk")));
 }
 
+// Another user planted links in the install folder before the installer ran: one that
+// leads nowhere at Config.ini's name, one to a file of the test's own at the client's. Both
+// are refused, never followed; what they lead to stays as it was. What the installer does
+// write holds the credentials only for its owner: Config.ini, and the installation's key
+// that the installed client finds beside itself.
+TEST_F(InstallStepsTest, LinksPlantedInTheInstallFolderAreRefusedAndWhatItWritesIsOwnerOnly)
+{
+    m_medium.putStandard({QStringLiteral("studiodesk"), QStringLiteral("Config.ini")});
+    const QDir install(m_medium.folders().install);
+    ASSERT_TRUE(install.mkpath(QStringLiteral(".")));
+    QTemporaryDir elsewhere;
+    const QString nowhere = elsewhere.filePath(QStringLiteral("made-by-the-planter"));
+    const QString own = elsewhere.filePath(QStringLiteral("own"));
+    test::writeFile(own, "mine");
+
+    ASSERT_TRUE(QFile::link(nowhere, install.filePath(QStringLiteral("Config.ini"))));
+    InstallSteps(m_medium.folders(), m_progress, recorder()).clientPart();
+    EXPECT_TRUE(m_progress.list.contains(QStringLiteral("复制文件失败"))) << m_progress.list.join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    EXPECT_TRUE(QFileInfo(install.filePath(QStringLiteral("Config.ini"))).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(install.filePath(QStringLiteral("Config.ini"))));
+    ASSERT_TRUE(QFile::link(own, install.filePath(QStringLiteral("studiodesk"))));
+    m_progress.list.clear();
+    InstallSteps(m_medium.folders(), m_progress, recorder()).clientPart();
+    EXPECT_TRUE(m_progress.list.contains(QStringLiteral("复制文件失败"))) << m_progress.list.join(u' ').toStdString();
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ownFile.readAll(), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(install.filePath(QStringLiteral("studiodesk"))).isSymLink());
+
+    // Installing as root for a computer without the group studio, as this test runs, or as
+    // a user: the owner's alone either way.
+    for (const QString &secret :
+         {install.filePath(QStringLiteral("Config.ini")), install.filePath(QStringLiteral("credential.key"))}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(secret).constData(), &status), 0) << secret.toStdString();
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << secret.toStdString();
+        EXPECT_EQ(status.st_mode & 0777U, 0600U) << secret.toStdString();
+    }
+    EXPECT_EQ(installationKeyFile(m_medium.folders()), install.filePath(QStringLiteral("credential.key")));
+}
+
 TEST_F(InstallStepsTest, AClientFolderWithoutFilesCopiesNothingAndMakesNoShortcut)
 {
     for (bool withSubFolder : {false, true}) {
@@ -443,23 +489,28 @@ TEST(ProcessRunner, GivesTheInputAndTellsHowTheProgramEnded)
     QTemporaryDir dir;
     const QString echo = dir.filePath(QStringLiteral("echo-input"));
     // Reads one line, prints it on both channels and ends as the line says.
-    test::writeFile(echo, "#!/bin/sh\nread -r line\necho \"out:$line\"\necho \"err:$PWD\" >&2\nexit \"${line%% *}\"\n");
+    test::writeFile(echo, "#!/bin/sh\nread -r line\necho \"out:$line\"\necho \"err:$PWD\" >&2\n"
+                          "echo \"key:$STUDIODESK_CREDENTIAL_KEY_FILE.\"\nexit \"${line%% *}\"\n");
     QFile::setPermissions(echo, QFile::permissions(echo) | QFile::ExeOwner);
     const QString folder = dir.filePath(QStringLiteral("work"));
     QDir().mkpath(folder);
 
     const ProgramRunner run = processRunner();
-    const ProgramResult ended = run({echo, {}, folder, "3 secret\n"});
+    const ProgramResult ended =
+        run({echo, {}, folder, "3 secret\n", {QStringLiteral("STUDIODESK_CREDENTIAL_KEY_FILE=/k/credential.key")}});
     EXPECT_TRUE(ended.started);
     EXPECT_EQ(ended.exitCode, 3);
     EXPECT_FALSE(ended.succeeded());
     EXPECT_TRUE(ended.output.contains(QStringLiteral("out:3 secret"))) << ended.output.toStdString();
     EXPECT_TRUE(ended.output.contains(QStringLiteral("err:") + folder)) << ended.output.toStdString();
+    // The settings of its own environment reach it, and only it.
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("key:/k/credential.key."))) << ended.output.toStdString();
     // Without input the program meets the end of it instead of waiting for more.
-    const ProgramResult noInput = run({echo, {}, {}, {}});
+    const ProgramResult noInput = run({echo, {}, {}, {}, {}});
     EXPECT_TRUE(noInput.started);
+    EXPECT_TRUE(noInput.output.contains(QStringLiteral("key:."))) << noInput.output.toStdString();
     EXPECT_NE(noInput.exitCode, 3);
-    const ProgramResult missing = run({dir.filePath(QStringLiteral("nothing")), {}, {}, {}});
+    const ProgramResult missing = run({dir.filePath(QStringLiteral("nothing")), {}, {}, {}, {}});
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.succeeded());
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace sd;
 using namespace sd::setup;
 using sd::test::child;
@@ -386,7 +388,20 @@ TEST_P(RealMediumTest, InstallsAClientThatReachesItsNewDatabase)
     const QDir install(m_medium.folders().install);
     ASSERT_TRUE(install.exists(QStringLiteral("studiodesk")));
     ASSERT_TRUE(install.exists(QStringLiteral("Config.ini")));
-    data::ConnectionSettings settings = readConnectionSettings(IniFile(install.filePath(QStringLiteral("Config.ini"))));
+    // Without an installation key on the computer the installation has its own beside the
+    // client, the installing user's alone like the Config.ini written under it, which the
+    // built-in key cannot open.
+    const QString keyFile = install.filePath(QStringLiteral("credential.key"));
+    for (const QString &secret : {keyFile, install.filePath(QStringLiteral("Config.ini"))}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &status), 0) << secret.toStdString();
+        EXPECT_EQ(status.st_mode & 0777U, 0600U) << secret.toStdString();
+    }
+    const IniFile installed(install.filePath(QStringLiteral("Config.ini")));
+    EXPECT_FALSE(serverValuesUnderOtherKey(installed, defaultCredentialKey()).isEmpty());
+    qputenv("STUDIODESK_CREDENTIAL_KEY_FILE", QFile::encodeName(keyFile));
+    data::ConnectionSettings settings = readConnectionSettings(installed);
+    qunsetenv("STUDIODESK_CREDENTIAL_KEY_FILE");
     ASSERT_EQ(settings.engine, GetParam());
     if (GetParam() == data::Engine::Sqlite) {
         EXPECT_EQ(settings.databaseName, QStringLiteral("pebbledb.db"));

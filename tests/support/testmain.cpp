@@ -1,3 +1,5 @@
+#include "tests/support/confighome.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const sd::test::SuiteConfigHome configHome;
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "common/language.h"
 #include "studiodesk/app/application.h"
+#include "tests/support/confighome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const sd::test::SuiteConfigHome configHome;
     sd::Application app(argc, argv);
     sd::useChinese(app);
     return RUN_ALL_TESTS();

@@ -1,4 +1,5 @@
 #include "studiodesk/ui/clientfont.h"
+#include "tests/support/confighome.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const sd::test::SuiteConfigHome configHome;
     QApplication app(argc, argv);
     // The programs' own font, so that what a suite measures is what the staff see.
     sd::ui::useClientFont();

@@ -194,8 +194,10 @@ void ServerSettingsDialog::saveAndClose()
     IniFile ini(m_iniPath);
     if (!shown.save(ini)) {
         // Saying nothing would leave the user believing the settings were kept.
-        prompter().message(QStringLiteral("无法写入配置文件 %1").arg(m_iniPath), QStringLiteral("错误"),
-                           MessageIcon::Error);
+        QString text = QStringLiteral("无法写入配置文件 %1").arg(m_iniPath);
+        if (!ini.error().isEmpty())
+            text += QStringLiteral("\n") + ini.error();
+        prompter().message(text, QStringLiteral("错误"), MessageIcon::Error);
         return;
     }
     accept();
