@@ -114,6 +114,7 @@ bool Seeder::planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, Open
     if (!options.configPath.isEmpty() &&
         !planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
         return fail(error);
+    plan.writeTls = options.writeTls;
     if (!openTarget(options.target, true, m_report, opened, error))
         return fail(error);
     return true;
@@ -242,8 +243,10 @@ bool Seeder::connect(const SeedOptions &options)
     }
     m_report(QStringLiteral("数据库 %1: %2 个订单").arg(describeDatabase(options.target)).arg(*orders));
     ConfigWritePlan plan;
-    if (!planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error) ||
-        !writeConfig(plan, m_report, error))
+    if (!planConfigWrite(options.configPath, options.target, m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    plan.writeTls = options.writeTls;
+    if (!writeConfig(plan, m_report, error))
         return fail(error);
     return true;
 }

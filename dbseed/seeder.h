@@ -45,6 +45,9 @@ struct SeedOptions {
     // Write the [DB_Server] keys for the database into this Config.ini; with demo orders
     // also the demo studio's [company] particulars and its two pictures beside it.
     QString configPath;
+    // Also write the target's SSLMode and SSLRootCert there (--sslmode, --sslrootcert);
+    // otherwise those keys stay as they are.
+    bool writeTls = false;
 };
 
 // Creates a database from the template: the target itself, the tables, the template
