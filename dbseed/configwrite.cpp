@@ -69,6 +69,18 @@ QString keptName(const QString &configPath)
     return name;
 }
 
+// SSLMode and SSLRootCert, plain text, only when asked for: a Config.ini that checks its
+// server more than the default is never quietly loosened, and one copied from an
+// installation medium keeps its CA file as the medium names it.
+bool writeTls(IniFile &ini, const ConfigWritePlan &plan)
+{
+    const ConnectionSettings &t = plan.target;
+    if (!plan.writeTls || t.engine != Engine::PostgreSql)
+        return true;
+    return ini.writeString(kSection, QStringLiteral("SSLMode"), data::tlsModeName(t.tlsMode)) &&
+           ini.writeString(kSection, QStringLiteral("SSLRootCert"), t.tlsRootCert);
+}
+
 } // namespace
 
 QStringList connectionValuesUnderOtherKey(const IniFile &ini)
@@ -207,7 +219,8 @@ bool writeConfig(const ConfigWritePlan &plan, const std::function<void(const QSt
                     secret(QStringLiteral("password"), t.password) &&
                     secret(QStringLiteral("DatabaseName"), plan.databaseName) &&
                     (!reencodeGuard || secret(QStringLiteral("SetupPassword"), guardText)) &&
-                    (t.engine != Engine::PostgreSql || ini.writeInt(kSection, QStringLiteral("Port"), t.port));
+                    (t.engine != Engine::PostgreSql || ini.writeInt(kSection, QStringLiteral("Port"), t.port)) &&
+                    writeTls(ini, plan);
     if (!ok) {
         error = ini.error().isEmpty() ? QStringLiteral("不能写入 %1").arg(shown) : ini.error();
         return false;

@@ -23,6 +23,8 @@ struct ConfigWritePlan {
     // Where the old Config.ini is copied before it is rewritten; empty when it names the
     // same database (or none), so nothing is lost by rewriting it.
     QString keepOldAs;
+    // Also write SSLMode and SSLRootCert (PostgreSQL only).
+    bool writeTls = false;
 };
 
 // The checks before the first row is written: every value fits Config.ini's 16-byte

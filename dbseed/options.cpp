@@ -190,6 +190,13 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("PostgreSQL 端口 (默认 5432)"),
                                   QStringLiteral("port"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("PostgreSQL 用户名"), QStringLiteral("user"));
+    const QCommandLineOption sslMode(
+        QStringLiteral("sslmode"),
+        QStringLiteral(
+            "PostgreSQL 的加密连接: require (默认, 加密), verify-ca (还核对 CA), verify-full (还核对主机名)"),
+        QStringLiteral("mode"));
+    const QCommandLineOption sslRootCert(
+        QStringLiteral("sslrootcert"), QStringLiteral("签发 PostgreSQL 服务器证书的 CA 文件"), QStringLiteral("file"));
     const QCommandLineOption tmpl(QStringLiteral("template"),
                                   QStringLiteral("数据模板 (默认: 程序旁边的 pebbledb.bak)"), QStringLiteral("file"));
     // A password on the command line can be read by every user of the computer (ps); the
@@ -236,10 +243,11 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
     const QCommandLineOption grant(
         QStringLiteral("grant"),
         QStringLiteral("PostgreSQL: 给已有数据库设置登录检查和 --workstation-role 的权限 (不改变数据)"));
-    p.addOptions({help,  config,          engine,        database,    host,      port,   user,
-                  tmpl,  admin,           adminStdin,    adminFile,   waitEnter, demo,   seed,
-                  force, confirmDatabase, confirmConfig, writeConfig, connect,   backup, restore});
-    p.addOptions({workstationRole, grant});
+    p.addOptions({help,    config,     engine,          database,        host,
+                  port,    user,       sslMode,         sslRootCert,     tmpl,
+                  admin,   adminStdin, adminFile,       waitEnter,       demo,
+                  seed,    force,      confirmDatabase, confirmConfig,   writeConfig,
+                  connect, backup,     restore,         workstationRole, grant});
     out.helpText =
         p.helpText() +
         QStringLiteral("\n数据库密码 (PostgreSQL) 从环境变量 %1 读取。\n").arg(QLatin1String(kDbPasswordEnv));
@@ -346,7 +354,29 @@ ParsedArguments parseArguments(const QStringList &arguments, const QProcessEnvir
             !o.target.databaseName.isEmpty()) {
             o.target.databaseName = QFileInfo(configPath).absoluteDir().filePath(o.target.databaseName);
         }
+        // So is its CA file.
+        if (!o.target.tlsRootCert.isEmpty() && QFileInfo(o.target.tlsRootCert).isRelative())
+            o.target.tlsRootCert = QFileInfo(configPath).absoluteDir().filePath(o.target.tlsRootCert);
+        if (!o.target.settingsError.isEmpty() && !p.isSet(sslMode)) {
+            out.error = o.target.settingsError;
+            return out;
+        }
     }
+    if (p.isSet(sslMode)) {
+        const auto mode = data::tlsModeFromName(p.value(sslMode));
+        if (!mode || p.value(sslMode).trimmed().isEmpty()) {
+            out.error =
+                QStringLiteral("--sslmode 只能是 %1, 不能是 \"%2\"").arg(data::tlsModeNames(), p.value(sslMode));
+            return out;
+        }
+        o.target.tlsMode = *mode;
+        o.target.settingsError.clear();
+    }
+    o.writeTls = p.isSet(sslMode) || p.isSet(sslRootCert);
+    // Written into Config.ini as it is here: absolute, so the client finds it too.
+    if (p.isSet(sslRootCert))
+        o.target.tlsRootCert =
+            p.value(sslRootCert).isEmpty() ? QString() : QFileInfo(p.value(sslRootCert)).absoluteFilePath();
     if (p.isSet(engine)) {
         const auto e = data::engineFromName(p.value(engine));
         if (!e) {

@@ -130,6 +130,7 @@ bool Seeder::planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, Open
     if (!options.configPath.isEmpty() &&
         !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
         return fail(error);
+    plan.writeTls = options.writeTls;
     if (!openTarget(options.target, true, m_report, opened, error))
         return fail(error);
     try {
@@ -198,6 +199,7 @@ bool Seeder::grant(const SeedOptions &options)
     if (!options.configPath.isEmpty() &&
         !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
         return fail(error);
+    plan.writeTls = options.writeTls;
     OpenedTarget opened;
     if (!openTarget(options.target, false, m_report, opened, error))
         return fail(error);
@@ -364,8 +366,10 @@ bool Seeder::connect(const SeedOptions &options)
         }
     }
     ConfigWritePlan plan;
-    if (!planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error) ||
-        !writeConfig(plan, m_report, error))
+    if (!planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    plan.writeTls = options.writeTls;
+    if (!writeConfig(plan, m_report, error))
         return fail(error);
     return true;
 }

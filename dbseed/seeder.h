@@ -50,6 +50,9 @@ struct SeedOptions {
     // Config.ini names it, with its password, instead of the role dbseed works as.
     QString workstationRole;
     QString workstationPassword;
+    // Also write the target's SSLMode and SSLRootCert there (--sslmode, --sslrootcert);
+    // otherwise those keys stay as they are.
+    bool writeTls = false;
 };
 
 // Creates a database from the template: the target itself, the tables, the template

@@ -2,6 +2,7 @@
 
 #include "common/privatefile.h"
 #include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/postgrestls.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,7 +105,9 @@ bool openPostgres(const ConnectionSettings &target, bool mayCreate, const std::f
     } catch (const DatabaseError &e) {
         direct = e.message();
     }
-    if (!mayCreate) {
+    // A server that cannot prove itself, or a CA file that cannot be used, fails the
+    // maintenance database alike: the one message says what to do.
+    if (!mayCreate || tlsFailure(direct) || !postgresTlsOptions(target).refusal.isEmpty()) {
         error = direct;
         return false;
     }

@@ -247,8 +247,9 @@ void copyEscaped(QByteArray &out, const QString &text)
 
 void loadPostgres(const PersistentPgCluster &cluster, const QString &database, const Plan &plan)
 {
-    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(cluster.host())
+    // The local socket: a bulk load needs no TLS.
+    const QByteArray conninfo = QStringLiteral("host='%1' port=%2 user=%3 dbname=%4")
+                                    .arg(cluster.socketDir())
                                     .arg(cluster.port())
                                     .arg(cluster.superUser(), database)
                                     .toUtf8();
@@ -373,6 +374,7 @@ BenchDatabase makePostgres()
     b.settings.host = cluster.host();
     b.settings.port = cluster.port();
     b.settings.userName = cluster.superUser();
+    b.settings.password = cluster.password();
     b.settings.databaseName = pgDatabaseName();
     if (!cluster.databaseExists(b.settings.databaseName)) {
         const QString building = b.settings.databaseName + QStringLiteral("_building");
@@ -469,6 +471,7 @@ QSqlDatabase rawConnection(Engine engine)
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.userName);
+        db.setPassword(s.password);
     }
     if (!db.open())
         fail(db.lastError().text());

@@ -110,7 +110,37 @@ PersistentPgCluster::PersistentPgCluster(QString folder)
         if (!initdb->waitForFinished(180000) || initdb->exitCode() != 0)
             fail(QStringLiteral("initdb failed"));
     }
+    prepareTls();
     start();
+    // Set on every start: a cluster made by an older run has none.
+    admin(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(superUser(), password()));
+}
+
+void PersistentPgCluster::prepareTls()
+{
+    const QString cert = m_folder + QStringLiteral("/server.crt");
+    const QString key = m_folder + QStringLiteral("/server.key");
+    if (!QFileInfo::exists(cert) || !QFileInfo::exists(key)) {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            fail(QStringLiteral("no openssl to make the server's certificate (package openssl)"));
+        auto req =
+            process(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                              QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                              QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                              QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                              QStringLiteral("3650"), QStringLiteral("-subj"), QStringLiteral("/CN=sd-bench"),
+                              QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        req->start();
+        if (!req->waitForFinished(60000) || req->exitCode() != 0)
+            fail(QStringLiteral("openssl could not make the server's certificate"));
+    }
+    if (!QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("cannot make %1 private").arg(key));
+    QFile hba(m_dataDir + QStringLiteral("/pg_hba.conf"));
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        hba.write("local all all trust\nhostssl all all 127.0.0.1/32 scram-sha-256\n") < 0)
+        fail(QStringLiteral("cannot write %1").arg(hba.fileName()));
 }
 
 PersistentPgCluster::~PersistentPgCluster()
@@ -157,12 +187,19 @@ void PersistentPgCluster::start()
         }
     }
     m_port = freePort();
-    m_postmaster = process(
-        m_binDir + QStringLiteral("/postgres"),
-        {QStringLiteral("-D"), m_dataDir, QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-k"), m_folder,
-         QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"),
-         QStringLiteral("shared_buffers=1GB"), QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
-         QStringLiteral("-c"), QStringLiteral("max_wal_size=4GB"), QStringLiteral("-c"), QStringLiteral("fsync=off")});
+    m_postmaster =
+        process(m_binDir + QStringLiteral("/postgres"),
+                {QStringLiteral("-D"), m_dataDir,
+                 QStringLiteral("-p"), QString::number(m_port),
+                 QStringLiteral("-k"), m_folder,
+                 QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
+                 QStringLiteral("-c"), QStringLiteral("ssl=on"),
+                 QStringLiteral("-c"), QStringLiteral("ssl_cert_file=") + m_folder + QStringLiteral("/server.crt"),
+                 QStringLiteral("-c"), QStringLiteral("ssl_key_file=") + m_folder + QStringLiteral("/server.key"),
+                 QStringLiteral("-c"), QStringLiteral("shared_buffers=1GB"),
+                 QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
+                 QStringLiteral("-c"), QStringLiteral("max_wal_size=4GB"),
+                 QStringLiteral("-c"), QStringLiteral("fsync=off")});
     m_postmaster->start();
     if (!m_postmaster->waitForStarted(10000))
         fail(QStringLiteral("cannot run postgres"));
@@ -201,7 +238,7 @@ bool PersistentPgCluster::databaseExists(const QString &name)
     const QString connection = QStringLiteral("bench-pg-admin");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(host());
+        db.setHostName(socketDir()); // the local socket: no password
         db.setPort(port());
         db.setUserName(superUser());
         db.setDatabaseName(QStringLiteral("postgres"));
@@ -223,7 +260,7 @@ void PersistentPgCluster::admin(const QString &statement)
     const QString connection = QStringLiteral("bench-pg-admin");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(host());
+        db.setHostName(socketDir()); // the local socket: no password
         db.setPort(port());
         db.setUserName(superUser());
         db.setDatabaseName(QStringLiteral("postgres"));

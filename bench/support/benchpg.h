@@ -25,6 +25,10 @@ public:
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
     QString superUser() const { return QStringLiteral("postgres"); }
+    // The super-user's password over TCP, where the server speaks TLS only and checks
+    // passwords by SCRAM, as a studio's server does; the local socket needs none.
+    QString password() const { return QStringLiteral("bench-Pw-4kZ"); }
+    QString socketDir() const { return m_folder; }
 
     bool databaseExists(const QString &name);
     // Statements on the maintenance database (CREATE/DROP/ALTER DATABASE). Throws
@@ -34,6 +38,9 @@ public:
 private:
     explicit PersistentPgCluster(QString folder);
     void start();
+    // A self-signed certificate (once) and the pg_hba.conf of TLS and SCRAM (each start,
+    // so that a cluster of an older run gets them too).
+    void prepareTls();
     void stop();
     std::unique_ptr<QProcess> process(const QString &binary, const QStringList &arguments) const;
     [[noreturn]] void fail(const QString &what) const;

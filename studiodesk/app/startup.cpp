@@ -8,6 +8,7 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/core/terminate.h"
 #include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/postgrestls.h"
 #include "studiodesk/settings/widgets/serversettingsdialog.h"
 
 #include <QApplication>
@@ -32,10 +33,18 @@ void loadConfigAndConnect(QWidget &mainWindow, data::Database &db)
     try {
         db.close();
         db.open(settings);
-    } catch (const data::DatabaseError &) {
+    } catch (const data::DatabaseError &error) {
         // After a change of the credential key the stored values read as garbage, as a rule
         // the guard of the server settings below too: the message says how to get back in.
         QString text = QStringLiteral("不能连接数据库");
+        // A server that cannot prove itself, or encryption settings that cannot be used,
+        // are for the administrator to put right: the message says what to do.
+        const bool aboutEncryption =
+            !settings.settingsError.isEmpty() ||
+            (settings.engine == data::Engine::PostgreSql &&
+             (!data::postgresTlsOptions(settings).refusal.isEmpty() || data::tlsFailure(error.message()).has_value()));
+        if (aboutEncryption)
+            text = error.message();
         if (!serverValuesUnderOtherKey(ini).isEmpty())
             text += QStringLiteral("\n\n") + otherKeyHint(configPath);
         prompter().message(text, QStringLiteral("错误"), MessageIcon::Error);

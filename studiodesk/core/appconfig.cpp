@@ -77,6 +77,15 @@ data::ConnectionSettings readConnectionSettings(const IniFile &ini)
     // that predates the key.
     s.engine = data::engineFromName(ini.readString(section, QStringLiteral("Engine"))).value_or(data::Engine::Sqlite);
     s.port = ini.readInt(section, QStringLiteral("Port"), data::kDefaultPostgresPort);
+    // Plain text, no secrets. A file without them (every one written before) requires TLS
+    // without checking the certificate; a mode we do not know is an error, never a guess.
+    const QString mode = ini.readString(section, QStringLiteral("SSLMode"));
+    if (const auto tls = data::tlsModeFromName(mode))
+        s.tlsMode = *tls;
+    else
+        s.settingsError = QStringLiteral("Config.ini 的 [DB_Server] 中 SSLMode=%1 不对, 只能是 %2 (不写就是 require)。")
+                              .arg(mode, data::tlsModeNames());
+    s.tlsRootCert = ini.readString(section, QStringLiteral("SSLRootCert"));
     return s;
 }
 

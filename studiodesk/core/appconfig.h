@@ -53,7 +53,9 @@ struct AppState {
 
 // Reads every key of the table with its default.
 AppConfig readAppConfig(const IniFile &ini);
-// The [DB_Server] values, decoded, with the plain Engine and Port keys.
+// The [DB_Server] values, decoded, with the plain Engine, Port, SSLMode and SSLRootCert
+// keys. An SSLMode it does not know leaves settingsError set, which the connection
+// reports instead of opening.
 data::ConnectionSettings readConnectionSettings(const IniFile &ini);
 
 // After the credential key changed, the [DB_Server] values written with the old one decode

@@ -17,4 +17,34 @@ QString engineName(Engine engine)
     return engine == Engine::PostgreSql ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
 }
 
+std::optional<TlsMode> tlsModeFromName(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n.compare(QLatin1String("require"), Qt::CaseInsensitive) == 0)
+        return TlsMode::Require;
+    if (n.compare(QLatin1String("verify-ca"), Qt::CaseInsensitive) == 0)
+        return TlsMode::VerifyCa;
+    if (n.compare(QLatin1String("verify-full"), Qt::CaseInsensitive) == 0)
+        return TlsMode::VerifyFull;
+    return std::nullopt;
+}
+
+QString tlsModeName(TlsMode mode)
+{
+    switch (mode) {
+    case TlsMode::VerifyCa:
+        return QStringLiteral("verify-ca");
+    case TlsMode::VerifyFull:
+        return QStringLiteral("verify-full");
+    case TlsMode::Require:
+        break;
+    }
+    return QStringLiteral("require");
+}
+
+QString tlsModeNames()
+{
+    return QStringLiteral("require、verify-ca、verify-full");
+}
+
 } // namespace sd::data

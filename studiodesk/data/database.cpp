@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/postgrestls.h"
 #include "studiodesk/data/sqlitebusy.h"
 #include "studiodesk/data/unreadable.h"
 
@@ -437,6 +438,9 @@ void Database::open(const ConnectionSettings &settings)
         QSqlDatabase::removeDatabase(m_connectionName);
     m_settings = settings;
     m_dialect = Dialect(settings.engine);
+    // A setting that could not be read is never replaced by a guess, a weaker one least.
+    if (!settings.settingsError.isEmpty())
+        throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": ") + settings.settingsError);
     const QString driver = settings.engine == Engine::PostgreSql ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
     if (!db.isValid()) {
@@ -486,9 +490,18 @@ void Database::openPostgres(QSqlDatabase &db)
     db.setUserName(m_settings.userName);
     db.setPassword(m_settings.password);
     db.setDatabaseName(m_settings.databaseName);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
-    if (!db.open())
-        throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": ") + describe(db.lastError()));
+    const TlsOptions tls = postgresTlsOptions(m_settings);
+    if (!tls.refusal.isEmpty())
+        throw DatabaseError(Kind::ConnectFailed, kConnectFailed + QStringLiteral(": ") + tls.refusal);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;").arg(kConnectTimeoutSeconds) + tls.options);
+    if (!db.open()) {
+        // The administrator's remedy first; libpq's own words after it, for the log.
+        const QString why = describe(db.lastError());
+        const std::optional<TlsFailure> failure = tlsFailure(why);
+        throw DatabaseError(Kind::ConnectFailed,
+                            kConnectFailed + QStringLiteral(": ") +
+                                (failure ? tlsAdvice(*failure, m_settings) + QStringLiteral("\n\n") : QString()) + why);
+    }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_min_messages TO warning"));
 }

@@ -10,6 +10,7 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/core/terminate.h"
 #include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/postgrestls.h"
 #include "studiodesk/data/procedures.h"
 #include "tests/support/enginefixture.h"
 #include "tests/support/findchild.h"
@@ -94,6 +95,53 @@ TEST(StartUp, AMissingDatabaseShowsTheMessageThenServerSettingsThenEnds)
                                                                           QStringLiteral("错误"), MessageIcon::Error}));
     ASSERT_EQ(prompter.textInputs.size(), 1);
     EXPECT_EQ(prompter.textInputs.front().caption, QStringLiteral("输入密码"));
+}
+
+// A server that cannot prove itself, or encryption settings that cannot be used: the
+// message says what happened and what the administrator does, not only that it failed.
+TEST(StartUp, AnUnprovenServerOrABadSslModeShowsWhatToDo)
+{
+    test::PgServer &pg = test::PgServer::instance();
+    ConnectionSettings s;
+    s.engine = Engine::PostgreSql;
+    s.host = pg.host();
+    s.port = pg.port();
+    s.userName = pg.md5User();
+    s.password = pg.password();
+    s.databaseName = QStringLiteral("postgres");
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray(), QStringLiteral("不能连接数据库: ") + tlsAdvice(TlsFailure::NoScram, s)},
+        {"disable", QStringLiteral("不能连接数据库: Config.ini 的 [DB_Server] 中 SSLMode=disable 不对")},
+    };
+    for (const auto &[mode, says] : cases) {
+        SCOPED_TRACE(mode.toStdString());
+        WorkingFolder folder;
+        IniFile ini(folder.path(QStringLiteral("Config.ini")));
+        const QString section = QStringLiteral("DB_Server");
+        ASSERT_TRUE(ini.writeString(section, QStringLiteral("Engine"), QStringLiteral("postgresql")));
+        ASSERT_TRUE(ini.writeInt(section, QStringLiteral("Port"), s.port));
+        if (!mode.isEmpty()) {
+            ASSERT_TRUE(ini.writeString(section, QStringLiteral("SSLMode"), QString::fromLatin1(mode)));
+        }
+        for (const auto &[key, value] :
+             {std::pair{QStringLiteral("host"), s.host}, std::pair{QStringLiteral("UserName"), s.userName},
+              std::pair{QStringLiteral("Password"), s.password},
+              std::pair{QStringLiteral("DatabaseName"), s.databaseName}})
+            ASSERT_TRUE(ini.writeString(section, key, encodeCredential(value)));
+        test::ScriptedPrompter prompter;
+        prompter.inputs.push_back(QString()); // the guard password
+        TerminateCatcher catcher;
+        QWidget owner;
+        Database db(QStringLiteral("startup"));
+        onNextModal([](QWidget *setup) { qobject_cast<QDialog *>(setup)->reject(); });
+        EXPECT_THROW(loadConfigAndConnect(owner, db), Terminated);
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_TRUE(prompter.messages.front().text.startsWith(says)) << prompter.messages.front().text.toStdString();
+        EXPECT_EQ(prompter.messages.front().icon, MessageIcon::Error);
+        QString checked;
+        EXPECT_FALSE(checkConnection(folder.path(QStringLiteral("Config.ini")), checked));
+        EXPECT_TRUE(checked.startsWith(says)) << checked.toStdString();
+    }
 }
 
 namespace {

@@ -51,6 +51,7 @@ TEST(PostgresConnection, UnreachableServerOrBadCredentialsFailQuickly)
     s.engine = Engine::PostgreSql;
     s.host = pg.host();
     s.userName = pg.superUser();
+    s.password = pg.password();
 
     // A port where nothing listens.
     s.port = 1;
@@ -80,6 +81,7 @@ TEST(PostgresConnection, ALostServerIsReportedAsLostAndReconnectWorks)
     s.host = pg.host();
     s.port = pg.port();
     s.userName = pg.superUser();
+    s.password = pg.password();
     s.databaseName = QStringLiteral("postgres");
     Database db(QStringLiteral("lost"));
     db.open(s);

@@ -528,7 +528,7 @@ TEST(BackupProgram, MovesAStudioFromSqliteToPostgreSql)
         QProcess p;
         p.setWorkingDirectory(studio.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kDbPasswordEnv), QString());
+        env.insert(QString::fromLatin1(kDbPasswordEnv), pg.password());
         p.setProcessEnvironment(env);
         p.start(program, args);
         EXPECT_TRUE(p.waitForFinished(120000));

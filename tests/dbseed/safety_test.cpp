@@ -301,12 +301,24 @@ TEST_P(Safety, AConfigNamingAnotherDatabaseIsRewrittenOnlyOnThatDatabasesName)
     // Rewriting it for the database it already names asks nothing (a new role password, say).
     connect.target = restore.target;
     connect.target.password = QStringLiteral("新密码");
+    Database role(QStringLiteral("role-password"));
+    if (engine() == Engine::PostgreSql) {
+        ConnectionSettings maintenance = settings();
+        maintenance.databaseName = QStringLiteral("postgres");
+        role.open(maintenance);
+    }
+    const auto setRolePassword = [&](const QString &password) {
+        if (engine() == Engine::PostgreSql)
+            role.execute(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'").arg(password));
+    };
+    setRolePassword(connect.target.password);
     Seeder seeder([](const QString &) {},
                   [](const QString &question) -> std::optional<QString> {
                       ADD_FAILURE() << "asked: " << question.toStdString();
                       return std::nullopt;
                   });
     EXPECT_TRUE(seeder.run(connect)) << seeder.error().toStdString();
+    setRolePassword(settings().password);
     EXPECT_EQ(readConnectionSettings(IniFile(config)).password, QStringLiteral("新密码"));
 }
 
@@ -366,7 +378,7 @@ TEST_P(Safety, ARestoreThatCouldNotWriteConfigIsRefusedBeforeItsFirstRow)
     EXPECT_FALSE(QFileInfo::exists(restore.configPath));
 
     // The retry with a password that fits goes through.
-    restore.target.password.clear();
+    restore.target.password = settings().password;
     out = runSeeder(restore);
     EXPECT_TRUE(out.ok) << out.error.toStdString();
 }
@@ -451,6 +463,7 @@ TEST(SafetyOnAServer, ARoleAdmittedToItsOwnDatabaseOnlyFillsIt)
     super.host = pg.host();
     super.port = pg.port();
     super.userName = pg.superUser();
+    super.password = pg.password();
     super.databaseName = QStringLiteral("postgres");
     const QString own = pg.createDatabase();
     const QString elsewhere = pg.createDatabase();
@@ -458,12 +471,13 @@ TEST(SafetyOnAServer, ARoleAdmittedToItsOwnDatabaseOnlyFillsIt)
     {
         Database admin(QStringLiteral("admin"));
         admin.open(super);
-        admin.execute(QStringLiteral("CREATE ROLE studio_only LOGIN"));
+        admin.execute(QStringLiteral("CREATE ROLE studio_only LOGIN PASSWORD 'studio-pw'"));
         admin.execute(QStringLiteral("ALTER DATABASE %1 OWNER TO studio_only").arg(own));
         admin.execute(QStringLiteral("REVOKE CONNECT ON DATABASE postgres FROM PUBLIC"));
     }
     ConnectionSettings studio = super;
     studio.userName = QStringLiteral("studio_only");
+    studio.password = QStringLiteral("studio-pw");
     studio.databaseName = own;
     {
         Database probe(QStringLiteral("probe"));

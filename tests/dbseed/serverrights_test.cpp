@@ -21,6 +21,7 @@
 #include "tests/support/testpaths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -49,6 +50,7 @@ ConnectionSettings superSettings()
     s.host = pg.host();
     s.port = pg.port();
     s.userName = pg.superUser();
+    s.password = pg.password();
     s.databaseName = QStringLiteral("postgres");
     return s;
 }
@@ -207,6 +209,13 @@ TEST_F(ServerRights, TheStaffTableWritesThroughTheOwnerItAsksFor)
         ASSERT_TRUE(table.setCell(staff::TableName, QStringLiteral("改名")));
         prompter.inputs.push_back(std::nullopt); // cancelled: nothing written
         EXPECT_FALSE(table.post());
+        // A wrong password of the owner: refused with a message, nothing kept.
+        prompter.inputs.push_back(m_ownerRole);
+        prompter.inputs.push_back(QStringLiteral("wrong"));
+        EXPECT_FALSE(table.post());
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_FALSE(prompter.messages.front().text.contains(QStringLiteral("wrong")));
+        prompter.messages.clear();
         // The workstation's own role is no owner: refused with a message.
         prompter.inputs.push_back(m_workstationRole);
         prompter.inputs.push_back(kWorkstationPassword);
@@ -224,7 +233,7 @@ TEST_F(ServerRights, TheStaffTableWritesThroughTheOwnerItAsksFor)
         ASSERT_TRUE(table.setCell(staff::TablePasswd, QStringLiteral("neu")));
         EXPECT_TRUE(table.post());
         EXPECT_EQ(table.cellText(admin, staff::TablePasswd), staff::passwordMask());
-        EXPECT_EQ(prompter.textInputs.size(), 5);
+        EXPECT_EQ(prompter.textInputs.size(), 7);
     }
     EXPECT_EQ(data::staffById(ws, first)->text(u"name"), QStringLiteral("改名"));
     EXPECT_TRUE(data::checkStaffPassword(ws, first, QStringLiteral("neu")));
@@ -325,9 +334,15 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     grant.task = dbseed::Task::Grant;
     grant.target = m_owner;
     grant.workstationRole = m_workstationRole;
-    grant.workstationPassword = kWorkstationPassword;
+    grant.workstationPassword = QStringLiteral("not its password");
     grant.configPath = dir.filePath(QStringLiteral("Config.ini"));
     const QString before = test::storedPasswordHash(open(m_owner), 3);
+    // A password that does not log in never reaches the workstation's Config.ini.
+    EXPECT_FALSE(seed(grant));
+    EXPECT_TRUE(m_error.contains(m_workstationRole)) << m_error.toStdString();
+    EXPECT_FALSE(m_error.contains(grant.workstationPassword));
+    EXPECT_FALSE(QFileInfo::exists(grant.configPath));
+    grant.workstationPassword = kWorkstationPassword;
     ASSERT_TRUE(seed(grant)) << m_error.toStdString();
     const ConnectionSettings written = readConnectionSettings(IniFile(grant.configPath));
     EXPECT_EQ(written.userName, m_workstationRole);

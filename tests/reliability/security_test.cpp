@@ -208,7 +208,7 @@ TEST_P(HostileTexts, PasswordsAreStoredOnlyAsHashes)
 
 SD_INSTANTIATE_ENGINES(HostileTexts);
 
-// A role that must give its password: the throw-away server trusts every other one.
+// A role with a password of its own, one that a spliced connection string would mangle.
 class PasswordRole : public ::testing::Test {
 protected:
     static constexpr const char *kRole = "sd_pw_role";
@@ -220,6 +220,7 @@ protected:
         m_admin.host = pg.host();
         m_admin.port = pg.port();
         m_admin.userName = pg.superUser();
+        m_admin.password = pg.password();
         m_admin.databaseName = QStringLiteral("postgres");
         m_adminDb.open(m_admin);
         m_hbaPath = m_adminDb.select(QStringLiteral("SELECT current_setting('hba_file') AS f")).front().text(u"f");
@@ -233,7 +234,8 @@ protected:
         m_adminDb.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(QLatin1String(kRole)));
         QString literal = password();
         literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-        m_adminDb.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(QLatin1String(kRole), literal));
+        m_adminDb.execute(
+            QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%2'").arg(QLatin1String(kRole), literal));
         m_adminDb.select(QStringLiteral("SELECT pg_reload_conf()"));
         // The server reads the file again on its own time: wait until a wrong password fails.
         for (int i = 0; i < 100 && opens(QStringLiteral("wrong")); ++i)
@@ -318,8 +320,7 @@ TEST_F(PasswordRole, NoPasswordInWhatTheProgramsPrintOrStore)
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable ? "created" : "refused");
         dbseed::SeedOptions o;
-        o.target = m_admin;
-        o.target.password = password();
+        o.target = as(password());
         o.target.databaseName = reachable ? QStringLiteral("sdtest_secrets") : QStringLiteral("sdtest_never");
         if (!reachable)
             o.target.port = 1;
@@ -352,6 +353,7 @@ TEST(QuotedCredentials, NamesWithSemicolonAndQuoteConnectAsThemselves)
     admin.host = pg.host();
     admin.port = pg.port();
     admin.userName = pg.superUser();
+    admin.password = pg.password();
     admin.databaseName = QStringLiteral("postgres");
     Database adminDb(QStringLiteral("names-admin"));
     adminDb.open(admin);
@@ -360,11 +362,12 @@ TEST(QuotedCredentials, NamesWithSemicolonAndQuoteConnectAsThemselves)
     const auto quoted = [](QString name) -> QString {
         return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     };
-    adminDb.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(quoted(role)));
+    adminDb.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'names-pw'").arg(quoted(role)));
     adminDb.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(quoted(database), quoted(role)));
 
     ConnectionSettings s = admin;
     s.userName = role;
+    s.password = QStringLiteral("names-pw");
     s.databaseName = database;
     {
         Database db(QStringLiteral("names"));

@@ -389,6 +389,9 @@ int main(int argc, char **argv)
             s.host = args.at(4);
             s.port = args.at(5).toInt();
             s.userName = args.at(6);
+            // The role's password from the environment, as dbseed takes it: not on a
+            // command line that every user may read.
+            s.password = qEnvironmentVariable("SD_WORKER_DB_PASSWORD");
             LoadWorker worker(s, args.at(7).toInt(), args.at(9).toUInt(), args.at(10));
             worker.run(args.at(8).toInt());
             return 0;

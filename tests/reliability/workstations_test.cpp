@@ -110,6 +110,9 @@ protected:
         for (int w = 0; w < load.workers; ++w) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::SeparateChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SD_WORKER_DB_PASSWORD"), settings().password);
+            p->setProcessEnvironment(env);
             p->start(QStringLiteral(SD_RELIABILITY_WORKER),
                      {QStringLiteral("load"), engineName(engine()), settings().databaseName, settings().host,
                       QString::number(settings().port), settings().userName, QString::number(w),

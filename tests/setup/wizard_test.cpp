@@ -344,6 +344,7 @@ TEST_P(RealMediumTest, InstallsAClientThatReachesItsNewDatabase)
         named.host = server.host();
         named.port = server.port();
         named.userName = server.superUser();
+        named.password = server.password();
         named.databaseName = m_pgDatabase;
         m_medium.putConfig(named);
     }

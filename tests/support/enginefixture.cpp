@@ -22,6 +22,7 @@ data::ConnectionSettings freshSettings(Engine engine, const QTemporaryDir &dir)
     s.host = pg.host();
     s.port = pg.port();
     s.userName = pg.superUser();
+    s.password = pg.password();
     s.databaseName = pg.createDatabase();
     return s;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/pgserver.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -240,6 +241,26 @@ QString PgServer::superUser() const
     return QStringLiteral("postgres");
 }
 
+QString PgServer::password() const
+{
+    return QStringLiteral("sdtest-Pw-7qX");
+}
+
+QString PgServer::certificateFile() const
+{
+    return m_rootDir + QStringLiteral("/server.crt");
+}
+
+QString PgServer::md5User() const
+{
+    return QStringLiteral("sd_md5");
+}
+
+QString PgServer::trustUser() const
+{
+    return QStringLiteral("sd_trust");
+}
+
 QString PgServer::createDatabase()
 {
     const QString name = QStringLiteral("sdtest_%1").arg(++m_databaseCounter);
@@ -359,10 +380,20 @@ void PgServer::initialize()
         fail(QStringLiteral("cannot hand %1 over to user postgres").arg(m_rootDir));
 
     runInitdb();
+    makeCertificate();
+    writeHba();
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         m_port = pickFreePort();
-        if (launch())
+        if (launch()) {
+            // Stored as md5 ("md5" + md5(password + name)), so the server asks for md5
+            // and not SCRAM.
+            const QByteArray md5 =
+                QCryptographicHash::hash((password() + md5User()).toUtf8(), QCryptographicHash::Md5).toHex();
+            execAdmin(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'md5%2'")
+                          .arg(quotedIdentifier(md5User()), QString::fromLatin1(md5)));
+            execAdmin(QStringLiteral("CREATE ROLE %1 LOGIN").arg(quotedIdentifier(trustUser())));
             return;
+        }
     }
     fail(QStringLiteral("no free port found in %1 attempts").arg(kPortAttempts));
 }
@@ -409,20 +440,71 @@ void PgServer::runInitdb()
     appendLog(initdb);
     // --no-sync: a throw-away cluster need not survive a power cut, and syncing is
     // most of initdb's time.
+    // The super-user's password from a file that lives only as long as initdb runs.
+    const QString passwordFile = m_rootDir + QStringLiteral("/password");
+    {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(password().toUtf8() + '\n') < 0)
+            fail(QStringLiteral("cannot write %1").arg(passwordFile));
+    }
+    if (m_asPostgresUser && ::chown(QFile::encodeName(passwordFile).constData(), m_serverUid, m_serverGid) != 0)
+        fail(QStringLiteral("cannot hand %1 over to user postgres").arg(passwordFile));
     const auto process =
         newProcess(initdb, {QStringLiteral("-D"), m_dataDir, QStringLiteral("-U"), superUser(),
-                            QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                            QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
+                            QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-E"), QStringLiteral("UTF8"),
                             QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")});
-    process->start();
-    if (!process->waitForStarted(10000))
-        fail(QStringLiteral("cannot run %1: %2").arg(process->program(), process->errorString()));
-    if (!process->waitForFinished(120000)) {
-        process->kill();
-        process->waitForFinished(5000);
-        fail(QStringLiteral("initdb did not finish"));
+    runToEnd(*process, QStringLiteral("initdb"));
+    QFile::remove(passwordFile);
+}
+
+void PgServer::runToEnd(QProcess &process, const QString &what)
+{
+    process.start();
+    if (!process.waitForStarted(10000))
+        fail(QStringLiteral("cannot run %1: %2").arg(process.program(), process.errorString()));
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        fail(QStringLiteral("%1 did not finish").arg(what));
     }
-    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
-        fail(QStringLiteral("initdb failed with exit code %1").arg(process->exitCode()));
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        fail(QStringLiteral("%1 failed with exit code %2").arg(what).arg(process.exitCode()));
+}
+
+void PgServer::makeCertificate()
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        fail(QStringLiteral("no openssl to make the server's certificate; install the openssl package"));
+    const QString key = m_rootDir + QStringLiteral("/server.key");
+    appendLog(openssl);
+    // Run as the server's user, so that the key is the server's own; a P-256 key is made
+    // at once, where RSA takes a noticeable while.
+    const auto process = newProcess(
+        openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                  QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                  QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificateFile(), QStringLiteral("-days"),
+                  QStringLiteral("30"), QStringLiteral("-subj"), QStringLiteral("/CN=sd-pgtest"),
+                  QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    runToEnd(*process, QStringLiteral("openssl"));
+    // The server refuses a key that others may read.
+    if (!QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("cannot make %1 private").arg(key));
+}
+
+void PgServer::writeHba()
+{
+    // The socket for the fixture's own statements; TCP only over TLS, by SCRAM, except
+    // the two roles that exist to be refused by clients that want channel binding.
+    QFile hba(m_dataDir + QStringLiteral("/pg_hba.conf"));
+    const QByteArray lines = "local all all trust\n"
+                             "hostssl all " +
+                             md5User().toUtf8() + " 127.0.0.1/32 md5\n" + "hostssl all " + trustUser().toUtf8() +
+                             " 127.0.0.1/32 trust\n"
+                             "hostssl all all 127.0.0.1/32 scram-sha-256\n";
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(lines) < 0)
+        fail(QStringLiteral("cannot write %1").arg(hba.fileName()));
 }
 
 bool PgServer::launch()
@@ -430,12 +512,17 @@ bool PgServer::launch()
     const QString postgres = m_binDir + QStringLiteral("/postgres");
     appendLog(QStringLiteral("%1 on port %2").arg(postgres).arg(m_port));
     const qint64 logStart = QFileInfo(m_logFile).size();
-    auto process = newProcess(postgres, {QStringLiteral("-D"), m_dataDir, QStringLiteral("-p"), QString::number(m_port),
-                                         QStringLiteral("-k"), m_socketDir, QStringLiteral("-c"),
-                                         QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"),
-                                         QStringLiteral("fsync=off"), QStringLiteral("-c"),
-                                         QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
-                                         QStringLiteral("full_page_writes=off")});
+    auto process = newProcess(
+        postgres, {QStringLiteral("-D"), m_dataDir,
+                   QStringLiteral("-p"), QString::number(m_port),
+                   QStringLiteral("-k"), m_socketDir,
+                   QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
+                   QStringLiteral("-c"), QStringLiteral("ssl=on"),
+                   QStringLiteral("-c"), QStringLiteral("ssl_cert_file=") + certificateFile(),
+                   QStringLiteral("-c"), QStringLiteral("ssl_key_file=") + m_rootDir + QStringLiteral("/server.key"),
+                   QStringLiteral("-c"), QStringLiteral("fsync=off"),
+                   QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"),
+                   QStringLiteral("-c"), QStringLiteral("full_page_writes=off")});
     process->start();
     if (!process->waitForStarted(10000))
         fail(QStringLiteral("cannot run %1: %2").arg(process->program(), process->errorString()));
@@ -492,7 +579,8 @@ void PgServer::execAdmin(const QString &statement)
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(host());
+        // The local socket, where the super-user needs no password.
+        db.setHostName(m_socketDir);
         db.setPort(port());
         db.setUserName(superUser());
         db.setDatabaseName(QStringLiteral("postgres"));

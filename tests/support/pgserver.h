@@ -12,8 +12,10 @@ namespace sd::test {
 // A private, throw-away PostgreSQL server for one test executable.
 //
 // The first call of instance() runs initdb in a fresh temporary folder and starts
-// the server on a free port of 127.0.0.1 with trust authentication and durability
-// switched off; at process exit it is shut down and the folder removed. The
+// the server on a free port of 127.0.0.1 with durability switched off; at process exit
+// it is shut down and the folder removed. As a studio's server should, it speaks TLS
+// only (a self-signed certificate made with openssl at start) and checks passwords
+// with scram-sha-256 on TCP; its own admin statements go through the local socket. The
 // postmaster is a direct child that gets a signal when the test process dies, so a
 // crashed or killed run does not leave a server behind; folders such a run leaves
 // are swept by the next start.
@@ -35,7 +37,17 @@ public:
 
     QString host() const; // "127.0.0.1"
     int port() const;
-    QString superUser() const; // "postgres", no password
+    QString superUser() const; // "postgres"
+    QString password() const;  // of the super-user, and of the role md5User()
+
+    // The server's certificate, self-signed, so also the CA file that verifies it: made
+    // out to 127.0.0.1 alone (no "localhost"), so verify-full passes for host() only.
+    QString certificateFile() const;
+    // Roles that log in over TLS without SCRAM, which a client insisting on channel
+    // binding must refuse: one checked by md5 (its password stored as md5, the same
+    // password()), one let in by trust.
+    QString md5User() const;   // "sd_md5"
+    QString trustUser() const; // "sd_trust"
 
     // A new, empty database with a name unique in this process (sdtest_<n>).
     QString createDatabase();
@@ -60,6 +72,9 @@ private:
     std::unique_ptr<QProcess> newProcess(const QString &binary, const QStringList &arguments) const;
     void appendLog(const QString &line) const;
     void runInitdb();
+    void makeCertificate();
+    void writeHba();
+    void runToEnd(QProcess &process, const QString &what);
     bool launch(); // false: the port was taken
     void shutdown();
     void execAdmin(const QString &statement);

@@ -24,6 +24,7 @@ public:
         db.setHostName(server.host());
         db.setPort(server.port());
         db.setUserName(server.superUser());
+        db.setPassword(server.password());
         db.setDatabaseName(database);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
         m_opened = db.open();
