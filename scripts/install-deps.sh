@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   libsodium-dev libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql
+  postgresql openssl
   fonts-noto-cjk
   sqlite3 libsqlite3-dev
   clang libclang-rt-14-dev llvm-14 clang-format clang-tidy
