@@ -1,5 +1,6 @@
 #include "dbseed/backup.h"
 
+#include "common/privatefile.h"
 #include "dbseed/schemabuilder.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/dialect.h"
@@ -139,9 +140,18 @@ void writeTable(Database &db, const Table &table, QSaveFile &file, const Progres
 
 bool writeBackup(Database &db, const QString &path, const ProgressReport &report, QString &error)
 {
+    // QSaveFile follows a link that is at the name when it opens, and from then on renames
+    // over the name itself: a link refused both before and after the open can no longer
+    // lead the backup into another user's file, wherever it is planted meanwhile.
+    if (error = writeRefusal(path); !error.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("不能写入备份文件 %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (error = writeRefusal(path); !error.isEmpty()) {
+        file.cancelWriting();
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -295,9 +295,15 @@ TEST_P(KeyChange, TheMessagesSayTheSettingsWereWrittenUnderAnotherKey)
         {"another key", kNewKeyHex, false},
         {"the built-in key", nullptr, false},
     };
+    // The built-in key set by name: with no key set the program would take a key of the
+    // user's own once one was made, and a single value under a random key passes for text
+    // once in 38.
+    const idea::Key builtIn = defaultCredentialKey();
+    const QByteArray builtInHex =
+        QByteArray(reinterpret_cast<const char *>(builtIn.data()), qsizetype(builtIn.size())).toHex();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        setKeyInForce(c.keyHex);
+        setKeyInForce(c.keyHex != nullptr ? c.keyHex : builtInHex.constData());
         test::ScriptedPrompter prompter;
         QWidget owner;
         Database db(QStringLiteral("keychange"));

@@ -131,9 +131,7 @@ void ServerSettingsDialog::askPasswordAndLoad()
         // program with a key of their own. Deleting the section takes write access to
         // Config.ini, which is what the guard leaves to the administrator anyway.
         QString text = QStringLiteral("密码错误,系统即将退出");
-        // The section as a whole tells a key change: one value alone passes for text under
-        // a wrong key about once in 38.
-        if (!serverValuesUnderOtherKey(ini).isEmpty())
+        if (serverValuesUnderOtherKey(ini).contains(QStringLiteral("SetupPassword")))
             text += QStringLiteral("\n\n") + otherKeyHint(m_iniPath);
         prompter().message(text, QStringLiteral("密码错误"), MessageIcon::Error);
         terminateProgram(0);
