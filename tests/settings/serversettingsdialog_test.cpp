@@ -41,8 +41,16 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         sd::setTerminateHook([this](int code) { throw Terminated{code, m_prompter.messages.size()}; });
+        // A key of its own for every run: the one in force would otherwise be the user's,
+        // random once some write made it, and a single value under a random key passes
+        // for text now and then.
+        sd::setCredentialKey(sd::defaultCredentialKey());
     }
-    void TearDown() override { sd::setTerminateHook({}); }
+    void TearDown() override
+    {
+        sd::setCredentialKey(std::nullopt);
+        sd::setTerminateHook({});
+    }
 
     QString path() const { return m_dir.filePath(QStringLiteral("Config.ini")); }
 
