@@ -1,10 +1,12 @@
 #include "dbseed/schemabuilder.h"
 
 #include "dbseed/serverrights.h"
+#include "studiodesk/data/contactmatch.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/schema.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sd::dbseed {
 
@@ -43,6 +45,12 @@ QStringList schemaStatements(Engine engine)
     for (const IndexDef &ix : kIndexes) {
         out.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                        .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+    }
+    // A new order's telephone and QQ are looked up without their spaces and dashes: the
+    // index holds the very expression the lookup compares.
+    for (const auto &[name, column] : {std::pair{"ix_orders_tel_key", u"tel"}, std::pair{"ix_orders_qq_key", u"QQ"}}) {
+        out.append(QStringLiteral("CREATE INDEX %1 ON t_orders ((%2))")
+                       .arg(QLatin1String(name), contactKeyExpression(QStringView(column))));
     }
     return out;
 }

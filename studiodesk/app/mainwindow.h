@@ -79,6 +79,8 @@ private:
     void selectAllRows();
     void clearSelectedRows();
     void newOrder();
+    // The earlier orders of a new order's family, shown in the lower list.
+    void showEarlierOrders(const QList<int> &dwids);
     void editSelectedOrder();
     void markUnpaid();
     void markDepositPaid();

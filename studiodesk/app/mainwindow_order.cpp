@@ -1,13 +1,16 @@
-// The commands of the order editor: a new order and a change of the selected one.
+// The commands of the order editor: a new order (with its family's earlier orders) and a
+// change of the selected one.
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
+#include "studiodesk/core/prompter.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/schema.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/ordersave.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "studiodesk/orders/widgets/orderlists.h"
+#include "studiodesk/search/findquery.h"
 #include "studiodesk/staff/widgets/staffpickerdialog.h"
 
 #include <QDate>
@@ -27,6 +30,8 @@ void MainWindow::newOrder()
 {
     orders::OrderEditRecord record = orders::newOrderRecord(QDate::currentDate());
     orders::OrderEditDialog dialog(m_db, record, staffPicker(m_db), this);
+    connect(&dialog, &orders::OrderEditDialog::earlierOrdersWanted, this,
+            guarded(this, &MainWindow::showEarlierOrders));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int dwid = m_orders.post(orders::newOrderRow(record, appState().staffDwid)).integer(u"dwid");
@@ -36,6 +41,16 @@ void MainWindow::newOrder()
         return;
     if (m_orders.openOrderById(dwid))
         orders::addOrderItem(*m_folderList, m_orders, *m_rows);
+}
+
+void MainWindow::showEarlierOrders(const QList<int> &dwids)
+{
+    // As the find dialog fills the lower list: what it holds goes only when the user says so.
+    if (m_searchList->orderModel().rowCount() > 0 &&
+        prompter().question(QStringLiteral("确认清除这些被选中的记录吗?"), QStringLiteral("确认")))
+        orders::clearOrderList(*m_searchList);
+    search::appendFoundOrders(m_orders, dwids, false, appConfig(), orders::diskDirectoryProbe(),
+                              [this] { orders::addOrderItem(*m_searchList, m_orders, *m_rows); });
 }
 
 void MainWindow::editSelectedOrder()

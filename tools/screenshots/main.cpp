@@ -1,6 +1,7 @@
-// Renders the README's pictures of the main window, the order editor and a report preview
-// on a fresh demo database, offscreen: main-window.png, order-editor.png and
-// report-preview.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
+// Renders the README's pictures of the main window, the order editor, a report preview and
+// a returning family's new order on a fresh demo database, offscreen: main-window.png,
+// order-editor.png, report-preview.png and returning-family.png in the folder given
+// (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -12,6 +13,7 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/database.h"
+#include "studiodesk/data/editrow.h"
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
@@ -70,6 +72,38 @@ bool orderEditor(data::Database &db, const QDir &folder)
     orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
     orders::OrderEditDialog editor(db, record, {});
     return save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), folder, QStringLiteral("order-editor.png"));
+}
+
+// A new order whose telephone, typed with spaces, is that of a family with earlier orders:
+// two more orders of the demo's first family with a telephone are added for the picture.
+bool returningFamily(data::Database &db, const QDir &folder)
+{
+    const data::RecordList families =
+        db.select(QStringLiteral("SELECT * FROM t_orders WHERE tel LIKE '1%' AND link_man IS NOT NULL ORDER BY dwid"),
+                  {}, &data::ordersTable());
+    if (families.isEmpty()) {
+        std::fprintf(stderr, "the demo database has no order with a mobile number\n");
+        return false;
+    }
+    const data::Record &newest = families.front();
+    const QString tel = newest.text(u"tel");
+    for (const int yearsBefore : {1, 2}) {
+        data::EditRow row = data::EditRow::append(data::ordersTable());
+        for (const char16_t *column : {u"folder_dwid", u"link_man", u"address", u"QQ", u"baby_name", u"baby_sex"})
+            row.set(QString::fromUtf16(column), newest.value(column));
+        row.set(QStringLiteral("status"), 60);
+        row.set(QStringLiteral("tel"), QString(tel.left(3) + QLatin1Char('-') + tel.mid(3)));
+        row.set(QStringLiteral("submit_date"), newest.date(u"submit_date")->addYears(-yearsBefore));
+        db.post(row);
+    }
+    orders::OrderEditRecord record = orders::newOrderRecord(appState().serverNow.date());
+    orders::OrderEditDialog editor(db, record, {});
+    auto *phone = editor.findChild<QLineEdit *>(QStringLiteral("edTel"));
+    if (!phone)
+        return false;
+    phone->setText(tel.left(3) + QLatin1Char(' ') + tel.mid(3, 4) + QLatin1Char(' ') + tel.mid(7));
+    Q_EMIT phone->editingFinished();
+    return save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), folder, QStringLiteral("returning-family.png"));
 }
 
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
@@ -134,6 +168,7 @@ int main(int argc, char *argv[])
     }
 
     const QDir scratchDir(scratch.path());
-    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir);
+    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir) &&
+                         returningFamily(db, folder);
     return written ? 0 : 1;
 }

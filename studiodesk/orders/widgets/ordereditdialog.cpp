@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sd::orders {
@@ -173,6 +174,64 @@ OrderEditDialog::OrderEditDialog(data::Database &db, OrderEditRecord &record, St
                 guarded([this, name = name](const QString &t) { showStaffName(name, t); }));
     }
     connect(m_birthdayPicker, &QDateEdit::dateChanged, this, [this] { m_birthdayTouched = true; });
+    watchForReturningFamily();
+}
+
+void OrderEditDialog::watchForReturningFamily()
+{
+    // A change of an order is that family's order already: only a new one is looked up.
+    if (!m_familyLabel)
+        return;
+    // Typing waits for a pause, so that a million orders are not asked once per key;
+    // leaving the field asks at once.
+    m_familyTimer = new QTimer(this);
+    m_familyTimer->setSingleShot(true);
+    m_familyTimer->setInterval(400);
+    connect(m_familyTimer, &QTimer::timeout, this, guarded(this, &OrderEditDialog::lookUpFamily));
+    for (QLineEdit *edit : {m_phoneEdit, m_qqEdit}) {
+        connect(edit, &QLineEdit::textEdited, m_familyTimer, qOverload<>(&QTimer::start));
+        connect(edit, &QLineEdit::editingFinished, this, guarded(this, &OrderEditDialog::lookUpFamily));
+    }
+    connect(m_fillContactButton, &QPushButton::clicked, this, &OrderEditDialog::fillFamilyContact);
+    connect(m_earlierOrdersButton, &QPushButton::clicked, this, [this] {
+        if (m_family)
+            Q_EMIT earlierOrdersWanted(m_family->orderNumbers());
+    });
+}
+
+void OrderEditDialog::lookUpFamily()
+{
+    m_familyTimer->stop();
+    std::pair keys{contactLookupKey(m_phoneEdit->text()), contactLookupKey(m_qqEdit->text())};
+    if (keys == m_familyKeys)
+        return;
+    // Cleared first: a lookup that fails leaves no hint of the numbers typed before.
+    m_family.reset();
+    m_familyKeys = {};
+    m_familyLabel->clear();
+    m_fillContactButton->hide();
+    m_earlierOrdersButton->hide();
+    m_family = ReturningFamily::find(m_db, m_phoneEdit->text(), m_qqEdit->text());
+    m_familyKeys = std::move(keys);
+    if (!m_family)
+        return;
+    m_familyLabel->setText(m_family->message());
+    m_fillContactButton->show();
+    m_earlierOrdersButton->show();
+}
+
+void OrderEditDialog::fillFamilyContact()
+{
+    if (!m_family)
+        return;
+    // Into the fields only: the order takes them with OK, like anything typed.
+    const FamilyContact contact = m_family->newestContact();
+    m_contactEdit->setText(contact.link_man);
+    m_phoneEdit->setText(contact.tel);
+    m_qqEdit->setText(contact.QQ);
+    m_msnEdit->setText(contact.MSN);
+    m_emailEdit->setText(contact.Email);
+    m_homeAddressEdit->setText(contact.address);
 }
 
 void OrderEditDialog::buildPages()
@@ -191,6 +250,11 @@ QWidget *OrderEditDialog::buildContactPage()
     Page p(page, m_record.dwid, QStringLiteral("lbDwid1"), m_rowLabels);
     p.row(QStringLiteral("联系人"), m_contactEdit = lineEdit(QStringLiteral("edLinkMan"), page));
     p.row(QStringLiteral("联系电话"), m_phoneEdit = lineEdit(QStringLiteral("edTel"), page));
+    // A new order's hint of a returning family: below the telephone, where the user looks
+    // while typing it; the row keeps its room while empty, so the fields below do not jump
+    // when it fills.
+    if (m_record.dwid == 0)
+        p.row(QString(), buildFamilyRow(page));
     p.row(QStringLiteral("家庭地址"), m_homeAddressEdit = lineEdit(QStringLiteral("edAddress"), page));
     p.row(QStringLiteral("快递地址"), m_deliveryAddressEdit = lineEdit(QStringLiteral("edKuaidiAddress"), page));
     p.row(QStringLiteral("QQ号码"), m_qqEdit = lineEdit(QStringLiteral("edQQ"), page));
@@ -201,6 +265,27 @@ QWidget *OrderEditDialog::buildContactPage()
     p.row(QStringLiteral("性别"), m_babySexBox = dropDown(QStringLiteral("cbSex"), page));
     p.row(QStringLiteral("会员卡号"), m_memberCardEdit = lineEdit(QStringLiteral("edCardNum"), page));
     return page;
+}
+
+QList<QWidget *> OrderEditDialog::buildFamilyRow(QWidget *page)
+{
+    m_familyLabel = named(new QLabel(page), QStringLiteral("lbReturning"));
+    QFont bold = m_familyLabel->font();
+    bold.setBold(true);
+    m_familyLabel->setFont(bold);
+    // A long contact name wraps instead of widening the editor under the user's eyes.
+    m_familyLabel->setWordWrap(true);
+    m_fillContactButton = named(new QPushButton(QStringLiteral("填入联系方式"), page), QStringLiteral("btFillContact"));
+    m_earlierOrdersButton =
+        named(new QPushButton(QStringLiteral("显示以前的订单"), page), QStringLiteral("btEarlierOrders"));
+    for (QPushButton *button : {m_fillContactButton, m_earlierOrdersButton}) {
+        button->setAutoDefault(false);
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        button->hide();
+    }
+    return {m_familyLabel, m_fillContactButton, m_earlierOrdersButton};
 }
 
 QWidget *OrderEditDialog::buildShootingPage()

@@ -4,9 +4,11 @@
 #include "studiodesk/orders/ordereditor.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/ordersave.h"
+#include "studiodesk/orders/returningfamily.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -22,6 +24,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 namespace sd {
 
@@ -64,10 +67,15 @@ Q_SIGNALS:
     void orderStored(const sd::data::Record &order);
     // Another workstation deleted the order being changed.
     void orderGone(int dwid);
+    // A new order's family has earlier orders, and the user asked to see them
+    // ("显示以前的订单"): their numbers, newest first.
+    void earlierOrdersWanted(const QList<int> &dwids);
 
 private:
     void buildPages();
     QWidget *buildContactPage();
+    // The hint of a returning family and its two buttons, for a new order only.
+    QList<QWidget *> buildFamilyRow(QWidget *page);
     QWidget *buildShootingPage();
     QWidget *buildPostProductionPage();
     QWidget *buildOtherPage();
@@ -83,6 +91,10 @@ private:
     void showAmountDue();
     void enableShootingDate();
     void acceptIfValid();
+    // A new order whose telephone or QQ matches earlier orders says so on its first page.
+    void watchForReturningFamily();
+    void lookUpFamily();
+    void fillFamilyContact();
     void saveAndClose();
     void showConflict(const OrderSave::Result &result);
     void showDeleted();
@@ -109,6 +121,11 @@ private:
     QHash<const QWidget *, std::pair<QLabel *, QLabel *>> m_rowLabels;
     // Set once the user changes the birthday; until then an order without one keeps none.
     bool m_birthdayTouched = false;
+    // The family the typed telephone or QQ found, and the keys it was looked up by, so
+    // that leaving a field unchanged asks the database nothing again.
+    std::optional<ReturningFamily> m_family;
+    std::pair<QString, QString> m_familyKeys;
+    QTimer *m_familyTimer = nullptr;
 
     QTabWidget *m_pages = nullptr;
     QWidget *m_postProductionPage = nullptr;
@@ -118,6 +135,9 @@ private:
     // "基本信息"
     QLineEdit *m_contactEdit = nullptr;
     QLineEdit *m_phoneEdit = nullptr;
+    QLabel *m_familyLabel = nullptr; // a new order's only
+    QPushButton *m_fillContactButton = nullptr;
+    QPushButton *m_earlierOrdersButton = nullptr;
     QLineEdit *m_homeAddressEdit = nullptr;
     QLineEdit *m_deliveryAddressEdit = nullptr;
     QLineEdit *m_qqEdit = nullptr;
