@@ -21,14 +21,36 @@ struct IndexDef {
 };
 
 // One index per lookup: folder contents, the fixed nodes' stage filters, the tree, the
-// line items of an order, the quick query by child's name.
+// line items of an order, the quick query by child's name, the call list's birthdays and
+// its look for a child's newer order.
 constexpr IndexDef kIndexes[] = {
-    {"ix_orders_folder", "t_orders", "folder_dwid, dwid"}, {"ix_orders_status", "t_orders", "status"},
-    {"ix_orders_finish", "t_orders", "finish_date"},       {"ix_orders_design", "t_orders", "zhizuo_date2"},
-    {"ix_orders_album", "t_orders", "xiangce_date2"},      {"ix_orders_baby", "t_orders", "baby_name"},
-    {"ix_orders_paishe", "t_orders", "paishe_date"},       {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
-    {"ix_sub_orders_order", "t_sub_orders", "order_dwid"},
+    {"ix_orders_folder", "t_orders", "folder_dwid, dwid"},   {"ix_orders_status", "t_orders", "status"},
+    {"ix_orders_finish", "t_orders", "finish_date"},         {"ix_orders_design", "t_orders", "zhizuo_date2"},
+    {"ix_orders_album", "t_orders", "xiangce_date2"},        {"ix_orders_baby", "t_orders", "baby_name"},
+    {"ix_orders_paishe", "t_orders", "paishe_date"},         {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
+    {"ix_sub_orders_order", "t_sub_orders", "order_dwid"},   {"ix_orders_birthday", "t_orders", "birthday"},
+    {"ix_orders_child", "t_orders", "baby_name, tel, dwid"},
 };
+
+QString indexStatement(const IndexDef &ix, bool ifMissing)
+{
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(ix.name), QLatin1String(ix.table),
+             QLatin1String(ix.columns));
+}
+
+// A new order's telephone and QQ are looked up without their spaces and dashes: the index
+// holds the very expression the lookup compares.
+QStringList contactKeyIndexStatements(bool ifMissing)
+{
+    QStringList out;
+    for (const auto &[name, column] : {std::pair{"ix_orders_tel_key", u"tel"}, std::pair{"ix_orders_qq_key", u"QQ"}}) {
+        out.append(QStringLiteral("CREATE INDEX %1%2 ON t_orders ((%3))")
+                       .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(name),
+                            contactKeyExpression(QStringView(column))));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -42,17 +64,18 @@ QStringList schemaStatements(Engine engine)
             columns.append(QStringLiteral("  ") + dialect.columnDefinition(c));
         out.append(QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table->name, columns.join(QStringLiteral(",\n"))));
     }
-    for (const IndexDef &ix : kIndexes) {
-        out.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                       .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
-    }
-    // A new order's telephone and QQ are looked up without their spaces and dashes: the
-    // index holds the very expression the lookup compares.
-    for (const auto &[name, column] : {std::pair{"ix_orders_tel_key", u"tel"}, std::pair{"ix_orders_qq_key", u"QQ"}}) {
-        out.append(QStringLiteral("CREATE INDEX %1 ON t_orders ((%2))")
-                       .arg(QLatin1String(name), contactKeyExpression(QStringView(column))));
-    }
+    for (const IndexDef &ix : kIndexes)
+        out.append(indexStatement(ix, false));
+    out.append(contactKeyIndexStatements(false));
     return out;
+}
+
+void createMissingIndexes(Database &db)
+{
+    for (const IndexDef &ix : kIndexes)
+        db.execute(indexStatement(ix, true));
+    for (const QString &sql : contactKeyIndexStatements(true))
+        db.execute(sql);
 }
 
 void createSchema(Database &db)

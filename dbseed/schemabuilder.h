@@ -12,6 +12,9 @@ namespace sd::dbseed {
 // indexes behind each lookup the client makes.
 QStringList schemaStatements(data::Engine engine);
 void createSchema(data::Database &db);
+// Makes the indexes of schemaStatements that an existing database lacks (one made by an
+// older version); those it has stay as they are.
+void createMissingIndexes(data::Database &db);
 
 // Drops every table of the client, with its indexes and counters, inside the caller's
 // transaction. Throws DatabaseError when tables of another program remain beside them:

@@ -213,6 +213,7 @@ bool Seeder::grant(const SeedOptions &options)
         opened.db->beginTransaction();
         try {
             createServerRights(*opened.db);
+            createMissingIndexes(*opened.db);
             opened.db->commit();
         } catch (...) {
             opened.db->rollback();

@@ -157,6 +157,8 @@ void MainWindow::loadContents()
     m_remarkLabel->clear();
     m_folderTree->sortWholeTree();
     QTreeWidgetItem *overdue = m_folderTree->addFolder(nullptr, folders::fixedOverdueFolder(), m_images);
+    m_callListNode =
+        m_folderTree->addFolder(nullptr, folders::fixedCallListFolder(appConfig().birthday_days), m_images);
     listFolder(overdue);
     if (appConfig().IS_TURBO != 0)
         setWindowState(windowState() & ~Qt::WindowMaximized);

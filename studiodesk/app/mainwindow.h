@@ -108,6 +108,8 @@ private:
     void chatOnMsn();
     void writeEmail();
     void editSystemSettings();
+    // The call list's caption, and its orders when it is shown, after its days changed.
+    void showCallListDays();
     // The focused list's first selected row, its order fetched into m_orders (order
     // nullptr when there is no such row or it is gone).
     struct FetchedRow {
@@ -172,6 +174,8 @@ private:
     QAction *m_deleteFolderAction = nullptr;
     QAction *m_folderPropertiesAction = nullptr;
     QTreeWidgetItem *m_folderMenuNode = nullptr;
+    // The fixed node 生日提醒, which shows its days in its caption.
+    QTreeWidgetItem *m_callListNode = nullptr;
 };
 
 } // namespace sd

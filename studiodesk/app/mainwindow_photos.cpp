@@ -68,8 +68,22 @@ void MainWindow::writeEmail()
 
 void MainWindow::editSystemSettings()
 {
+    const int days = appConfig().birthday_days;
     StudioSettingsDialog dialog(QDir::current().filePath(QStringLiteral("Config.ini")), appConfig(), this);
     dialog.exec();
+    if (appConfig().birthday_days != days)
+        showCallListDays();
+}
+
+void MainWindow::showCallListDays()
+{
+    folders::FolderRecord *record = m_folderTree->recordOf(m_callListNode);
+    if (!record)
+        return;
+    *record = folders::fixedCallListFolder(appConfig().birthday_days);
+    m_callListNode->setText(0, record->folder_name);
+    if (m_folderTree->currentItem() == m_callListNode)
+        listFolder(m_callListNode);
 }
 
 } // namespace sd

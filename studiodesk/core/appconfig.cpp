@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace sd {
 
 namespace {
@@ -34,6 +36,7 @@ AppConfig AppConfig::defaults()
     c.IS_TURBO = 0;
     c.warning_date1 = 5;
     c.warning_date2 = 10;
+    c.birthday_days = 14;
     return c;
 }
 
@@ -58,6 +61,9 @@ AppConfig readAppConfig(const IniFile &ini)
     c.DEFAULT_PRINT = readText(ini, printer, QStringLiteral("DEFAULT_PRINT"), d.DEFAULT_PRINT);
     c.warning_date1 = ini.readInt(queue, QStringLiteral("warning_date1"), d.warning_date1);
     c.warning_date2 = ini.readInt(queue, QStringLiteral("warning_date2"), d.warning_date2);
+    // A value typed into the file by hand outside the dialog's range is held to it.
+    c.birthday_days =
+        std::clamp(ini.readInt(queue, QStringLiteral("birthday_days"), d.birthday_days), 0, kMaxBirthdayDays);
     c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
     return c;
 }

@@ -16,6 +16,8 @@ class IniFile;
 // Text values hold at most this many GBK bytes; longer values read from Config.ini are
 // cut on a character boundary.
 inline constexpr qsizetype kConfigTextBytes = 259;
+// The most days the call list may look ahead: a whole year, a leap day included.
+inline constexpr int kMaxBirthdayDays = 366;
 
 // The values of Config.ini that the client keeps for its whole run. Field names follow
 // the keys they come from.
@@ -40,6 +42,8 @@ struct AppConfig {
     int IS_TURBO = 0;
     int warning_date1 = 5;
     int warning_date2 = 10;
+    // How many days after today the call list (生日提醒) looks ahead, 0 to kMaxBirthdayDays.
+    int birthday_days = 14;
 
     // The values a missing Config.ini gives.
     static AppConfig defaults();

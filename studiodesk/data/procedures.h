@@ -12,8 +12,9 @@
 // a mode.
 namespace sd::data {
 
-// The two fixed top nodes of the folder tree; they are not folder rows.
-enum class FixedNode { Orders = 3, Overdue = 4 };
+// The fixed top nodes of the folder tree; they are not folder rows. The call list's
+// orders come from the orders module's selectCallList, not from sp_order_select_node.
+enum class FixedNode { Orders = 3, Overdue = 4, CallList = 5 };
 
 // Days in a stage from which an order counts as overdue for the fixed node "超期警告".
 inline constexpr int kOverdueDays = 5;

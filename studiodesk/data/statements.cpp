@@ -2,6 +2,9 @@
 
 #include "studiodesk/data/staffaccess.h"
 
+#include <QStringList>
+#include <QVariantList>
+
 namespace sd::data {
 
 namespace {
@@ -64,6 +67,35 @@ RecordList subOrders(Database &db, int orderDwid)
 {
     return db.select(QStringLiteral("SELECT * FROM t_sub_orders\nWHERE order_dwid = ?"), {orderDwid},
                      &subOrdersTable());
+}
+
+QDate earliestBirthday(Database &db)
+{
+    const RecordList rows =
+        db.select(QStringLiteral("SELECT min(birthday) AS birthday FROM t_orders"), {}, &ordersTable());
+    return rows.isEmpty() ? QDate() : rows.front().value(u"birthday").toDateTime().date();
+}
+
+RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges)
+{
+    if (ranges.isEmpty())
+        return {};
+    QStringList days;
+    QVariantList params;
+    for (const DayRange &r : ranges) {
+        // A birthday may carry a time of day: each range ends before the next midnight.
+        days.append(QStringLiteral("(o.birthday >= ? AND o.birthday < ?)"));
+        params << db.bind(ColumnType::Date, r.first) << db.bind(ColumnType::Date, r.last.addDays(1));
+    }
+    // Without a name or a telephone nothing says whose an order is: it stands for itself.
+    // The numbers are chosen from the indexes alone, and the rows then read in number
+    // order, which on a large file reads its pages in turn instead of at random.
+    const QString sql =
+        QStringLiteral("SELECT * FROM t_orders WHERE dwid IN (\nSELECT o.dwid FROM t_orders o WHERE (%1)\n"
+                       "AND NOT EXISTS (SELECT 1 FROM t_orders n WHERE o.baby_name <> '' AND o.tel <> ''"
+                       " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid))\nORDER BY dwid")
+            .arg(days.join(QStringLiteral(" OR ")));
+    return db.select(sql, params, &ordersTable());
 }
 
 } // namespace sd::data

@@ -3,6 +3,9 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/record.h"
 
+#include <QDate>
+#include <QList>
+
 #include <optional>
 
 // The statements the client issues, one function each, so no window writes SQL.
@@ -23,5 +26,20 @@ RecordList sources(Database &db, bool ordered = true);
 RecordList statuses(Database &db);
 
 RecordList subOrders(Database &db, int orderDwid);
+
+// Days from `first` to `last`, both included.
+struct DayRange {
+    QDate first;
+    QDate last;
+
+    friend bool operator==(const DayRange &, const DayRange &) = default;
+};
+
+// The earliest birthday of any order; an invalid date when no order has one.
+QDate earliestBirthday(Database &db);
+// The orders born on a day of `ranges` that are their child's newest order, a child
+// being the same name and telephone (an order with an empty name or telephone stands
+// for itself), in number order. Used with ix_orders_birthday and ix_orders_child.
+RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges);
 
 } // namespace sd::data

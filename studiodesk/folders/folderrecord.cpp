@@ -41,4 +41,9 @@ FolderRecord fixedOverdueFolder()
     return fixedFolder(kOverdueFolderDwid, QStringLiteral("超期警告"));
 }
 
+FolderRecord fixedCallListFolder(int days)
+{
+    return fixedFolder(kCallListFolderDwid, QStringLiteral("生日提醒 (%1天)").arg(days));
+}
+
 } // namespace sd::folders

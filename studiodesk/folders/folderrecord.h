@@ -23,22 +23,25 @@ struct FolderRecord {
 FolderRecord fromRow(const data::Record &row);
 
 // Folder kinds as stored in `type`.
-inline constexpr int kFixedFolderType = 6;   // the two top folders the client builds itself
+inline constexpr int kFixedFolderType = 6;   // the top folders the client builds itself
 inline constexpr int kSystemFolderType = 10; // the work-flow stages shipped with the database
 inline constexpr int kUserFolderType = 30;   // folders the studio makes
 
-// Folder numbers of the two fixed top folders; the stored folders hang below 3.
+// Folder numbers of the fixed top folders; the stored folders hang below 3.
 inline constexpr int kOrdersFolderDwid = 3;
 inline constexpr int kOverdueFolderDwid = 4;
+inline constexpr int kCallListFolderDwid = 5;
 
 // Picture numbers of the main window's image list.
 inline constexpr int kFixedFolderImage = 4;
 inline constexpr int kNewFolderImage = 8;
 inline constexpr int kNewFolderSelectedImage = 5;
 
-// "订单管理" and "超期警告"; never stored.
+// "订单管理", "超期警告" and "生日提醒 (N天)", the call list of the next `days` days; never
+// stored.
 FolderRecord fixedOrdersFolder();
 FolderRecord fixedOverdueFolder();
+FolderRecord fixedCallListFolder(int days);
 
 // What the commands allow on a folder of a given type.
 constexpr bool listsOrders(int type)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <vector>
 
 // The sixteen columns that both order lists show, in their order on screen.
 namespace sd::orders {
@@ -33,6 +35,18 @@ inline constexpr qsizetype kDesignerNameBytes = 20;
 
 // What column 1 reads when the order's photo folder exists.
 inline constexpr char kPhotoFolderYes[] = "Yes";
+
+// A column that one node's list shows after the sixteen (the call list's milestone and
+// its date): per row its text and the number it sorts by.
+struct ExtraCell {
+    QString text;
+    int sortValue = 0;
+};
+struct ExtraColumns {
+    QStringList captions;
+    // One entry per listed row, in the order of the rows; each with a cell per caption.
+    std::vector<std::vector<ExtraCell>> rows;
+};
 
 QString orderColumnCaption(int column);
 // The width in pixels a column starts with, and the least the order number's column is

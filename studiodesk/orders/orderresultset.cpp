@@ -1,5 +1,6 @@
 #include "studiodesk/orders/orderresultset.h"
 
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/recordvalues.h"
 
@@ -67,6 +68,15 @@ const data::RecordList &OrderResultSet::fetchFixedNode(int nodeDwid, int mode)
     return hold(data::sp_order_select_node(m_db, static_cast<data::FixedNode>(nodeDwid), mode));
 }
 
+QList<Milestone> OrderResultSet::fetchCallList(QDate today, int days)
+{
+    close();
+    m_folder = static_cast<int>(data::FixedNode::CallList);
+    CallList list = selectCallList(m_db, today, days);
+    hold(std::move(list.orders));
+    return list.milestones;
+}
+
 void OrderResultSet::close()
 {
     m_rows.clear();
@@ -83,6 +93,18 @@ QString orderSumsText(Money jiage, Money income)
     return QStringLiteral("总共金额数%1元,其中实收金额为%2元").arg(jiage.toString(), income.toString());
 }
 
+ExtraColumns callListColumns(const QList<Milestone> &milestones)
+{
+    ExtraColumns extra;
+    extra.captions = {QStringLiteral("纪念日"), QStringLiteral("纪念日日期")};
+    extra.rows.reserve(static_cast<std::size_t>(milestones.size()));
+    for (const Milestone &m : milestones) {
+        extra.rows.push_back({{m.caption(), m.rank()},
+                              {m.date.toString(QStringLiteral("yyyy-MM-dd")), static_cast<int>(m.date.toJulianDay())}});
+    }
+    return extra;
+}
+
 FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef> &folder)
 {
     FolderFill fill;
@@ -92,6 +114,13 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
     fill.remark = folder->remark;
     switch (folder->type) {
     case kFixedNodeType:
+        if (folder->dwid == static_cast<int>(data::FixedNode::CallList)) {
+            const QList<Milestone> milestones =
+                orders.fetchCallList(orders.database().serverNow().date(), appConfig().birthday_days);
+            fill.rows = orders.rows();
+            fill.extra = callListColumns(milestones);
+            break;
+        }
         fill.rows = orders.fetchFixedNode(folder->dwid, 1);
         fill.rows += orders.fetchFixedNode(folder->dwid, 2);
         break;

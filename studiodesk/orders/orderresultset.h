@@ -3,6 +3,8 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/money.h"
 #include "studiodesk/data/record.h"
+#include "studiodesk/orders/milestones.h"
+#include "studiodesk/orders/ordercolumns.h"
 
 #include <QString>
 
@@ -44,6 +46,8 @@ public:
     // leave no current row (the fill has walked past the last one).
     const data::RecordList &fetchFolder(int folderDwid);
     const data::RecordList &fetchFixedNode(int nodeDwid, int mode);
+    // The call list's orders (selectCallList); gives their milestones.
+    QList<Milestone> fetchCallList(QDate today, int days);
 
     void close();
 
@@ -77,6 +81,8 @@ struct FolderFill {
     // False: the node is no listable folder; the status bar keeps its text.
     bool listed = false;
     int count = 0;
+    // The columns after the sixteen; none but for the call list.
+    ExtraColumns extra;
     // Exact sums over the listed orders.
     Money jiageSum;
     Money incomeSum;
@@ -87,8 +93,14 @@ struct FolderFill {
 QString orderCountText(int count);
 QString orderSumsText(Money jiage, Money income);
 
-// The rows of a tree node: for a fixed top node (type 6) the rows of mode 1 followed by
-// those of mode 2, for a folder (type 10 or 30) its orders, for anything else nothing.
+// The call list's two columns: the milestone sorting in the order a child reaches them,
+// its date as the day.
+ExtraColumns callListColumns(const QList<Milestone> &milestones);
+
+// The rows of a tree node: for the call list its orders as of the server's today for
+// sd::appConfig().birthday_days, with the milestone and its date; for another fixed top
+// node (type 6) the rows of mode 1 followed by those of mode 2; for a folder (type 10 or
+// 30) its orders; for anything else nothing.
 // `folder` is nullopt for a node that carries no folder.
 FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef> &folder);
 

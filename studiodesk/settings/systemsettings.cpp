@@ -4,6 +4,8 @@
 #include "common/inifile.h"
 #include "studiodesk/core/appconfig.h"
 
+#include <algorithm>
+
 namespace sd::settings {
 
 SystemSettings SystemSettings::fromConfig(const AppConfig &config)
@@ -19,6 +21,7 @@ SystemSettings SystemSettings::fromConfig(const AppConfig &config)
     s.picfilepath = config.picfilepath;
     s.defaultPrint = config.DEFAULT_PRINT;
     s.isPrint = config.IS_PRINT != 0;
+    s.birthdayDays = config.birthday_days;
     return s;
 }
 
@@ -35,6 +38,7 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.DEFAULT_PRINT = held(defaultPrint);
     config.picfilepath = held(picfilepath);
     config.IS_PRINT = isPrint ? 1 : 0;
+    config.birthday_days = std::clamp(birthdayDays, 0, kMaxBirthdayDays);
 }
 
 bool writeSystemSettings(IniFile &ini, const AppConfig &config)
@@ -51,7 +55,8 @@ bool writeSystemSettings(IniFile &ini, const AppConfig &config)
            ini.writeString(QStringLiteral("wallpaper"), QStringLiteral("bmp"), config.bmp) &&
            ini.writeString(printer, QStringLiteral("DEFAULT_PRINT"), config.DEFAULT_PRINT) &&
            ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&
-           ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath);
+           ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath) &&
+           ini.writeInt(QStringLiteral("in_queue"), QStringLiteral("birthday_days"), config.birthday_days);
 }
 
 int preselectedPrinter(const QStringList &printers, const QString &wanted)

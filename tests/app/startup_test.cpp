@@ -404,9 +404,10 @@ protected:
 TEST_P(MainWindowTest, OpensOnTheOverdueOrdersBelowTheLoadedTree)
 {
     const QTreeWidget &folderTree = tree();
-    ASSERT_EQ(folderTree.topLevelItemCount(), 2);
+    ASSERT_EQ(folderTree.topLevelItemCount(), 3);
     EXPECT_EQ(folderTree.topLevelItem(0)->text(0), QStringLiteral("订单管理"));
     EXPECT_EQ(folderTree.topLevelItem(1)->text(0), QStringLiteral("超期警告"));
+    EXPECT_EQ(folderTree.topLevelItem(2)->text(0), QStringLiteral("生日提醒 (14天)"));
     EXPECT_GT(folderTree.topLevelItem(0)->childCount(), 3);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("小天使儿童摄影"));
     EXPECT_EQ(folderList().model()->rowCount(), 2);

@@ -34,6 +34,7 @@ void expectSameConfig(const AppConfig &a, const AppConfig &b)
     EXPECT_EQ(a.IS_TURBO, b.IS_TURBO);
     EXPECT_EQ(a.warning_date1, b.warning_date1);
     EXPECT_EQ(a.warning_date2, b.warning_date2);
+    EXPECT_EQ(a.birthday_days, b.birthday_days);
 }
 
 using AppConfigFile = sd::test::ConfigFileTest;
@@ -51,6 +52,7 @@ TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
     EXPECT_EQ(d.IS_TURBO, 0);
     EXPECT_EQ(d.warning_date1, 5);
     EXPECT_EQ(d.warning_date2, 10);
+    EXPECT_EQ(d.birthday_days, 14);
 
     expectSameConfig(sd::readAppConfig(IniFile(path())), d);
     expectSameConfig(sd::readAppConfig(write(QString())), d);
@@ -114,6 +116,19 @@ TEST_F(AppConfigFile, NonNumericIntegersAndMissingKeysTakeTheirDefaults)
     // A key that is present keeps its value, even an empty one.
     EXPECT_EQ(c.name, QString());
     EXPECT_EQ(c.tel, QString());
+}
+
+TEST_F(AppConfigFile, TheCallListDaysAreHeldToNoneToAYear)
+{
+    const struct {
+        const char *value;
+        int expected;
+    } cases[] = {{"30", 30}, {"0", 0}, {"366", 366}, {"367", 366}, {"-5", 0}, {"abc", 14}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const IniFile ini = write(QStringLiteral("[in_queue]\nbirthday_days=%1\n").arg(QLatin1String(c.value)));
+        EXPECT_EQ(sd::readAppConfig(ini).birthday_days, c.expected);
+    }
 }
 
 TEST_F(AppConfigFile, LongTextIsCutOnACharacterBoundary)

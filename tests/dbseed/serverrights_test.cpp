@@ -326,8 +326,20 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_TRUE(m_report.join(QLatin1Char('\n')).contains(QStringLiteral("--workstation-role")));
     EXPECT_THROW(open(m_workstation).select(QStringLiteral("SELECT * FROM t_orders")), DatabaseError);
 
-    // An older database: the login function missing, as before this version.
+    // An older database: the login function missing, as before this version, and the
+    // indexes of the call list.
     open(m_owner).execute(QStringLiteral("DROP FUNCTION sd_staff_login(integer, text, text)"));
+    open(m_owner).execute(QStringLiteral("DROP INDEX ix_orders_birthday, ix_orders_child"));
+    const auto indexes = [&] {
+        QStringList names;
+        for (const data::Record &r :
+             open(m_owner).select(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 't_orders'"
+                                                 " AND indexname IN ('ix_orders_birthday', 'ix_orders_child')"
+                                                 " ORDER BY indexname")))
+            names.append(r.text(u"indexname"));
+        return names;
+    };
+    ASSERT_TRUE(indexes().isEmpty());
     EXPECT_THROW(data::checkStaffPassword(open(m_owner), 3, kAdminPassword), DatabaseError);
 
     dbseed::SeedOptions grant;
@@ -352,6 +364,7 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_TRUE(data::checkStaffPassword(ws, 3, kAdminPassword));
     EXPECT_EQ(test::storedPasswordHash(open(m_owner), 3), before);
     EXPECT_THROW(ws.execute(QStringLiteral("UPDATE t_staff SET access = -1")), DatabaseError);
+    EXPECT_EQ(indexes(), (QStringList{QStringLiteral("ix_orders_birthday"), QStringLiteral("ix_orders_child")}));
 }
 
 TEST(ServerRightsOptions, TheWorkstationRoleIsForPostgreSqlAndGrantNeedsIt)

@@ -13,6 +13,9 @@ TEST(FolderRecord, FixedTopFoldersAreBuiltByTheClient)
     EXPECT_EQ(orders, (FolderRecord{6, 3, QStringLiteral("订单管理"), QString(), 8, 4, 4}));
     const FolderRecord overdue = fixedOverdueFolder();
     EXPECT_EQ(overdue, (FolderRecord{6, 4, QStringLiteral("超期警告"), QString(), 8, 4, 4}));
+    // The call list's caption says how far it looks.
+    EXPECT_EQ(fixedCallListFolder(14), (FolderRecord{6, 5, QStringLiteral("生日提醒 (14天)"), QString(), 8, 4, 4}));
+    EXPECT_EQ(fixedCallListFolder(0).folder_name, QStringLiteral("生日提醒 (0天)"));
 }
 
 TEST(FolderRecord, TypeDecidesWhatCommandsMayDo)

@@ -221,4 +221,47 @@ TEST_P(OrderListWidgetTest, DoubleClickAndMenuAreSignalled)
     EXPECT_EQ(menu.at(0).at(0).toPoint(), QPoint(105, 205));
 }
 
+TEST_P(OrderListWidgetTest, TheCallListAddsItsColumnsWhichSortAndGoAgainElsewhere)
+{
+    const QDate today = db().serverNow().date();
+    const auto child = [&](const char16_t *name, QDate birthday) {
+        return test::newOrder(db(), {{QStringLiteral("baby_name"), QString::fromUtf16(name)},
+                                     {QStringLiteral("tel"), QString::fromUtf16(name)},
+                                     {QStringLiteral("birthday"), birthday}});
+    };
+    const int year = child(u"甲", today.addDays(3).addYears(-1));
+    const int hundred = child(u"乙", today.addDays(-99));
+    const int two = child(u"丙", today.addDays(9).addYears(-2));
+    QAbstractItemModel &model = *m_upper->model();
+    const int widthBefore = m_upper->header()->sectionSize(ColRemark);
+
+    fillOrderList(*m_upper, *m_orders, *m_rows, FolderRef{kFixedNodeType, 5, {}});
+    ASSERT_EQ(model.columnCount(), kOrderColumnCount + 2);
+    EXPECT_EQ(model.headerData(kOrderColumnCount, Qt::Horizontal).toString(), QStringLiteral("纪念日"));
+    EXPECT_EQ(model.headerData(kOrderColumnCount + 1, Qt::Horizontal).toString(), QStringLiteral("纪念日日期"));
+    EXPECT_EQ(m_upper->header()->sectionSize(ColRemark), widthBefore);
+    EXPECT_EQ(dwids(*m_upper), (QList<int>{hundred, year, two}));
+    EXPECT_EQ(model.index(0, kOrderColumnCount).data().toString(), QStringLiteral("百天"));
+    EXPECT_EQ(model.index(2, kOrderColumnCount).data().toString(), QStringLiteral("2周岁"));
+    EXPECT_EQ(model.index(0, kOrderColumnCount + 1).data().toString(), today.toString(QStringLiteral("yyyy-MM-dd")));
+    // The usual columns are the usual rows: the child's name and its birthday.
+    EXPECT_EQ(model.index(1, ColBabyName).data().toString(), QStringLiteral("甲"));
+
+    // The milestone sorts in the order a child reaches them, its date as a day; the
+    // cells travel with their rows.
+    model.sort(kOrderColumnCount, Qt::DescendingOrder);
+    EXPECT_EQ(dwids(*m_upper), (QList<int>{two, year, hundred}));
+    EXPECT_EQ(model.index(0, kOrderColumnCount).data().toString(), QStringLiteral("2周岁"));
+    model.sort(kOrderColumnCount + 1, Qt::AscendingOrder);
+    EXPECT_EQ(dwids(*m_upper), (QList<int>{hundred, year, two}));
+    // A row taken out takes its cells along.
+    ASSERT_TRUE(model.removeRows(0, 1));
+    EXPECT_EQ(model.index(0, kOrderColumnCount).data().toString(), QStringLiteral("周岁"));
+    EXPECT_EQ(model.index(1, kOrderColumnCount).data().toString(), QStringLiteral("2周岁"));
+
+    fillUpper();
+    EXPECT_EQ(model.columnCount(), kOrderColumnCount);
+    EXPECT_EQ(model.index(0, kOrderColumnCount).data(), QVariant());
+}
+
 SD_INSTANTIATE_ENGINES(OrderListWidgetTest);

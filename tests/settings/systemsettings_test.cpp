@@ -41,13 +41,16 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
     s.address = QString();
     s.defaultPrint = QStringLiteral("POS-58");
     s.isPrint = true;
+    s.birthdayDays = 21;
     s.applyTo(config);
     ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
 
-    // New sections and keys land in the order written, after what the file held.
+    // New sections and keys land in the order written, after what the file held; a key
+    // of a section the file held joins that section.
     EXPECT_EQ(lines(), (QStringList{
                            QStringLiteral("[in_queue]"),
                            QStringLiteral("warning_date1=7"),
+                           QStringLiteral("birthday_days=21"),
                            QStringLiteral("[company]"),
                            QStringLiteral("name=小天使儿童摄影"),
                            QStringLiteral("address="),

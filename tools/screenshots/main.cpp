@@ -1,7 +1,7 @@
-// Renders the README's pictures of the main window, the order editor, a report preview and
-// a returning family's new order on a fresh demo database, offscreen: main-window.png,
-// order-editor.png, report-preview.png and returning-family.png in the folder given
-// (scripts/screenshot.sh gives docs/screenshots).
+// Renders the README's pictures of the main window, the call list, the order editor, a
+// report preview and a returning family's new order on a fresh demo database, offscreen:
+// main-window.png, call-list.png, order-editor.png, report-preview.png and
+// returning-family.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -15,6 +15,8 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/procedures.h"
+#include "studiodesk/folders/folderrecord.h"
+#include "studiodesk/folders/widgets/foldertreewidget.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 #include "studiodesk/print/periodrange.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -56,6 +59,27 @@ bool mainWindow(data::Database &db, const QDir &folder)
     if (auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("MyTreeView")))
         tree->expandAll();
     return save(window, QSize(1280, 760), folder, QStringLiteral("main-window.png"));
+}
+
+// The call list chosen, its list scrolled to the milestone columns at its right.
+bool callList(data::Database &db, const QDir &folder)
+{
+    MainWindow window(db);
+    window.loadContents();
+    auto *tree = window.findChild<folders::FolderTreeWidget *>(QStringLiteral("MyTreeView"));
+    auto *list = window.findChild<QTreeView *>(QStringLiteral("MyListView1"));
+    if (!tree || !list)
+        return false;
+    for (QTreeWidgetItem *item : tree->itemsInTreeOrder()) {
+        const folders::FolderRecord *record = tree->recordOf(item);
+        if (record && record->type == folders::kFixedFolderType && record->dwid == folders::kCallListFolderDwid)
+            tree->setCurrentItem(item);
+    }
+    window.resize(QSize(1280, 760));
+    window.show();
+    QApplication::processEvents();
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    return save(window, QSize(1280, 760), folder, QStringLiteral("call-list.png"));
 }
 
 // A design-stage order with a package, a shooting date and its people filled in.
@@ -168,7 +192,7 @@ int main(int argc, char *argv[])
     }
 
     const QDir scratchDir(scratch.path());
-    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir) &&
-                         returningFamily(db, folder);
+    const bool written = mainWindow(db, folder) && callList(db, folder) && orderEditor(db, folder) &&
+                         turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder);
     return written ? 0 : 1;
 }

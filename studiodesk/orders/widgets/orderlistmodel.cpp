@@ -35,7 +35,31 @@ int OrderListModel::rowCount(const QModelIndex &parent) const
 
 int OrderListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kOrderColumnCount;
+    return parent.isValid() ? 0 : kOrderColumnCount + extraCount();
+}
+
+const ExtraCell *OrderListModel::extraCell(std::size_t stored, int column) const
+{
+    if (stored >= m_extra.size() || column < 0)
+        return nullptr;
+    const std::vector<ExtraCell> &cells = m_extra[stored];
+    return static_cast<std::size_t>(column) < cells.size() ? &cells[static_cast<std::size_t>(column)] : nullptr;
+}
+
+void OrderListModel::setExtraCaptions(const QStringList &captions)
+{
+    if (captions == m_extraCaptions)
+        return;
+    if (!m_extraCaptions.isEmpty()) {
+        beginRemoveColumns({}, kOrderColumnCount, kOrderColumnCount + extraCount() - 1);
+        m_extraCaptions.clear();
+        endRemoveColumns();
+    }
+    if (!captions.isEmpty()) {
+        beginInsertColumns({}, kOrderColumnCount, kOrderColumnCount + static_cast<int>(captions.size()) - 1);
+        m_extraCaptions = captions;
+        endInsertColumns();
+    }
 }
 
 RowShade OrderListModel::shadeOf(int stageDays, int position)
@@ -61,12 +85,18 @@ QColor OrderListModel::shadeColour(RowShade shade)
 
 QVariant OrderListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kOrderColumnCount) {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
         return {};
     }
     const OrderRow &row = at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() >= kOrderColumnCount) {
+            const ExtraCell *cell =
+                extraCell(static_cast<std::size_t>(m_positions[static_cast<std::size_t>(index.row())]),
+                          index.column() - kOrderColumnCount);
+            return cell ? cell->text : QString();
+        }
         return row.texts.at(static_cast<std::size_t>(index.column()));
     case Qt::DecorationRole:
         if (index.column() == ColDwid && row.icon >= 0 && row.icon < m_images.size()) {
@@ -86,6 +116,9 @@ QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (section >= kOrderColumnCount && section < columnCount()) {
+        return m_extraCaptions.at(section - kOrderColumnCount);
     }
     return orderColumnCaption(section);
 }
@@ -134,12 +167,23 @@ Qt::DropActions OrderListModel::supportedDragActions() const
 
 void OrderListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= kOrderColumnCount) {
+    if (column < 0 || column >= columnCount()) {
         return;
     }
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<int> before = m_positions;
-    sortPositions(m_rows, m_positions, column, order, m_keys);
+    if (column < kOrderColumnCount) {
+        sortPositions(m_rows, m_positions, column, order, m_keys);
+    } else {
+        // Stable in either direction, as the sixteen columns sort.
+        const auto value = [this, column](int stored) {
+            const ExtraCell *cell = extraCell(static_cast<std::size_t>(stored), column - kOrderColumnCount);
+            return cell ? cell->sortValue : 0;
+        };
+        std::stable_sort(m_positions.begin(), m_positions.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? value(a) < value(b) : value(b) < value(a);
+        });
+    }
 
     const QModelIndexList persistent = persistentIndexList();
     if (!persistent.isEmpty()) {
@@ -177,13 +221,19 @@ bool OrderListModel::removeRows(int row, int count, const QModelIndex &parent)
 void OrderListModel::compact(const std::vector<bool> &removed)
 {
     std::vector<OrderRow> kept;
+    std::vector<std::vector<ExtraCell>> keptExtra;
     kept.reserve(m_rows.size());
     for (const int stored : m_positions) {
-        if (!removed[static_cast<std::size_t>(stored)]) {
-            kept.push_back(std::move(m_rows[static_cast<std::size_t>(stored)]));
+        const auto s = static_cast<std::size_t>(stored);
+        if (!removed[s]) {
+            kept.push_back(std::move(m_rows[s]));
+            if (!m_extra.empty()) {
+                keptExtra.push_back(s < m_extra.size() ? std::move(m_extra[s]) : std::vector<ExtraCell>());
+            }
         }
     }
     m_rows.swap(kept);
+    m_extra.swap(keptExtra);
     m_keys.clear();
     m_positions.resize(m_rows.size());
     std::iota(m_positions.begin(), m_positions.end(), 0);
@@ -227,12 +277,14 @@ void OrderListModel::appendRow(OrderRow row)
     endInsertRows();
 }
 
-void OrderListModel::setRows(std::vector<OrderRow> rows)
+void OrderListModel::setRows(std::vector<OrderRow> rows, ExtraColumns extra)
 {
     clear();
+    setExtraCaptions(extra.captions);
     if (rows.empty()) {
         return;
     }
+    m_extra = std::move(extra.rows);
     // One insertion rather than a reset: a reset would also reset the header and lose
     // the column widths the user has set.
     beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
@@ -251,7 +303,7 @@ void OrderListModel::replaceRow(int position, OrderRow row)
     const auto stored = static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)]);
     m_rows[stored] = std::move(row);
     m_keys.refresh(m_rows, stored);
-    Q_EMIT dataChanged(index(position, 0), index(position, kOrderColumnCount - 1));
+    Q_EMIT dataChanged(index(position, 0), index(position, columnCount() - 1));
 }
 
 void OrderListModel::setRowIcon(int position, int icon)
@@ -265,6 +317,7 @@ void OrderListModel::setRowIcon(int position, int icon)
 
 void OrderListModel::clear()
 {
+    m_extra = {};
     if (m_positions.empty()) {
         return;
     }

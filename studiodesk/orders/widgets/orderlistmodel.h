@@ -47,11 +47,14 @@ public:
 
     // One row at the end, unsorted.
     void appendRow(OrderRow row);
-    // Replaces the whole list in one insertion.
-    void setRows(std::vector<OrderRow> rows);
+    // Replaces the whole list in one insertion; `extra` gives the columns after the
+    // sixteen, a cell per row (a row appended later shows them empty). Columns that stay
+    // keep their widths.
+    void setRows(std::vector<OrderRow> rows, ExtraColumns extra = {});
     void replaceRow(int position, OrderRow row);
     // Changes only the row's icon (an index into the image list).
     void setRowIcon(int position, int icon);
+    // Empties the list; the columns stay.
     void clear();
 
     // The background a row at `position` with `stageDays` gets under the present
@@ -68,6 +71,10 @@ private:
     }
     // Drops the rows marked, keeping the others in their present order.
     void compact(const std::vector<bool> &removed);
+    int extraCount() const { return static_cast<int>(m_extraCaptions.size()); }
+    // The cell of extra column `column` (0 the first after the sixteen) of stored row `stored`.
+    const ExtraCell *extraCell(std::size_t stored, int column) const;
+    void setExtraCaptions(const QStringList &captions);
 
     QList<QIcon> m_images;
     std::vector<OrderRow> m_rows;
@@ -75,6 +82,9 @@ private:
     std::vector<int> m_positions;
     // The keys of the columns sorted by so far; emptied whenever m_rows changes.
     SortKeyIndex m_keys;
+    QStringList m_extraCaptions;
+    // Indexed like m_rows.
+    std::vector<std::vector<ExtraCell>> m_extra;
 };
 
 } // namespace sd::orders

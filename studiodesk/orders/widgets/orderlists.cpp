@@ -37,7 +37,10 @@ FolderFill fillOrderList(OrderListView &list, OrderResultSet &orders, OrderRowBu
     FolderFill fill = fillFolderList(orders, folder);
     if (fill.listed && !fill.rows.isEmpty()) {
         rows.setStaff(StaffNames::load(orders.database()));
-        list.orderModel().setRows(rows.build(fill.rows));
+        list.orderModel().setRows(rows.build(fill.rows), std::move(fill.extra));
+    } else {
+        // An empty call list still shows its columns, any other node none after the sixteen.
+        list.orderModel().setRows({}, std::move(fill.extra));
     }
     return fill;
 }

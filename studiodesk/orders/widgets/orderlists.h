@@ -23,7 +23,8 @@ bool refreshOrderItem(OrderListView &list, int position, const OrderResultSet &o
 void clearOrderList(OrderListView &list);
 
 // Empties `list` and fills it for the tree node `folder` (nullopt: a node without a
-// folder) in one insertion. The staff names are read again for the fill. The caller
+// folder) in one insertion, with the columns the node adds after the sixteen. The staff
+// names are read again for the fill. The caller
 // shows the result's remark, and when it is `listed` its texts in the status bar.
 FolderFill fillOrderList(OrderListView &list, OrderResultSet &orders, OrderRowBuilder &rows,
                          const std::optional<FolderRef> &folder);

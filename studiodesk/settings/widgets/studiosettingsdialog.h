@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace sd {
 
@@ -41,6 +42,7 @@ private:
     QLineEdit *m_photoRootEdit; // changed only through the browse button
     QCheckBox *m_printReceiptCheck;
     QComboBox *m_receiptPrinterCombo; // installed printers
+    QSpinBox *m_birthdayDaysSpin;     // the call list's days ahead
 
     AppConfig &m_config;
     IniFile m_ini;
