@@ -13,6 +13,7 @@ namespace sd::bench {
 std::vector<RatioRow> registerListBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerWindowBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerQueryBenchmarks(const std::vector<data::Engine> &engines);
+std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerReportBenchmarks();
 
 } // namespace sd::bench

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Renders the README's pictures of the main window, the order editor and a report preview
-# on a demo database into docs/screenshots (main-window.png, order-editor.png,
-# report-preview.png). The work order and the turnover report come from print-samples.sh.
+# Renders the README's pictures of the main window, the order editor, a report preview and
+# the shoot calendar on a demo database into docs/screenshots (main-window.png,
+# order-editor.png, report-preview.png, shoot-calendar.png). The work order and the
+# turnover report come from print-samples.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_TARGETS="screenshots dbseed" "$root/scripts/build.sh"

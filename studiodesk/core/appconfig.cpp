@@ -34,6 +34,7 @@ AppConfig AppConfig::defaults()
     c.IS_TURBO = 0;
     c.warning_date1 = 5;
     c.warning_date2 = 10;
+    c.slot_hours = 2;
     return c;
 }
 
@@ -59,6 +60,7 @@ AppConfig readAppConfig(const IniFile &ini)
     c.warning_date1 = ini.readInt(queue, QStringLiteral("warning_date1"), d.warning_date1);
     c.warning_date2 = ini.readInt(queue, QStringLiteral("warning_date2"), d.warning_date2);
     c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
+    c.slot_hours = ini.readInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), d.slot_hours);
     return c;
 }
 

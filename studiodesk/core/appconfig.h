@@ -40,6 +40,9 @@ struct AppConfig {
     int IS_TURBO = 0;
     int warning_date1 = 5;
     int warning_date2 = 10;
+    // [calendar]: the hours one shooting takes a photographer; a second shooting of the
+    // same photographer closer than that is asked about.
+    int slot_hours = 2;
 
     // The values a missing Config.ini gives.
     static AppConfig defaults();

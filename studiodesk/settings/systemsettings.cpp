@@ -19,6 +19,7 @@ SystemSettings SystemSettings::fromConfig(const AppConfig &config)
     s.picfilepath = config.picfilepath;
     s.defaultPrint = config.DEFAULT_PRINT;
     s.isPrint = config.IS_PRINT != 0;
+    s.slotHours = config.slot_hours;
     return s;
 }
 
@@ -35,6 +36,7 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.DEFAULT_PRINT = held(defaultPrint);
     config.picfilepath = held(picfilepath);
     config.IS_PRINT = isPrint ? 1 : 0;
+    config.slot_hours = slotHours;
 }
 
 bool writeSystemSettings(IniFile &ini, const AppConfig &config)
@@ -51,7 +53,8 @@ bool writeSystemSettings(IniFile &ini, const AppConfig &config)
            ini.writeString(QStringLiteral("wallpaper"), QStringLiteral("bmp"), config.bmp) &&
            ini.writeString(printer, QStringLiteral("DEFAULT_PRINT"), config.DEFAULT_PRINT) &&
            ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&
-           ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath);
+           ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath) &&
+           ini.writeInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), config.slot_hours);
 }
 
 int preselectedPrinter(const QStringList &printers, const QString &wanted)

@@ -23,6 +23,7 @@ struct SystemSettings {
     QString picfilepath; // "null" stays "null": it is saved as shown
     QString defaultPrint;
     bool isPrint = false;
+    int slotHours = 2; // the shoot calendar's slot length, [calendar] slot_hours
 
     static SystemSettings fromConfig(const AppConfig &config);
     // Puts the values into `config` at once, each text cut to what Config.ini holds
@@ -33,7 +34,7 @@ struct SystemSettings {
 
 // Writes the edited keys of `config` in this order: [company] name, address, tel, web,
 // fax, logo, banner; [wallpaper] bmp as it was read at start-up; [Printer] DEFAULT_PRINT,
-// IS_PRINT (0 or 1); [local] picfilepath. False when a key could not be written; the keys
+// IS_PRINT (0 or 1); [local] picfilepath; [calendar] slot_hours. False when a key could not be written; the keys
 // before it stay written.
 bool writeSystemSettings(IniFile &ini, const AppConfig &config);
 

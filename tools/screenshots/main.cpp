@@ -1,6 +1,7 @@
-// Renders the README's pictures of the main window, the order editor and a report preview
-// on a fresh demo database, offscreen: main-window.png, order-editor.png and
-// report-preview.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
+// Renders the README's pictures of the main window, the order editor, a report preview and
+// the shoot calendar on a fresh demo database, offscreen: main-window.png, order-editor.png,
+// report-preview.png and shoot-calendar.png in the folder given (scripts/screenshot.sh
+// gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -15,6 +16,7 @@
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/orders/widgets/shootcalendardialog.h"
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportbuild.h"
 
@@ -70,6 +72,13 @@ bool orderEditor(data::Database &db, const QDir &folder)
     orders::OrderEditRecord record = orders::editRecordFromOrder(orders.front());
     orders::OrderEditDialog editor(db, record, {});
     return save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), folder, QStringLiteral("order-editor.png"));
+}
+
+// The week of the demo's day, its shootings booked over the coming weeks.
+bool shootCalendar(data::Database &db, const QDir &folder)
+{
+    orders::ShootCalendarDialog calendar(db, appState().serverNow.date(), nullptr);
+    return save(calendar, QSize(760, 620), folder, QStringLiteral("shoot-calendar.png"));
 }
 
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
@@ -134,6 +143,7 @@ int main(int argc, char *argv[])
     }
 
     const QDir scratchDir(scratch.path());
-    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir);
+    const bool written = mainWindow(db, folder) && orderEditor(db, folder) && turnoverPreview(db, folder, scratchDir) &&
+                         shootCalendar(db, folder);
     return written ? 0 : 1;
 }

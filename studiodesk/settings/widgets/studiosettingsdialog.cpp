@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,11 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     m_receiptPrinterCombo->setEditable(false);
     m_receiptPrinterCombo->setMinimumContentsLength(24);
 
+    m_slotHoursSpin = new QSpinBox(general);
+    m_slotHoursSpin->setObjectName(QStringLiteral("seSlotHours"));
+    m_slotHoursSpin->setRange(1, 12);
+    m_slotHoursSpin->setSuffix(QStringLiteral(" 小时"));
+
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
 
     auto *grid = new QGridLayout(general);
@@ -116,6 +122,8 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     grid->addWidget(bevel(QStringLiteral("Bevel2"), general), row++, 0, 1, 3);
     grid->addWidget(m_printReceiptCheck, row++, 0, 1, 3);
     add(QStringLiteral("Label6"), QStringLiteral("POS打印机"), m_receiptPrinterCombo);
+    grid->addWidget(bevel(QStringLiteral("Bevel3"), general), row++, 0, 1, 3);
+    add(QStringLiteral("Label10"), QStringLiteral("拍摄时段"), m_slotHoursSpin);
     grid->setColumnMinimumWidth(1, 260);
 
     auto *layout = new QVBoxLayout(this);
@@ -146,6 +154,7 @@ void StudioSettingsDialog::loadSettings()
     m_receiptPrinterCombo->addItems(names);
     m_receiptPrinterCombo->setCurrentIndex(settings::preselectedPrinter(names, s.defaultPrint));
     m_printReceiptCheck->setChecked(s.isPrint);
+    m_slotHoursSpin->setValue(s.slotHours);
     enablePrinterChoice();
 }
 
@@ -176,6 +185,7 @@ void StudioSettingsDialog::saveAndClose()
     // The selection counts even while the list is disabled.
     s.defaultPrint = m_receiptPrinterCombo->currentIndex() >= 0 ? m_receiptPrinterCombo->currentText() : QString();
     s.isPrint = m_printReceiptCheck->isChecked();
+    s.slotHours = m_slotHoursSpin->value();
     // Config.ini keeps each text in GBK within kConfigTextBytes; a text it would change
     // is refused before anything is put in force or written.
     const struct {

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QLineEdit;
 
 namespace sd {
@@ -41,6 +42,7 @@ private:
     QLineEdit *m_photoRootEdit; // changed only through the browse button
     QCheckBox *m_printReceiptCheck;
     QComboBox *m_receiptPrinterCombo; // installed printers
+    QSpinBox *m_slotHoursSpin = nullptr;
 
     AppConfig &m_config;
     IniFile m_ini;
