@@ -14,6 +14,7 @@ std::vector<RatioRow> registerListBenchmarks(const std::vector<data::Engine> &en
 std::vector<RatioRow> registerWindowBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerQueryBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerCallListBenchmarks(const std::vector<data::Engine> &engines);
+std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerReportBenchmarks();
 
 } // namespace sd::bench

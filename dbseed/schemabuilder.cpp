@@ -22,14 +22,21 @@ struct IndexDef {
 
 // One index per lookup: folder contents, the fixed nodes' stage filters, the tree, the
 // line items of an order, the quick query by child's name, the call list's birthdays and
-// its look for a child's newer order.
+// its look for a child's newer order, a photographer's shootings (the calendar's count of
+// photographers and the question of a photographer booked twice).
 constexpr IndexDef kIndexes[] = {
-    {"ix_orders_folder", "t_orders", "folder_dwid, dwid"},   {"ix_orders_status", "t_orders", "status"},
-    {"ix_orders_finish", "t_orders", "finish_date"},         {"ix_orders_design", "t_orders", "zhizuo_date2"},
-    {"ix_orders_album", "t_orders", "xiangce_date2"},        {"ix_orders_baby", "t_orders", "baby_name"},
-    {"ix_orders_paishe", "t_orders", "paishe_date"},         {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
-    {"ix_sub_orders_order", "t_sub_orders", "order_dwid"},   {"ix_orders_birthday", "t_orders", "birthday"},
+    {"ix_orders_folder", "t_orders", "folder_dwid, dwid"},
+    {"ix_orders_status", "t_orders", "status"},
+    {"ix_orders_finish", "t_orders", "finish_date"},
+    {"ix_orders_design", "t_orders", "zhizuo_date2"},
+    {"ix_orders_album", "t_orders", "xiangce_date2"},
+    {"ix_orders_baby", "t_orders", "baby_name"},
+    {"ix_orders_paishe", "t_orders", "paishe_date"},
+    {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
+    {"ix_sub_orders_order", "t_sub_orders", "order_dwid"},
+    {"ix_orders_birthday", "t_orders", "birthday"},
     {"ix_orders_child", "t_orders", "baby_name, tel, dwid"},
+    {"ix_orders_cameraman", "t_orders", "cameraman_dwid, paishe_date"},
 };
 
 QString indexStatement(const IndexDef &ix, bool ifMissing)

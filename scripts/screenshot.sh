@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Renders the README's pictures of the main window, the order editor, a report preview and
-# a returning family's new order on a demo database into docs/screenshots (main-window.png,
-# order-editor.png, report-preview.png, returning-family.png). The work order and the turnover report come from print-samples.sh.
+# Renders the README's pictures of the main window, the call list, the order editor, a report preview,
+# a returning family's new order and the shoot calendar on a demo database into
+# docs/screenshots (main-window.png, order-editor.png, report-preview.png,
+# returning-family.png, shoot-calendar.png). The work order and the turnover report come
+# from print-samples.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_TARGETS="screenshots dbseed" "$root/scripts/build.sh"

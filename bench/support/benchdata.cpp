@@ -38,8 +38,8 @@ namespace {
 using data::Engine;
 
 // Part of every file and database name: a changed generator makes new ones instead of
-// measuring against data of an older make.
-constexpr int kGeneratorVersion = 1;
+// measuring against data of an older make. 2: the index of a photographer's shootings.
+constexpr int kGeneratorVersion = 2;
 constexpr int kChunk = 50000;
 constexpr quint32 kSeed = 20061224;
 
@@ -478,7 +478,7 @@ QSqlDatabase rawConnection(Engine engine)
     return db;
 }
 
-int bareRead(QSqlDatabase db, const QString &sql, const QVariantList &params,
+int bareRead(const QSqlDatabase &db, const QString &sql, const QVariantList &params,
              const std::function<void(QSqlQuery &)> &perRow)
 {
     QSqlQuery q(db);

@@ -58,7 +58,7 @@ void closeBenchData();
 // The engine's bare read: runs `sql` forward-only, fetches every value of every row as
 // the driver hands it out and converts nothing. `perRow` sees each row after its values
 // were fetched. Gives the number of rows.
-int bareRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {},
+int bareRead(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {},
              const std::function<void(QSqlQuery &)> &perRow = {});
 
 } // namespace sd::bench

@@ -110,6 +110,9 @@ private:
     void editSystemSettings();
     // The call list's caption, and its orders when it is shown, after its days changed.
     void showCallListDays();
+    // The shoot calendar, and the editor of the order double-clicked in it (`owner`).
+    void showShootCalendar();
+    void editShootingOrder(int dwid, QWidget *owner);
     // The focused list's first selected row, its order fetched into m_orders (order
     // nullptr when there is no such row or it is gone).
     struct FetchedRow {
@@ -163,6 +166,7 @@ private:
     QAction *m_msnChatAction = nullptr;
     QAction *m_emailAction = nullptr;
     QAction *m_printWorkOrdersAction = nullptr;
+    QAction *m_shootCalendarAction = nullptr;
     QAction *m_openPhotoFolderAction = nullptr;
     QAction *m_deletePhotoFolderAction = nullptr;
     QAction *m_orderPropertiesAction = nullptr;

@@ -181,6 +181,8 @@ void MainWindow::buildMenus()
     item(tools, "MainMenuSystemSetting", QStringLiteral("系统设定...       (&T)"), this,
          &MainWindow::editSystemSettings);
     item(tools, "MainMenuPrintSetting", QStringLiteral("打印机设定...     (&P)"), this, &MainWindow::showPrinters);
+    m_shootCalendarAction = item(tools, "MainMenuShootCalendar", QStringLiteral("拍摄日历...       (&C)"), this,
+                                 &MainWindow::showShootCalendar);
     tools->addSeparator();
     item(tools, "MainMenuPower", QStringLiteral("人员管理...       (&Q)"), this, &MainWindow::openStaffTable);
 
@@ -222,6 +224,7 @@ void MainWindow::buildToolBar()
     button("SpeedButton8", artwork::Tool::Email, QStringLiteral("E-mail"), m_emailAction);
     toolBar->addSeparator();
     button("SpeedButton6", artwork::Tool::WorkOrder, QStringLiteral("摄影工作单"), m_printWorkOrdersAction);
+    button("btShootCalendar", artwork::Tool::Calendar, QStringLiteral("拍摄日历"), m_shootCalendarAction);
     toolBar->addSeparator();
     QAction *exit = button("btExit", artwork::Tool::Exit, QStringLiteral("退出系统"), nullptr);
     connect(exit, &QAction::triggered, this, guarded([this] { close(); }));

@@ -3,8 +3,10 @@
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
 #include "studiodesk/core/prompter.h"
+#include "studiodesk/data/wallclock.h"
 #include "studiodesk/orders/orderdrag.h"
 #include "studiodesk/orders/ordermove.h"
+#include "studiodesk/orders/shootcalendar.h"
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 
 #include <algorithm>
@@ -42,12 +44,25 @@ void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
     const folders::FolderRecord &record = *m_folderTree->recordOf(node);
     const orders::MoveTarget target{record.dwid, record.status};
     const orders::AskShootingDate askShootingDate = [this]() -> std::optional<QDate> {
-        QString answer;
-        orders::ShootingDateDialog dialog(answer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        const QDate day = orders::choiceDateFromText(answer);
-        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+        // moveOrderToFolder asks with the order open in m_orders: its photographer's other
+        // bookings are what the day may clash with.
+        const data::Record order = m_orders.current();
+        for (;;) {
+            QString answer;
+            orders::ShootingDateDialog dialog(answer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            const QDate day = orders::choiceDateFromText(answer);
+            if (!day.isValid())
+                return std::nullopt;
+            const std::optional<orders::Shooting> other =
+                orders::clashingShooting(m_db, order.integer(u"dwid"), order.integer(u"cameraman_dwid"),
+                                         data::wallClock(day), appConfig().slot_hours);
+            // No asks for the day again.
+            if (!other ||
+                prompter().question(orders::clashQuestion(*other), orders::clashCaption(), MessageIcon::Warning))
+                return day;
+        }
     };
 
     // Only the rows of the orders that did move leave the list (the drag itself removes

@@ -37,6 +37,7 @@ AppConfig AppConfig::defaults()
     c.warning_date1 = 5;
     c.warning_date2 = 10;
     c.birthday_days = 14;
+    c.slot_hours = 2;
     return c;
 }
 
@@ -65,6 +66,7 @@ AppConfig readAppConfig(const IniFile &ini)
     c.birthday_days =
         std::clamp(ini.readInt(queue, QStringLiteral("birthday_days"), d.birthday_days), 0, kMaxBirthdayDays);
     c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
+    c.slot_hours = ini.readInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), d.slot_hours);
     return c;
 }
 

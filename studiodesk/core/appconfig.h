@@ -44,6 +44,9 @@ struct AppConfig {
     int warning_date2 = 10;
     // How many days after today the call list (生日提醒) looks ahead, 0 to kMaxBirthdayDays.
     int birthday_days = 14;
+    // [calendar]: the hours one shooting takes a photographer; a second shooting of the
+    // same photographer closer than that is asked about.
+    int slot_hours = 2;
 
     // The values a missing Config.ini gives.
     static AppConfig defaults();

@@ -22,6 +22,7 @@ SystemSettings SystemSettings::fromConfig(const AppConfig &config)
     s.defaultPrint = config.DEFAULT_PRINT;
     s.isPrint = config.IS_PRINT != 0;
     s.birthdayDays = config.birthday_days;
+    s.slotHours = config.slot_hours;
     return s;
 }
 
@@ -39,6 +40,7 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.picfilepath = held(picfilepath);
     config.IS_PRINT = isPrint ? 1 : 0;
     config.birthday_days = std::clamp(birthdayDays, 0, kMaxBirthdayDays);
+    config.slot_hours = slotHours;
 }
 
 bool writeSystemSettings(IniFile &ini, const AppConfig &config)
@@ -56,7 +58,8 @@ bool writeSystemSettings(IniFile &ini, const AppConfig &config)
            ini.writeString(printer, QStringLiteral("DEFAULT_PRINT"), config.DEFAULT_PRINT) &&
            ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&
            ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath) &&
-           ini.writeInt(QStringLiteral("in_queue"), QStringLiteral("birthday_days"), config.birthday_days);
+           ini.writeInt(QStringLiteral("in_queue"), QStringLiteral("birthday_days"), config.birthday_days) &&
+           ini.writeInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), config.slot_hours);
 }
 
 int preselectedPrinter(const QStringList &printers, const QString &wanted)

@@ -446,6 +446,19 @@ void drawExit(Canvas &c)
             colour::coral);
 }
 
+// A wall calendar's leaf: two rings over a coral head, the days in rows, one marked.
+void drawCalendar(Canvas &c)
+{
+    c.shape(c.rect(1.5, 2.5, 14.5, 14.5), colour::cream);
+    c.fill(2, 3, 14, 6, colour::coral);
+    c.fill(4, 1, 5, 4, colour::slate);
+    c.fill(11, 1, 12, 4, colour::slate);
+    for (int y : {8, 11})
+        for (int x : {3, 6, 9, 12})
+            c.fill(x, y, x + 2, y + 2, colour::slateLight);
+    c.fill(9, 11, 11, 13, colour::teal);
+}
+
 constexpr std::array<Drawing, kImageCount> kImages = {
     drawDeposit,    drawPaid,       drawCamera,    drawPalette,  drawFolder,    drawFolderOpen, drawAlbum, drawTruck,
     drawUserFolder, drawFinishFlag, drawMagnifier, drawPrinter,  drawPerson,    drawKey,        drawGear,  drawPencil,
@@ -768,9 +781,9 @@ QIcon image(int index)
 
 QIcon toolIcon(Tool tool)
 {
-    static const std::array<QIcon, 7> tools = {
+    static const std::array<QIcon, 8> tools = {
         iconOf(drawPencil, 24),   iconOf(drawInfo, 24),      iconOf(drawChat, 24), iconOf(drawTwoPeople, 24),
-        iconOf(drawEnvelope, 24), iconOf(drawWorkOrder, 24), iconOf(drawExit, 24),
+        iconOf(drawEnvelope, 24), iconOf(drawWorkOrder, 24), iconOf(drawExit, 24), iconOf(drawCalendar, 24),
     };
     const auto index = static_cast<std::size_t>(tool);
     return index < tools.size() ? tools[index] : QIcon();

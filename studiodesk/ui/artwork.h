@@ -14,7 +14,7 @@ inline constexpr int kImageCount = 23;
 QList<QIcon> imageList();
 QIcon image(int index); // an empty icon outside 0 … 22
 
-enum class Tool { Edit, Properties, QQ, MSN, Email, WorkOrder, Exit };
+enum class Tool { Edit, Properties, QQ, MSN, Email, WorkOrder, Exit, Calendar };
 QIcon toolIcon(Tool tool);
 
 QPixmap splashPicture(); // 774 × 426

@@ -288,6 +288,45 @@ TEST_P(MoveCommandsTest, IntoShootingTheDateIsAskedForEachOrderWithoutOneLastRow
     }
 }
 
+TEST_P(MoveCommandsTest, ADayThePhotographerShootsOnIsAskedAboutAndNoAsksForTheDayAgain)
+{
+    const QDate busy(2024, 2, 29);
+    const QDate free(2024, 3, 1);
+    const int other = order(20, {{QStringLiteral("folder_dwid"), 32},
+                                 {QStringLiteral("paishe_date"), data::wallClock(busy, QTime(1, 0))},
+                                 {QStringLiteral("cameraman_dwid"), 501},
+                                 {QStringLiteral("baby_name"), QStringLiteral("王小明")}});
+    const struct {
+        bool keep;
+        std::deque<std::optional<QDate>> days;
+        QDate stored;
+    } cases[] = {
+        {false, {busy, free}, free},
+        {true, {busy}, busy},
+    };
+    for (const auto &c : cases) {
+        const int moving = order(10, {{QStringLiteral("cameraman_dwid"), 501}});
+        openWindow();
+        showFolder(data::kNewOrderFolder);
+        orders::OrderListView &list = folderList();
+        ASSERT_EQ(dwidsOf(list), QList<int>{moving});
+        focusAndSelect(list);
+
+        m_prompter.questions.clear();
+        m_prompter.answers = {true, c.keep};
+        {
+            DateDialogScript script(&window(), c.days);
+            drop(list, 32);
+            EXPECT_EQ(script.shown, int(c.days.size())) << c.keep;
+        }
+        ASSERT_EQ(m_prompter.questions.size(), 2) << c.keep;
+        EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QString::number(other))) << c.keep;
+        EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QStringLiteral("王小明"))) << c.keep;
+        EXPECT_EQ(stored(moving).date(u"paishe_date"), data::wallClock(c.stored)) << c.keep;
+        EXPECT_EQ(stored(moving).integer(u"folder_dwid"), 32) << c.keep;
+    }
+}
+
 SD_INSTANTIATE_ENGINES(MoveCommandsTest);
 
 } // namespace

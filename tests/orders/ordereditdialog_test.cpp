@@ -536,6 +536,55 @@ TEST_P(OrderEditDialogTest, WithoutASaveOkClosesAndTheCallerSavesAsBefore)
     EXPECT_TRUE(m_prompter.messages.isEmpty());
 }
 
+TEST_P(OrderEditDialogTest, APhotographerBookedWithinTheSlotIsAskedAboutAndNoGoesBackToTheDay)
+{
+    const QDate day = QDate::currentDate().addDays(3);
+    const int other = sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), data::wallClock(day, QTime(1, 0))},
+                                                {QStringLiteral("cameraman_dwid"), 501},
+                                                {QStringLiteral("baby_name"), QStringLiteral("王小明")}});
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    OrderEditDialog &d = open(record);
+    retype(edit(d, "edCameraman"), QStringLiteral("501"));
+    child<QCheckBox>(d, "chkPaishe")->click();
+    picker(d, "dtPaishe")->setDate(day);
+
+    m_prompter.answers = {false};
+    button(d, "btOk")->click();
+    ASSERT_EQ(m_prompter.questions.size(), 1);
+    EXPECT_TRUE(m_prompter.questions.front().text.contains(QString::number(other)));
+    EXPECT_TRUE(m_prompter.questions.front().text.contains(QStringLiteral("王小明")));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record, newOrderRecord(QDate::currentDate())); // nothing taken over
+    EXPECT_EQ(d.focusWidget(), picker(d, "dtPaishe"));
+
+    m_prompter.answers = {true};
+    button(d, "btOk")->click();
+    EXPECT_EQ(m_prompter.questions.size(), 2);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(record.paishe_date, data::wallClock(day));
+    EXPECT_EQ(record.cameraman_dwid, 501);
+}
+
+TEST_P(OrderEditDialogTest, AShootingKeptAsItWasOrOutsideTheSlotAsksNothing)
+{
+    const QDate day = QDate::currentDate().addDays(3);
+    sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), data::wallClock(day, QTime(1, 0))},
+                              {QStringLiteral("cameraman_dwid"), 501}});
+    for (const bool changed : {false, true}) {
+        OrderEditRecord record = newOrderRecord(QDate::currentDate());
+        record.dwid = 900;
+        // Booked by an earlier save beside the other shooting; a change moves it two days on.
+        record.paishe_date = data::wallClock(day, QTime(0, 30));
+        record.cameraman_dwid = 501;
+        OrderEditDialog &d = open(record);
+        if (changed)
+            picker(d, "dtPaishe")->setDate(day.addDays(2));
+        button(d, "btOk")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << changed;
+    }
+    EXPECT_TRUE(m_prompter.questions.isEmpty());
+}
+
 SD_INSTANTIATE_ENGINES(OrderEditDialogTest);
 
 } // namespace

@@ -35,6 +35,7 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
     IniFile ini(path());
     AppConfig config = sd::readAppConfig(ini);
     ASSERT_EQ(config.picfilepath, QStringLiteral("null"));
+    ASSERT_EQ(config.slot_hours, 2); // no [calendar]: the default slot
 
     SystemSettings s = SystemSettings::fromConfig(config);
     s.name = QStringLiteral("小天使儿童摄影");
@@ -42,6 +43,7 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
     s.defaultPrint = QStringLiteral("POS-58");
     s.isPrint = true;
     s.birthdayDays = 21;
+    s.slotHours = 3;
     s.applyTo(config);
     ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
 
@@ -66,7 +68,10 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
                            QStringLiteral("IS_PRINT=1"),
                            QStringLiteral("[local]"),
                            QStringLiteral("picfilepath=null"),
+                           QStringLiteral("[calendar]"),
+                           QStringLiteral("slot_hours=3"),
                        }));
+    EXPECT_EQ(sd::readAppConfig(IniFile(path())).slot_hours, 3);
 }
 
 TEST_F(SystemSettingsFile, TheStudiosParticularsAndPicturesComeBackAsWritten)

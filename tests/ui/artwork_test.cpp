@@ -52,7 +52,7 @@ void expectDrawnAt(const QIcon &icon, std::initializer_list<int> sizes)
 
 const std::pair<Tool, const char *> kTools[] = {
     {Tool::Edit, "edit"},   {Tool::Properties, "properties"}, {Tool::QQ, "qq"},     {Tool::MSN, "msn"},
-    {Tool::Email, "email"}, {Tool::WorkOrder, "workorder"},   {Tool::Exit, "exit"},
+    {Tool::Email, "email"}, {Tool::WorkOrder, "workorder"},   {Tool::Exit, "exit"}, {Tool::Calendar, "calendar"},
 };
 
 TEST(Artwork, EveryListImageIsDrawnAtSixteenAndThirtyTwo)

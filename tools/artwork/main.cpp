@@ -49,7 +49,7 @@ QImage contactSheet(const QList<QIcon> &images)
 
 const std::pair<Tool, const char *> kTools[] = {
     {Tool::Edit, "edit"},   {Tool::Properties, "properties"}, {Tool::QQ, "qq"},     {Tool::MSN, "msn"},
-    {Tool::Email, "email"}, {Tool::WorkOrder, "workorder"},   {Tool::Exit, "exit"},
+    {Tool::Email, "email"}, {Tool::WorkOrder, "workorder"},   {Tool::Exit, "exit"}, {Tool::Calendar, "calendar"},
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // Renders the README's pictures of the main window, the call list, the order editor, a
-// report preview and a returning family's new order on a fresh demo database, offscreen:
-// main-window.png, call-list.png, order-editor.png, report-preview.png and
-// returning-family.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
+// report preview, a returning family's new order and the shoot calendar on a fresh demo
+// database, offscreen: main-window.png, call-list.png, order-editor.png, report-preview.png,
+// returning-family.png and shoot-calendar.png in the folder given (scripts/screenshot.sh
+// gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -19,6 +20,7 @@
 #include "studiodesk/folders/widgets/foldertreewidget.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/orders/widgets/shootcalendardialog.h"
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportbuild.h"
 
@@ -130,6 +132,13 @@ bool returningFamily(data::Database &db, const QDir &folder)
     return save(editor, editor.sizeHint().expandedTo(QSize(560, 440)), folder, QStringLiteral("returning-family.png"));
 }
 
+// The week of the demo's day, its shootings booked over the coming weeks.
+bool shootCalendar(data::Database &db, const QDir &folder)
+{
+    orders::ShootCalendarDialog calendar(db, appState().serverNow.date(), nullptr);
+    return save(calendar, QSize(760, 620), folder, QStringLiteral("shoot-calendar.png"));
+}
+
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
 {
     const QDate today = appState().serverNow.date();
@@ -193,6 +202,7 @@ int main(int argc, char *argv[])
 
     const QDir scratchDir(scratch.path());
     const bool written = mainWindow(db, folder) && callList(db, folder) && orderEditor(db, folder) &&
-                         turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder);
+                         turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder) &&
+                         shootCalendar(db, folder);
     return written ? 0 : 1;
 }

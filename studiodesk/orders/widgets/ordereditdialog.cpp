@@ -1,11 +1,13 @@
 #include "studiodesk/orders/widgets/ordereditdialog.h"
 
+#include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/orders/orderchoices.h"
+#include "studiodesk/orders/shootcalendar.h"
 #include "studiodesk/orders/widgets/theirnote.h"
 #include "studiodesk/ui/dialogframe.h"
 
@@ -34,6 +36,19 @@ template<typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+// Whether the user keeps the shooting that OK would store in `after`: asked only when its
+// time or photographer changed from `before`, so that saving an order booked as it was
+// stays quiet, and only when the photographer shoots another order within the slot.
+bool shootingKept(data::Database &db, const OrderEditRecord &before, const OrderEditRecord &after)
+{
+    if (!after.paishe_date ||
+        (after.paishe_date == before.paishe_date && after.cameraman_dwid == before.cameraman_dwid))
+        return true;
+    const std::optional<Shooting> other =
+        clashingShooting(db, after.dwid, after.cameraman_dwid, *after.paishe_date, appConfig().slot_hours);
+    return !other || prompter().question(clashQuestion(*other), clashCaption(), MessageIcon::Warning);
 }
 
 QLineEdit *lineEdit(const QString &name, QWidget *parent)
@@ -562,10 +577,17 @@ void OrderEditDialog::saveThrough(OrderSave &save)
 
 void OrderEditDialog::acceptIfValid()
 {
+    const OrderEditRecord before = m_record;
     if (const std::optional<EditorRefusal> refusal = takeEditorInput(input(), m_record)) {
         prompter().message(refusal->message, editorRefusalCaption(), MessageIcon::Error);
         // Lead the user to the field.
         leadTo(controlOf(refusal->column));
+        return;
+    }
+    if (!shootingKept(m_db, before, m_record)) {
+        // No: nothing is taken over, and the user picks another day at the field.
+        m_record = before;
+        leadTo(m_shootingDatePicker);
         return;
     }
     if (m_save) {

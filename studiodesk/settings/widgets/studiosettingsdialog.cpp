@@ -90,6 +90,10 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     m_birthdayDaysSpin->setObjectName(QStringLiteral("SpinBirthdayDays"));
     m_birthdayDaysSpin->setRange(0, kMaxBirthdayDays);
     m_birthdayDaysSpin->setSuffix(QStringLiteral(" 天"));
+    m_slotHoursSpin = new QSpinBox(general);
+    m_slotHoursSpin->setObjectName(QStringLiteral("seSlotHours"));
+    m_slotHoursSpin->setRange(1, 12);
+    m_slotHoursSpin->setSuffix(QStringLiteral(" 小时"));
 
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
 
@@ -125,6 +129,7 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     grid->addWidget(bevel(QStringLiteral("Bevel3"), general), row++, 0, 1, 3);
     grid->addWidget(label(QStringLiteral("LabelBirthdayDays"), QStringLiteral("生日提醒"), general), row, 0);
     grid->addWidget(m_birthdayDaysSpin, row++, 1, Qt::AlignLeft);
+    add(QStringLiteral("Label10"), QStringLiteral("拍摄时段"), m_slotHoursSpin);
     grid->setColumnMinimumWidth(1, 260);
 
     auto *layout = new QVBoxLayout(this);
@@ -156,6 +161,7 @@ void StudioSettingsDialog::loadSettings()
     m_receiptPrinterCombo->setCurrentIndex(settings::preselectedPrinter(names, s.defaultPrint));
     m_printReceiptCheck->setChecked(s.isPrint);
     m_birthdayDaysSpin->setValue(s.birthdayDays);
+    m_slotHoursSpin->setValue(s.slotHours);
     enablePrinterChoice();
 }
 
@@ -187,6 +193,7 @@ void StudioSettingsDialog::saveAndClose()
     s.defaultPrint = m_receiptPrinterCombo->currentIndex() >= 0 ? m_receiptPrinterCombo->currentText() : QString();
     s.isPrint = m_printReceiptCheck->isChecked();
     s.birthdayDays = m_birthdayDaysSpin->value();
+    s.slotHours = m_slotHoursSpin->value();
     // Config.ini keeps each text in GBK within kConfigTextBytes; a text it would change
     // is refused before anything is put in force or written.
     const struct {

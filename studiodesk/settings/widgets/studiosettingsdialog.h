@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -43,6 +44,7 @@ private:
     QCheckBox *m_printReceiptCheck;
     QComboBox *m_receiptPrinterCombo; // installed printers
     QSpinBox *m_birthdayDaysSpin;     // the call list's days ahead
+    QSpinBox *m_slotHoursSpin = nullptr;
 
     AppConfig &m_config;
     IniFile m_ini;
