@@ -102,13 +102,8 @@ TEST(StartUp, AMissingDatabaseShowsTheMessageThenServerSettingsThenEnds)
 TEST(StartUp, AnUnprovenServerOrABadSslModeShowsWhatToDo)
 {
     test::PgServer &pg = test::PgServer::instance();
-    ConnectionSettings s;
-    s.engine = Engine::PostgreSql;
-    s.host = pg.host();
-    s.port = pg.port();
+    ConnectionSettings s = test::serverAdminSettings();
     s.userName = pg.md5User();
-    s.password = pg.password();
-    s.databaseName = QStringLiteral("postgres");
     const std::pair<QByteArray, QString> cases[] = {
         {QByteArray(), QStringLiteral("不能连接数据库: ") + tlsAdvice(TlsFailure::NoScram, s)},
         {"disable", QStringLiteral("不能连接数据库: Config.ini 的 [DB_Server] 中 SSLMode=disable 不对")},

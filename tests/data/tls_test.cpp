@@ -11,6 +11,7 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/postgrestls.h"
+#include "tests/support/enginefixture.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
@@ -173,15 +174,7 @@ ConnectionSettings toRogue(const RogueServer &rogue)
 
 ConnectionSettings toFixture()
 {
-    test::PgServer &pg = test::PgServer::instance();
-    ConnectionSettings s;
-    s.engine = Engine::PostgreSql;
-    s.host = pg.host();
-    s.port = pg.port();
-    s.userName = pg.superUser();
-    s.password = pg.password();
-    s.databaseName = QStringLiteral("postgres");
-    return s;
+    return test::serverAdminSettings();
 }
 
 // The message of a refused connection; nullopt when it opened.

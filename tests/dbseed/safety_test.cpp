@@ -458,13 +458,7 @@ TEST(SafetyFiles, ANewDatabaseAndItsConfigAreTheOwnersAlone)
 TEST(SafetyOnAServer, ARoleAdmittedToItsOwnDatabaseOnlyFillsIt)
 {
     test::PgServer &pg = test::PgServer::instance();
-    ConnectionSettings super;
-    super.engine = Engine::PostgreSql;
-    super.host = pg.host();
-    super.port = pg.port();
-    super.userName = pg.superUser();
-    super.password = pg.password();
-    super.databaseName = QStringLiteral("postgres");
+    const ConnectionSettings super = test::serverAdminSettings();
     const QString own = pg.createDatabase();
     const QString elsewhere = pg.createDatabase();
     pg.dropDatabase(elsewhere);

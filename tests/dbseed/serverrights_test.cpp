@@ -14,6 +14,7 @@
 #include "studiodesk/data/staffaccess.h"
 #include "studiodesk/data/statements.h"
 #include "studiodesk/staff/stafftable.h"
+#include "tests/support/enginefixture.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/scriptedprompter.h"
 #include "tests/support/staffpasswords.h"
@@ -44,15 +45,7 @@ const QString kWorkstationPassword = QStringLiteral("ws-pw");
 
 ConnectionSettings superSettings()
 {
-    test::PgServer &pg = test::PgServer::instance();
-    ConnectionSettings s;
-    s.engine = Engine::PostgreSql;
-    s.host = pg.host();
-    s.port = pg.port();
-    s.userName = pg.superUser();
-    s.password = pg.password();
-    s.databaseName = QStringLiteral("postgres");
-    return s;
+    return test::serverAdminSettings();
 }
 
 QString uniqueName(const char *stem)

@@ -347,14 +347,7 @@ TEST_F(PasswordRole, NoPasswordInWhatTheProgramsPrintOrStore)
 // Names with ";" and "'" are names: the role and the database are found as they are.
 TEST(QuotedCredentials, NamesWithSemicolonAndQuoteConnectAsThemselves)
 {
-    test::PgServer &pg = test::PgServer::instance();
-    ConnectionSettings admin;
-    admin.engine = Engine::PostgreSql;
-    admin.host = pg.host();
-    admin.port = pg.port();
-    admin.userName = pg.superUser();
-    admin.password = pg.password();
-    admin.databaseName = QStringLiteral("postgres");
+    const ConnectionSettings admin = test::serverAdminSettings();
     Database adminDb(QStringLiteral("names-admin"));
     adminDb.open(admin);
     const QString role = QStringLiteral("o'neil; user=postgres");

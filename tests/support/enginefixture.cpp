@@ -10,6 +10,19 @@ namespace sd::test {
 
 using data::Engine;
 
+data::ConnectionSettings serverAdminSettings(const QString &database)
+{
+    PgServer &pg = PgServer::instance();
+    data::ConnectionSettings s;
+    s.engine = Engine::PostgreSql;
+    s.host = pg.host();
+    s.port = pg.port();
+    s.userName = pg.superUser();
+    s.password = pg.password();
+    s.databaseName = database;
+    return s;
+}
+
 data::ConnectionSettings freshSettings(Engine engine, const QTemporaryDir &dir)
 {
     data::ConnectionSettings s;
@@ -18,12 +31,7 @@ data::ConnectionSettings freshSettings(Engine engine, const QTemporaryDir &dir)
         s.databaseName = dir.filePath(QStringLiteral("test.db"));
         return s;
     }
-    PgServer &pg = PgServer::instance();
-    s.host = pg.host();
-    s.port = pg.port();
-    s.userName = pg.superUser();
-    s.password = pg.password();
-    s.databaseName = pg.createDatabase();
+    s = serverAdminSettings(PgServer::instance().createDatabase());
     return s;
 }
 

@@ -39,6 +39,10 @@ private:
     QString m_pgDatabase;
 };
 
+// The suite's PostgreSQL server as its super-user, on `database` (by default the server's
+// own `postgres`): for making roles and databases of a test's own.
+data::ConnectionSettings serverAdminSettings(const QString &database = QStringLiteral("postgres"));
+
 // Settings for a new, empty database on `engine` (SQLite: a file path in `dir`, not created).
 data::ConnectionSettings freshSettings(data::Engine engine, const QTemporaryDir &dir);
 
