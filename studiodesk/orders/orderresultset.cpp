@@ -4,6 +4,8 @@
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/recordvalues.h"
 
+#include <QLocale>
+
 namespace sd::orders {
 
 bool OrderResultSet::openOrderById(int dwid)
@@ -98,9 +100,11 @@ ExtraColumns callListColumns(const QList<Milestone> &milestones)
     ExtraColumns extra;
     extra.captions = {QStringLiteral("纪念日"), QStringLiteral("纪念日日期")};
     extra.rows.reserve(static_cast<std::size_t>(milestones.size()));
+    // Written as the lists write every date, sorted by the day itself.
+    const QLocale locale;
     for (const Milestone &m : milestones) {
         extra.rows.push_back({{m.caption(), m.rank()},
-                              {m.date.toString(QStringLiteral("yyyy-MM-dd")), static_cast<int>(m.date.toJulianDay())}});
+                              {locale.toString(m.date, QLocale::ShortFormat), static_cast<int>(m.date.toJulianDay())}});
     }
     return extra;
 }

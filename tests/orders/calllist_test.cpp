@@ -74,7 +74,7 @@ TEST_P(CallListTest, TheNodeListsEachChildOnceSoonestFirstWithItsMilestone)
                            milestoneDate(t.addDays(14).addMonths(-6), Milestone::Kind::HalfYear)};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(fill.extra.rows[i].at(0).text, milestones.at(static_cast<qsizetype>(i)));
-        EXPECT_EQ(fill.extra.rows[i].at(1).text, dates[i].toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(fill.extra.rows[i].at(1).text, QLocale().toString(dates[i], QLocale::ShortFormat));
         EXPECT_EQ(fill.extra.rows[i].at(1).sortValue, static_cast<int>(dates[i].toJulianDay()));
     }
 

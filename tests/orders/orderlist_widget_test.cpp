@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMimeData>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -243,7 +244,7 @@ TEST_P(OrderListWidgetTest, TheCallListAddsItsColumnsWhichSortAndGoAgainElsewher
     EXPECT_EQ(dwids(*m_upper), (QList<int>{hundred, year, two}));
     EXPECT_EQ(model.index(0, kOrderColumnCount).data().toString(), QStringLiteral("百天"));
     EXPECT_EQ(model.index(2, kOrderColumnCount).data().toString(), QStringLiteral("2周岁"));
-    EXPECT_EQ(model.index(0, kOrderColumnCount + 1).data().toString(), today.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(model.index(0, kOrderColumnCount + 1).data().toString(), QLocale().toString(today, QLocale::ShortFormat));
     // The usual columns are the usual rows: the child's name and its birthday.
     EXPECT_EQ(model.index(1, ColBabyName).data().toString(), QStringLiteral("甲"));
 
