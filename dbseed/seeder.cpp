@@ -60,7 +60,31 @@ ConnectionSettings configTarget(const SeedOptions &options)
     return settings;
 }
 
+// Why the workstations' role cannot log in with the password given for it, or read what the
+// client reads first (the orders, the staff); empty when it can.
+QString workstationLoginFailure(const SeedOptions &options)
+{
+    Database workstation(QStringLiteral("dbseed-workstation"));
+    try {
+        workstation.open(configTarget(options));
+        workstation.select(QStringLiteral("SELECT count(*) AS n FROM t_orders"));
+        workstation.select(staffSelect(Engine::PostgreSql));
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace
+
+bool Seeder::planConfig(const SeedOptions &options, ConfigWritePlan &plan)
+{
+    QString error;
+    if (!planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
+        return fail(error);
+    plan.writeTls = options.writeTls;
+    return true;
+}
 
 Seeder::Seeder(Report report, Confirmer confirmer) : m_report(std::move(report)), m_confirmer(std::move(confirmer)) {}
 
@@ -126,11 +150,9 @@ bool Seeder::create(const SeedOptions &options)
 
 bool Seeder::planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, OpenedTarget &opened)
 {
+    if (!options.configPath.isEmpty() && !planConfig(options, plan))
+        return false;
     QString error;
-    if (!options.configPath.isEmpty() &&
-        !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
-        return fail(error);
-    plan.writeTls = options.writeTls;
     if (!openTarget(options.target, true, m_report, opened, error))
         return fail(error);
     try {
@@ -176,16 +198,11 @@ bool Seeder::setUpWorkstation(const SeedOptions &options, Database &db)
     m_report(QStringLiteral("工作站角色 %1 已得到客户端需要的权限").arg(options.workstationRole));
     if (options.configPath.isEmpty())
         return true;
-    Database workstation(QStringLiteral("dbseed-workstation"));
-    try {
-        workstation.open(configTarget(options));
-        workstation.select(QStringLiteral("SELECT count(*) AS n FROM t_orders"));
-        workstation.select(staffSelect(Engine::PostgreSql));
-    } catch (const DatabaseError &e) {
+    if (const QString why = workstationLoginFailure(options); !why.isEmpty()) {
         return fail(QStringLiteral("工作站角色 %1 不能连接数据库, 没有写入 Config.ini (请检查它的密码):\n%2\n"
                                    "数据库已经设置好; 之后用 dbseed --grant --workstation-role %1 --write-config %3 "
                                    "写入 Config.ini。")
-                        .arg(options.workstationRole, e.message(), options.configPath));
+                        .arg(options.workstationRole, why, options.configPath));
     }
     return true;
 }
@@ -194,12 +211,10 @@ bool Seeder::grant(const SeedOptions &options)
 {
     if (options.target.engine != Engine::PostgreSql)
         return fail(QStringLiteral("--grant 只用于 PostgreSQL"));
-    QString error;
     ConfigWritePlan plan;
-    if (!options.configPath.isEmpty() &&
-        !planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
-        return fail(error);
-    plan.writeTls = options.writeTls;
+    if (!options.configPath.isEmpty() && !planConfig(options, plan))
+        return false;
+    QString error;
     OpenedTarget opened;
     if (!openTarget(options.target, false, m_report, opened, error))
         return fail(error);
@@ -356,20 +371,15 @@ bool Seeder::connect(const SeedOptions &options)
     }
     m_report(QStringLiteral("数据库 %1: %2 个订单").arg(describeDatabase(options.target)).arg(*orders));
     if (!options.workstationRole.isEmpty()) {
-        Database workstation(QStringLiteral("dbseed-workstation"));
-        try {
-            workstation.open(configTarget(options));
-            workstation.select(staffSelect(Engine::PostgreSql));
-        } catch (const DatabaseError &e) {
+        if (const QString why = workstationLoginFailure(options); !why.isEmpty()) {
             return fail(QStringLiteral("工作站角色 %1 不能连接数据库或读取员工, 没有写入 Config.ini:\n%2\n"
                                        "它的权限用 dbseed --grant --workstation-role %1 设置。")
-                            .arg(options.workstationRole, e.message()));
+                            .arg(options.workstationRole, why));
         }
     }
     ConfigWritePlan plan;
-    if (!planConfigWrite(options.configPath, configTarget(options), m_confirmer, options.confirmConfig, plan, error))
-        return fail(error);
-    plan.writeTls = options.writeTls;
+    if (!planConfig(options, plan))
+        return false;
     if (!writeConfig(plan, m_report, error))
         return fail(error);
     return true;

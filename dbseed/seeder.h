@@ -92,6 +92,8 @@ private:
     // Grants the workstations' role its rights and, when a Config.ini is to be written,
     // proves that it can log in and read what the client reads.
     bool setUpWorkstation(const SeedOptions &options, data::Database &db);
+    // The checks of the Config.ini at options.configPath, for the connection it is to name.
+    bool planConfig(const SeedOptions &options, ConfigWritePlan &plan);
     // The checks of the Config.ini to write, then the target opened (made when missing).
     bool planAndOpen(const SeedOptions &options, ConfigWritePlan &plan, OpenedTarget &opened);
     // For a target that holds tables: the typed confirmation and a backup, before --force

@@ -151,13 +151,8 @@ bool isPlainDatabaseName(const QString &name)
 
 QString refusalToWrite(const QString &path, const QString &what)
 {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
-    if (info.isSymLink())
-        return QStringLiteral("%1 %2 是一个链接, dbseed 不通过链接写文件; 请删除它或另选一个文件名。").arg(what, shown);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 %2 不是普通文件, 没有写入。").arg(what, shown);
-    return {};
+    const QString why = writeRefusal(path);
+    return why.isEmpty() ? why : what + QLatin1Char(' ') + why;
 }
 
 QString typedName(const ConnectionSettings &target)

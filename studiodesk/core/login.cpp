@@ -1,6 +1,5 @@
 #include "studiodesk/core/login.h"
 
-#include "common/passwordhash.h"
 #include "studiodesk/core/rights.h"
 
 namespace sd {
@@ -33,9 +32,7 @@ LoginLogic::Outcome LoginLogic::tryLogin(const QString &password)
     if (m_shownName.isEmpty() || m_current < 0)
         return Outcome::NeedStaffNumber;
     const data::Record &row = m_staff.at(m_current);
-    const bool right =
-        m_check ? m_check(row.integer(u"dwid"), password) : passwordhash::verify(password, row.text(u"passwd"));
-    if (!right)
+    if (!m_check(row.integer(u"dwid"), password))
         return Outcome::WrongPassword;
     m_staffDwid = row.integer(u"dwid");
     m_rights = m_staffDwid == kAdministratorDwid ? kAllRights : static_cast<std::uint32_t>(row.integer(u"access"));

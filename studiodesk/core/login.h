@@ -18,9 +18,8 @@ public:
 
     // `staff`: the rows of t_staff (data::allStaff); they are not read again, so changes
     // made elsewhere while the dialog is open are not seen. `check` answers for the
-    // password (data::checkStaffPassword, which on PostgreSQL asks the server); without one
-    // the row's own passwd is verified, which needs rows read with their hashes.
-    explicit LoginLogic(data::RecordList staff = {}, PasswordCheck check = {});
+    // password (data::checkStaffPassword, which on PostgreSQL asks the server).
+    LoginLogic(data::RecordList staff, PasswordCheck check);
 
     // The typed staff number changed: the name to show. Leading zeros are fine ("003" is
     // staff 3). Text that is no number, or a number of no staff row, shows nothing; an

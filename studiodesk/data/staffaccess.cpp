@@ -41,24 +41,30 @@ bool checkStaffPassword(Database &db, int dwid, const QString &password)
         const RecordList rows = db.select(QStringLiteral("SELECT passwd FROM t_staff WHERE dwid = ?"), {dwid});
         return !rows.isEmpty() && passwordhash::verify(password, rows.front().text(u"passwd"));
     }
-    if (!loginFunctionExists(db)) {
-        throw DatabaseError(
-            DatabaseError::Kind::Schema,
-            QStringLiteral("数据库里没有登录检查 (sd_staff_login): 请管理员用 dbseed --grant 设置这个数据库。"));
+    try {
+        // A hash written by the client (a restored argon2 one) is checked by comparing what
+        // the client computes with the server's salt: the hash itself never leaves the server.
+        const RecordList settings = db.select(QStringLiteral("SELECT sd_staff_login_settings(?) AS s"), {dwid});
+        QVariant computed;
+        if (const QString s = settings.front().text(u"s"); !s.isEmpty()) {
+            const std::optional<QString> hash = passwordhash::hashWithSettings(password, s);
+            if (!hash)
+                return false;
+            computed = *hash;
+        }
+        return db.select(QStringLiteral("SELECT sd_staff_login(?, ?, ?) AS ok"), {dwid, password, computed})
+            .front()
+            .value(u"ok")
+            .toBool();
+    } catch (const DatabaseError &) {
+        // Asked only when the check failed, so that a login costs no look-up of its own.
+        if (!loginFunctionExists(db)) {
+            throw DatabaseError(
+                DatabaseError::Kind::Schema,
+                QStringLiteral("数据库里没有登录检查 (sd_staff_login): 请管理员用 dbseed --grant 设置这个数据库。"));
+        }
+        throw;
     }
-    // A hash written by the client (a restored argon2 one) is checked by comparing what
-    // the client computes with the server's salt: the hash itself never leaves the server.
-    const RecordList settings = db.select(QStringLiteral("SELECT sd_staff_login_settings(?) AS s"), {dwid});
-    QVariant computed;
-    if (const QString s = settings.front().text(u"s"); !s.isEmpty()) {
-        const std::optional<QString> hash = passwordhash::hashWithSettings(password, s);
-        if (!hash)
-            return false;
-        computed = *hash;
-    }
-    const RecordList answer =
-        db.select(QStringLiteral("SELECT sd_staff_login(?, ?, ?) AS ok"), {dwid, password, computed});
-    return answer.front().value(u"ok").toBool();
 }
 
 QString hashStaffPassword(Database &db, const QString &password)

@@ -293,9 +293,7 @@ TEST_P(KeyChange, TheMessagesSayTheSettingsWereWrittenUnderAnotherKey)
     // The built-in key set by name: with no key set the program would take a key of the
     // user's own once one was made, and a single value under a random key passes for text
     // once in 38.
-    const idea::Key builtIn = defaultCredentialKey();
-    const QByteArray builtInHex =
-        QByteArray(reinterpret_cast<const char *>(builtIn.data()), qsizetype(builtIn.size())).toHex();
+    const QByteArray builtInHex = credentialKeyDigits(defaultCredentialKey()).toLatin1();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         setKeyInForce(c.keyHex != nullptr ? c.keyHex : builtInHex.constData());

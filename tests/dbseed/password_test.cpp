@@ -2,6 +2,7 @@
 #include "dbseed/options.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/statements.h"
+#include "tests/support/staffpasswords.h"
 #include "tests/support/testpaths.h"
 
 #include <QDeadlineTimer>
@@ -29,20 +30,6 @@ namespace {
 QString program()
 {
     return test::binaryPath(QStringLiteral("dbseed/dbseed"));
-}
-
-// The stored password of staff 1 and 3 in the SQLite file.
-QStringList adminHashes(const QString &file)
-{
-    data::ConnectionSettings settings;
-    settings.databaseName = file;
-    data::Database db(QStringLiteral("password-test"));
-    db.open(settings);
-    QStringList hashes;
-    for (int admin : {1, 3})
-        hashes.append(data::staffById(db, admin)->text(u"passwd"));
-    db.close();
-    return hashes;
 }
 
 TEST(AdminPasswordOption, ComesAloneAndOnlyForANewDatabase)
@@ -101,7 +88,7 @@ TEST(AdminPasswordOption, TheFirstLineOfThePipedInputIsThePassword)
         // No prompt where nobody types.
         EXPECT_FALSE(said.contains(QStringLiteral("初始密码"))) << c.what;
         EXPECT_EQ(said.contains(QStringLiteral("没有密码")), c.password.isEmpty()) << c.what;
-        for (const QString &stored : adminHashes(file)) {
+        for (const QString &stored : test::adminPasswordHashes(file)) {
             EXPECT_TRUE(passwordhash::verify(c.password, stored)) << c.what;
             if (!c.password.isEmpty()) {
                 EXPECT_FALSE(passwordhash::verify(QString(), stored)) << c.what;
@@ -208,7 +195,7 @@ TEST(AdminPasswordOption, OnATerminalItIsAskedTwiceAndNotShown)
         EXPECT_EQ(terminal.end(), 0);
         EXPECT_FALSE(terminal.shown().contains(QStringLiteral("店长2026"))) << terminal.shown().toStdString();
     }
-    for (const QString &stored : adminHashes(file))
+    for (const QString &stored : test::adminPasswordHashes(file))
         EXPECT_TRUE(passwordhash::verify(QStringLiteral("店长2026"), stored));
 }
 

@@ -5,6 +5,7 @@
 #include "studiodesk/core/credential.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/statements.h"
+#include "tests/support/staffpasswords.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testpaths.h"
 
@@ -66,19 +67,6 @@ SeedRun runDbseed(const QStringList &arguments, const QString &configHome, const
     run.exitCode = seed.exitCode();
     run.said = QString::fromUtf8(seed.readAll());
     return run;
-}
-
-QStringList adminHashes(const QString &file)
-{
-    data::ConnectionSettings settings;
-    settings.databaseName = file;
-    data::Database db(QStringLiteral("secretfiles-test"));
-    db.open(settings);
-    QStringList hashes;
-    for (int admin : {1, 3})
-        hashes.append(data::staffById(db, admin)->text(u"passwd"));
-    db.close();
-    return hashes;
 }
 
 TEST(AdminPasswordOnTheCommandLine, IsRefusedWithTheWaysThatKeepItPrivate)
@@ -155,7 +143,7 @@ TEST(AdminPasswordFile, TheFirstLineOfASmallRegularFileIsThePasswordAndNothingEl
         EXPECT_EQ(password, QStringLiteral("店长2026"));
         ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
         EXPECT_FALSE(run.said.contains(QStringLiteral("店长2026")));
-        for (const QString &stored : adminHashes(database)) {
+        for (const QString &stored : test::adminPasswordHashes(database)) {
             EXPECT_TRUE(passwordhash::verify(QStringLiteral("店长2026"), stored));
             EXPECT_FALSE(passwordhash::verify(QStringLiteral("second line"), stored));
         }

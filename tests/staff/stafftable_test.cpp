@@ -421,7 +421,8 @@ TEST_P(StaffTableTest, PasswordsAreShownMaskedAndStoredAsHashes)
     EXPECT_TRUE(stored(7)->text(u"passwd").isEmpty());
     EXPECT_TRUE(test::storedPasswordHash(db(), 7).isEmpty());
     EXPECT_TRUE(table.cellText(row, staff::TablePasswd).isEmpty());
-    LoginLogic again(data::allStaff(db()));
+    LoginLogic again(data::allStaff(db()),
+                     [this](int dwid, const QString &typed) { return data::checkStaffPassword(db(), dwid, typed); });
     again.typedNumberChanged(QStringLiteral("7"));
     EXPECT_EQ(again.tryLogin(QString()), LoginLogic::Outcome::LoggedIn);
 }

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace sd::test {
 
@@ -24,6 +25,21 @@ inline bool isStoredPasswordHash(data::Engine engine, const QString &stored)
         return passwordhash::isHash(stored);
     static const QRegularExpression bcrypt(QStringLiteral("^\\$2a\\$10\\$[./A-Za-z0-9]{53}$"));
     return bcrypt.match(stored).hasMatch();
+}
+
+// The stored passwords of staff 1 and 3 in the SQLite database `file`, which a dbseed run
+// made.
+inline QStringList adminPasswordHashes(const QString &file)
+{
+    data::ConnectionSettings settings;
+    settings.databaseName = file;
+    data::Database db(QStringLiteral("admin-password-hashes"));
+    db.open(settings);
+    QStringList hashes;
+    for (int admin : {1, 3})
+        hashes.append(storedPasswordHash(db, admin));
+    db.close();
+    return hashes;
 }
 
 } // namespace sd::test
