@@ -12,6 +12,7 @@
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/milestones.h"
 #include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/widgets/orderlistfeed.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 
 #include <QPixmap>
@@ -41,7 +42,7 @@ data::Database &connection(Engine engine)
     data::Database &db = benchConnection(engine);
     bool &done = ready[engine == Engine::Sqlite ? 0 : 1];
     if (!done) {
-        const QString count = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IN ('ix_orders_birthday', "
+        const QString count = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IN ('ix_orders_born', "
                                              "'ix_orders_child')");
         const data::RecordList found =
             db.select(engine == Engine::Sqlite ? count.arg(QStringLiteral("sqlite_master"), QStringLiteral("name"))
@@ -70,31 +71,49 @@ void select(benchmark::State &state, Engine engine)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void fill(benchmark::State &state, Engine engine)
+QList<QIcon> listImages()
 {
-    data::Database &db = connection(engine);
-    SortState sortState;
     QList<QIcon> images;
     for (int i = 0; i < 23; ++i) {
         QPixmap p(16, 16);
         p.fill(QColor::fromHsv(i * 15, 160, 220));
         images.append(QIcon(p));
     }
-    OrderListView view(sortState, images);
+    return images;
+}
+
+// The node selected: its first screen listed, with the count and sums of those rows.
+// `whole`: and the rest brought in as the feed brings it, all of it.
+void fill(benchmark::State &state, Engine engine, bool whole)
+{
+    data::Database &db = connection(engine);
+    SortState sortState;
+    OrderListView view(sortState, listImages());
     OrderResultSet orders(db);
     OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
+    OrderListFeed feed(view, builder);
     appConfig().picfilepath = QStringLiteral("null");
     appConfig().birthday_days = kDays;
     const FolderRef node{kFixedNodeType, static_cast<int>(data::FixedNode::CallList), {}};
-    int count = fillOrderList(view, orders, builder, node).count;
+    const auto run = [&] {
+        FolderFill first = fillOrderList(view, orders, builder, node);
+        if (!whole)
+            return first.count;
+        feed.start(first);
+        feed.finish();
+        return view.orderModel().rowCount();
+    };
+    int count = run();
     for (auto _ : state)
-        count = fillOrderList(view, orders, builder, node).count;
+        count = run();
     state.counters["rows"] = count;
+    state.counters["bound"] = 100;
 }
 
-// The two statements the data layer issues, bare: the earliest birthday, and the orders
-// born in the ranges that are their child's newest.
-void bare(benchmark::State &state, Engine engine)
+// The statements the data layer issues, bare: the earliest birthday, and the orders born
+// in the ranges that are their child's newest; for the first screen only those of the
+// first milestone day and as many as it shows.
+void bare(benchmark::State &state, Engine engine, bool firstScreen)
 {
     QSqlDatabase raw = rawConnection(engine);
     const data::Dialect dialect(engine);
@@ -107,18 +126,23 @@ void bare(benchmark::State &state, Engine engine)
         });
         QStringList days;
         QVariantList params;
-        for (const data::DayRange &r : birthdaysWithMilestone(day, kDays, earliest)) {
+        for (const data::DayRange &r : birthdaysWithMilestone(day, firstScreen ? 0 : kDays, earliest)) {
             days.append(QStringLiteral("(o.birthday >= ? AND o.birthday < ?)"));
             params << dialect.toSql(data::ColumnType::Date, r.first)
                    << dialect.toSql(data::ColumnType::Date, r.last.addDays(1));
         }
+        params << 0;
+        if (firstScreen)
+            params << kCallListFirstRows;
         return bareRead(
             raw,
             QStringLiteral("SELECT * FROM t_orders WHERE dwid IN (\nSELECT o.dwid FROM t_orders o WHERE (%1)\n"
+                           "AND o.dwid > ?\n"
                            "AND NOT EXISTS (SELECT 1 FROM t_orders n WHERE o.baby_name <> '' AND o.tel <> ''"
-                           " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid))\n"
+                           " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid)%2)\n"
                            "ORDER BY dwid")
-                .arg(days.join(QStringLiteral(" OR "))),
+                .arg(days.join(QStringLiteral(" OR ")),
+                     firstScreen ? QStringLiteral("\nORDER BY o.dwid LIMIT ?") : QString()),
             params);
     };
     int rows = run();
@@ -133,27 +157,39 @@ std::vector<RatioRow> registerCallListBenchmarks(const std::vector<Engine> &engi
 {
     std::vector<RatioRow> rows;
     for (const Engine e : engines) {
-        benchmark::RegisterBenchmark(name(e, "CallList_Select").c_str(), [e](benchmark::State &s) { select(s, e); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kMinSeconds);
-        benchmark::RegisterBenchmark(name(e, "CallList_Fill").c_str(), [e](benchmark::State &s) { fill(s, e); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kMinSeconds);
-        benchmark::RegisterBenchmark(name(e, "Limit_CallListStatements").c_str(),
-                                     [e](benchmark::State &s) { bare(s, e); })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(kMinSeconds);
+        const auto add = [&](const char *what, auto run) {
+            benchmark::RegisterBenchmark(name(e, what).c_str(), run)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(kMinSeconds);
+        };
+        add("CallList_Select", [e](benchmark::State &s) { select(s, e); });
+        add("CallList_FirstScreen", [e](benchmark::State &s) { fill(s, e, false); });
+        add("CallList_Fill", [e](benchmark::State &s) { fill(s, e, true); });
+        add("Limit_CallListFirstStatements", [e](benchmark::State &s) { bare(s, e, true); });
+        add("Limit_CallListStatements", [e](benchmark::State &s) { bare(s, e, false); });
         const std::string label = engineLabel(e).toStdString();
-        rows.push_back({"call list, 14 days, 1,000,000 orders: the orders chosen",
+        rows.push_back({"call list, 14 days, 1,000,000 orders: the node's first screen listed",
+                        label,
+                        {name(e, "CallList_FirstScreen"), ""},
+                        {name(e, "Limit_CallListFirstStatements"), ""},
+                        2});
+        rows.push_back({"the same beside the 100 ms it must come up in",
+                        label,
+                        {name(e, "CallList_FirstScreen"), ""},
+                        {name(e, "CallList_FirstScreen"), "bound"},
+                        1});
+        rows.push_back({"the whole list chosen (every child, in one statement)",
                         label,
                         {name(e, "CallList_Select"), ""},
                         {name(e, "Limit_CallListStatements"), ""},
                         1.5});
-        rows.push_back({"the same listed in the node (rows made, list filled)",
+        // The feed reads a day or a few at a time so that the window answers between its
+        // pieces; each piece is a statement of its own, which on PostgreSQL costs most.
+        rows.push_back({"the whole list in the node, as the feed brings it",
                         label,
                         {name(e, "CallList_Fill"), ""},
                         {name(e, "Limit_CallListStatements"), ""},
-                        2});
+                        2.5});
     }
     return rows;
 }

@@ -34,7 +34,7 @@ constexpr IndexDef kIndexes[] = {
     {"ix_orders_paishe", "t_orders", "paishe_date"},
     {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
     {"ix_sub_orders_order", "t_sub_orders", "order_dwid"},
-    {"ix_orders_birthday", "t_orders", "birthday"},
+    {"ix_orders_born", "t_orders", "birthday, baby_name, tel"},
     {"ix_orders_child", "t_orders", "baby_name, tel, dwid"},
     {"ix_orders_cameraman", "t_orders", "cameraman_dwid, paishe_date"},
 };
@@ -79,6 +79,9 @@ QStringList schemaStatements(Engine engine)
 
 void createMissingIndexes(Database &db)
 {
+    // The call list's first index held the birthday alone; its successor also holds what
+    // the look for a newer order compares, so that look needs no row.
+    db.execute(QStringLiteral("DROP INDEX IF EXISTS ix_orders_birthday"));
     for (const IndexDef &ix : kIndexes)
         db.execute(indexStatement(ix, true));
     for (const QString &sql : contactKeyIndexStatements(true))

@@ -149,6 +149,12 @@ void MainWindow::loadContents()
 {
     setWindowTitle(appConfig().name);
     m_rows = std::make_unique<orders::OrderRowBuilder>(orders::StaffNames::load(m_db), appState().serverNow);
+    m_feed = new orders::OrderListFeed(*m_folderList, *m_rows, this);
+    connect(m_feed, &orders::OrderListFeed::progressed, this,
+            [this](const QString &countText, const QString &sumsText, bool) {
+                setStatus(0, countText);
+                setStatus(1, sumsText);
+            });
     m_loading = new TreeLoadingDialog(this);
     m_loading->show();
     m_loading->repaint();
@@ -187,12 +193,14 @@ void MainWindow::listFolder(QTreeWidgetItem *folder)
     std::optional<orders::FolderRef> ref;
     if (record)
         ref = orders::FolderRef{record->type, record->dwid, record->remark};
-    const orders::FolderFill fill = orders::fillOrderList(*m_folderList, m_orders, *m_rows, ref);
+    m_feed->stop();
+    orders::FolderFill fill = orders::fillOrderList(*m_folderList, m_orders, *m_rows, ref);
     m_remarkLabel->setText(fill.remark);
     if (fill.listed) {
         setStatus(0, fill.countText);
         setStatus(1, fill.sumsText);
     }
+    m_feed->start(fill);
 }
 
 orders::OrderListView *MainWindow::focusedList() const

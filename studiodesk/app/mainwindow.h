@@ -7,6 +7,7 @@
 #include "studiodesk/orders/orderresultset.h"
 #include "studiodesk/orders/orderrow.h"
 #include "studiodesk/orders/ordersort.h"
+#include "studiodesk/orders/widgets/orderlistfeed.h"
 #include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QIcon>
@@ -142,6 +143,8 @@ private:
     orders::OrderResultSet m_orders;
     orders::SortState m_sortState;
     std::unique_ptr<orders::OrderRowBuilder> m_rows;
+    // The upper list's rows that follow its first screen (the call list).
+    orders::OrderListFeed *m_feed = nullptr;
     TreeLoadingDialog *m_loading = nullptr;
 
     QComboBox *m_quickFindBox = nullptr;

@@ -22,8 +22,10 @@ QList<int> selectedFromLast(const orders::OrderListView &list)
 
 void MainWindow::selectAllRows()
 {
-    if (orders::OrderListView *list = focusedList())
+    if (orders::OrderListView *list = focusedList()) {
+        list->completeRows();
         list->selectAll();
+    }
 }
 
 void MainWindow::clearSelectedRows()

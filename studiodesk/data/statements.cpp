@@ -76,9 +76,9 @@ QDate earliestBirthday(Database &db)
     return rows.isEmpty() ? QDate() : rows.front().value(u"birthday").toDateTime().date();
 }
 
-RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges)
+RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges, int afterDwid, int limit)
 {
-    if (ranges.isEmpty())
+    if (ranges.isEmpty() || limit < 0)
         return {};
     QStringList days;
     QVariantList params;
@@ -87,14 +87,22 @@ RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges)
         days.append(QStringLiteral("(o.birthday >= ? AND o.birthday < ?)"));
         params << db.bind(ColumnType::Date, r.first) << db.bind(ColumnType::Date, r.last.addDays(1));
     }
+    params << afterDwid;
+    QString limitClause;
+    if (limit > 0) {
+        limitClause = QStringLiteral("\nORDER BY o.dwid LIMIT ?");
+        params << limit;
+    }
     // Without a name or a telephone nothing says whose an order is: it stands for itself.
-    // The numbers are chosen from the indexes alone, and the rows then read in number
-    // order, which on a large file reads its pages in turn instead of at random.
+    // The numbers are chosen from the indexes alone (ix_orders_born holds the name and the
+    // telephone beside the birthday), and the rows then read in number order, which on a
+    // large file reads its pages in turn instead of at random.
     const QString sql =
         QStringLiteral("SELECT * FROM t_orders WHERE dwid IN (\nSELECT o.dwid FROM t_orders o WHERE (%1)\n"
+                       "AND o.dwid > ?\n"
                        "AND NOT EXISTS (SELECT 1 FROM t_orders n WHERE o.baby_name <> '' AND o.tel <> ''"
-                       " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid))\nORDER BY dwid")
-            .arg(days.join(QStringLiteral(" OR ")));
+                       " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid)%2)\nORDER BY dwid")
+            .arg(days.join(QStringLiteral(" OR ")), limitClause);
     return db.select(sql, params, &ordersTable());
 }
 

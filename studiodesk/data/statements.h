@@ -39,7 +39,8 @@ struct DayRange {
 QDate earliestBirthday(Database &db);
 // The orders born on a day of `ranges` that are their child's newest order, a child
 // being the same name and telephone (an order with an empty name or telephone stands
-// for itself), in number order. Used with ix_orders_birthday and ix_orders_child.
-RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges);
+// for itself), in number order; only those numbered above `afterDwid`, and at most
+// `limit` of them unless it is 0. Used with ix_orders_born and ix_orders_child.
+RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges, int afterDwid = 0, int limit = 0);
 
 } // namespace sd::data

@@ -119,26 +119,81 @@ QList<data::DayRange> birthdaysWithMilestone(QDate today, int days, QDate earlie
 
 CallList selectCallList(data::Database &db, QDate today, int days)
 {
+    CallListReader reader(db, today, days);
     CallList out;
-    const QList<data::DayRange> ranges = birthdaysWithMilestone(today, days, data::earliestBirthday(db));
-    data::RecordList candidates = data::newestOrdersBornIn(db, ranges);
+    while (!reader.atEnd()) {
+        CallList piece = reader.nextDays(days + 1);
+        out.orders += std::move(piece.orders);
+        out.milestones += std::move(piece.milestones);
+    }
+    return out;
+}
+
+CallListReader::CallListReader(data::Database &db, QDate today, int days)
+    : m_db(db), m_today(today), m_days(today.isValid() ? std::max(days, -1) : -1),
+      m_earliest(data::earliestBirthday(db))
+{
+}
+
+CallList CallListReader::next(int limit)
+{
+    CallList out;
+    if (limit <= 0)
+        return out;
+    while (!atEnd() && out.orders.size() < limit)
+        read(m_day, limit - static_cast<int>(out.orders.size()), out);
+    return out;
+}
+
+CallList CallListReader::nextDays(int days)
+{
+    CallList out;
+    if (atEnd())
+        return out;
+    // A day begun by next() is finished on its own: its rows continue in number order.
+    if (m_after > 0) {
+        read(m_day, 0, out);
+        --days;
+    }
+    if (!atEnd() && days > 0)
+        read(std::min(m_day + days - 1, m_days), 0, out);
+    return out;
+}
+
+void CallListReader::read(int lastDay, int limit, CallList &out)
+{
+    const QDate first = m_today.addDays(m_day);
+    const QDate last = m_today.addDays(lastDay);
+    const QList<data::DayRange> ranges = birthdaysWithMilestone(first, lastDay - m_day, m_earliest);
+    data::RecordList candidates = data::newestOrdersBornIn(m_db, ranges, m_after, limit);
+    // A piece cut short by its limit stops inside its one day, after its last candidate.
+    const bool cut = limit > 0 && candidates.size() == limit;
+    const int lastCandidate = cut ? candidates.back().value(u"dwid").toInt() : 0;
     std::vector<std::pair<Milestone, qsizetype>> listed;
     listed.reserve(static_cast<std::size_t>(candidates.size()));
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const QDate birthday = candidates.at(i).value(u"birthday").toDateTime().date();
-        if (const std::optional<Milestone> m = nextMilestone(birthday, today, days))
+        // A child with two milestones in the list's days is listed by the sooner, which an
+        // earlier piece had already read when it falls before `first`.
+        const std::optional<Milestone> m = nextMilestone(birthday, m_today, m_days);
+        if (m && m->date >= first && m->date <= last)
             listed.emplace_back(*m, i);
     }
     // The candidates come in number order, which a stable sort keeps among equal days.
     std::stable_sort(listed.begin(), listed.end(),
                      [](const auto &a, const auto &b) { return a.first.date < b.first.date; });
-    out.orders.reserve(static_cast<qsizetype>(listed.size()));
-    out.milestones.reserve(static_cast<qsizetype>(listed.size()));
+    out.orders.reserve(out.orders.size() + static_cast<qsizetype>(listed.size()));
+    out.milestones.reserve(out.milestones.size() + static_cast<qsizetype>(listed.size()));
     for (auto &[milestone, index] : listed) {
         out.orders.append(std::move(candidates[index]));
         out.milestones.append(milestone);
     }
-    return out;
+    if (cut) {
+        m_after = lastCandidate;
+        return;
+    }
+    m_day = lastDay + 1;
+    m_after = 0;
 }
 
 } // namespace sd::orders

@@ -55,4 +55,35 @@ struct CallList {
 };
 CallList selectCallList(data::Database &db, QDate today, int days);
 
+// The call list read a piece at a time, in the order it is listed: the orders of the
+// first milestone day in number order, then those of the next day, and so on. The first
+// screen of a long list thus comes from a statement over one day's birthdays, and the
+// rest follows in pieces of whole days.
+class CallListReader final {
+public:
+    // Reads the earliest birthday stored.
+    CallListReader(data::Database &db, QDate today, int days);
+
+    // At most `limit` more orders (at least one unless the list is complete), from the
+    // day it had reached.
+    CallList next(int limit);
+    // The orders of the next `days` milestone days, those the last piece left of its day
+    // first; at least one day.
+    CallList nextDays(int days);
+    bool atEnd() const { return m_day > m_days; }
+
+private:
+    // The orders of milestone days m_day to `lastDay` numbered above m_after, as far as
+    // `limit` goes (0: no limit), appended to `out`; moves on to where the piece stopped.
+    void read(int lastDay, int limit, CallList &out);
+
+    data::Database &m_db;
+    QDate m_today;
+    int m_days;
+    QDate m_earliest;
+    // The milestone day reached (0 is today) and the last order read of it.
+    int m_day = 0;
+    int m_after = 0;
+};
+
 } // namespace sd::orders

@@ -4,7 +4,10 @@
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/recordvalues.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace sd::orders {
 
@@ -70,11 +73,11 @@ const data::RecordList &OrderResultSet::fetchFixedNode(int nodeDwid, int mode)
     return hold(data::sp_order_select_node(m_db, static_cast<data::FixedNode>(nodeDwid), mode));
 }
 
-QList<Milestone> OrderResultSet::fetchCallList(QDate today, int days)
+QList<Milestone> OrderResultSet::fetchCallList(CallListReader &reader, int limit)
 {
     close();
     m_folder = static_cast<int>(data::FixedNode::CallList);
-    CallList list = selectCallList(m_db, today, days);
+    CallList list = reader.next(limit);
     hold(std::move(list.orders));
     return list.milestones;
 }
@@ -109,6 +112,49 @@ ExtraColumns callListColumns(const QList<Milestone> &milestones)
     return extra;
 }
 
+FillPiece CallListRows::next()
+{
+    // Pieces of about this long keep the list answering between them.
+    constexpr qint64 kShortMs = 25;
+    constexpr qint64 kLongMs = 80;
+    constexpr int kMostDays = 64;
+    QElapsedTimer clock;
+    clock.start();
+    CallList list = m_reader->nextDays(m_span);
+    const qint64 took = clock.elapsed();
+    if (took < kShortMs)
+        m_span = std::min(m_span * 2, kMostDays);
+    else if (took > kLongMs)
+        m_span = std::max(m_span / 2, 1);
+    return {std::move(list.orders), callListColumns(list.milestones).rows};
+}
+
+void FolderFill::add(const data::RecordList &piece)
+{
+    count += static_cast<int>(piece.size());
+    // The rows of one fetch share their columns; the two amounts are looked up by name
+    // once per fetch, not once per row.
+    const data::Columns *columns = nullptr;
+    int jiage = -1;
+    int income = -1;
+    for (const data::Record &r : piece) {
+        if (&r.columns() != columns) {
+            columns = &r.columns();
+            jiage = columns->indexOf(u"jiage");
+            income = columns->indexOf(u"income_jiage");
+        }
+        if (jiage < 0 || income < 0) {
+            jiageSum += r.money(u"jiage"); // throws the schema error
+            incomeSum += r.money(u"income_jiage");
+            continue;
+        }
+        jiageSum += detail::toMoney(r.values().at(jiage)).value_or(Money());
+        incomeSum += detail::toMoney(r.values().at(income)).value_or(Money());
+    }
+    countText = orderCountText(count);
+    sumsText = orderSumsText(jiageSum, incomeSum);
+}
+
 FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef> &folder)
 {
     FolderFill fill;
@@ -119,10 +165,13 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
     switch (folder->type) {
     case kFixedNodeType:
         if (folder->dwid == static_cast<int>(data::FixedNode::CallList)) {
-            const QList<Milestone> milestones =
-                orders.fetchCallList(orders.database().serverNow().date(), appConfig().birthday_days);
+            auto reader = std::make_unique<CallListReader>(orders.database(), orders.database().serverNow().date(),
+                                                           appConfig().birthday_days);
+            const QList<Milestone> milestones = orders.fetchCallList(*reader, kCallListFirstRows);
             fill.rows = orders.rows();
             fill.extra = callListColumns(milestones);
+            if (!reader->atEnd())
+                fill.more = std::make_unique<CallListRows>(std::move(reader));
             break;
         }
         fill.rows = orders.fetchFixedNode(folder->dwid, 1);
@@ -136,28 +185,7 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
         return fill;
     }
     fill.listed = true;
-    fill.count = static_cast<int>(fill.rows.size());
-    // The rows of one fetch share their columns; the two amounts are looked up by name
-    // once per fetch, not once per row.
-    const data::Columns *columns = nullptr;
-    int jiage = -1;
-    int income = -1;
-    for (const data::Record &r : fill.rows) {
-        if (&r.columns() != columns) {
-            columns = &r.columns();
-            jiage = columns->indexOf(u"jiage");
-            income = columns->indexOf(u"income_jiage");
-        }
-        if (jiage < 0 || income < 0) {
-            fill.jiageSum += r.money(u"jiage"); // throws the schema error
-            fill.incomeSum += r.money(u"income_jiage");
-            continue;
-        }
-        fill.jiageSum += detail::toMoney(r.values().at(jiage)).value_or(Money());
-        fill.incomeSum += detail::toMoney(r.values().at(income)).value_or(Money());
-    }
-    fill.countText = orderCountText(fill.count);
-    fill.sumsText = orderSumsText(fill.jiageSum, fill.incomeSum);
+    fill.add(fill.rows);
     return fill;
 }
 

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace sd::orders {
 
@@ -46,8 +48,8 @@ public:
     // leave no current row (the fill has walked past the last one).
     const data::RecordList &fetchFolder(int folderDwid);
     const data::RecordList &fetchFixedNode(int nodeDwid, int mode);
-    // The call list's orders (selectCallList); gives their milestones.
-    QList<Milestone> fetchCallList(QDate today, int days);
+    // The call list's next `limit` orders from `reader`; gives their milestones.
+    QList<Milestone> fetchCallList(CallListReader &reader, int limit);
 
     void close();
 
@@ -72,6 +74,21 @@ inline constexpr int kFixedNodeType = 6;
 inline constexpr int kFolderType = 10;
 inline constexpr int kFolderType30 = 30;
 
+// A piece of the rows of a fill, with their cells of the extra columns.
+struct FillPiece {
+    data::RecordList rows;
+    std::vector<std::vector<ExtraCell>> extra;
+};
+
+// The rows of a fill that follow its first screen, read a piece at a time.
+class PendingRows {
+public:
+    virtual ~PendingRows() = default;
+    // The next piece; empty only at the end.
+    virtual FillPiece next() = 0;
+    virtual bool atEnd() const = 0;
+};
+
 // What selecting a tree node shows in the right-hand pane.
 struct FolderFill {
     // The note above the lists; empty for a node without a folder.
@@ -88,7 +105,16 @@ struct FolderFill {
     Money incomeSum;
     QString countText; // "总共记录数%d条", for status panel 0
     QString sumsText;  // the two sums, for status panel 1
+    // The rows after these, for a list long enough to come a screen at a time (the call
+    // list); null when `rows` are all. The count and the sums cover `rows` only.
+    std::unique_ptr<PendingRows> more;
+
+    // Counts `piece`'s orders into the count, the sums and their texts.
+    void add(const data::RecordList &piece);
 };
+
+// The rows a call list shows before the rest: more than any screen holds.
+inline constexpr int kCallListFirstRows = 120;
 
 QString orderCountText(int count);
 QString orderSumsText(Money jiage, Money income);
@@ -97,8 +123,23 @@ QString orderSumsText(Money jiage, Money income);
 // its date as the day.
 ExtraColumns callListColumns(const QList<Milestone> &milestones);
 
-// The rows of a tree node: for the call list its orders as of the server's today for
-// sd::appConfig().birthday_days, with the milestone and its date; for another fixed top
+// The call list after its first rows: pieces of whole milestone days, as many days as
+// keep a piece short (a piece that came quickly makes the next span longer).
+class CallListRows final : public PendingRows {
+public:
+    explicit CallListRows(std::unique_ptr<CallListReader> reader) : m_reader(std::move(reader)) {}
+
+    FillPiece next() override;
+    bool atEnd() const override { return m_reader->atEnd(); }
+
+private:
+    std::unique_ptr<CallListReader> m_reader;
+    int m_span = 1;
+};
+
+// The rows of a tree node: for the call list its first orders as of the server's today for
+// sd::appConfig().birthday_days, with the milestone and its date, and the rest in `more`;
+// for another fixed top
 // node (type 6) the rows of mode 1 followed by those of mode 2; for a folder (type 10 or
 // 30) its orders; for anything else nothing.
 // `folder` is nullopt for a node that carries no folder.

@@ -2,6 +2,7 @@
 
 #include "common/inifile.h"
 #include "studiodesk/folders/folderrecord.h"
+#include "studiodesk/orders/milestones.h"
 #include "studiodesk/settings/widgets/studiosettingsdialog.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/findchild.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -114,6 +116,51 @@ TEST_P(CallListWindowTest, ChangedDaysShowInTheCaptionAndTheListAtOnce)
     EXPECT_EQ(IniFile(work.filePath(QStringLiteral("Config.ini")))
                   .readInt(QStringLiteral("in_queue"), QStringLiteral("birthday_days"), 0),
               30);
+}
+
+// A list longer than a screen shows its first rows at once and the rest while the window
+// goes on answering; a header click meanwhile sorts the whole list, and another node
+// chosen meanwhile gets no row of it.
+TEST_P(CallListWindowTest, ALongListComesAScreenAtATimeAndWhatNeedsItWholeGetsItWhole)
+{
+    const int total = orders::kCallListFirstRows + 45;
+    for (int i = 0; i < total; ++i)
+        child(QStringLiteral("孩子%1").arg(i, 3, 10, QLatin1Char('0')), m_today.addDays(i % 15).addYears(-1 - i % 3));
+    openWindow();
+    orders::OrderListView &list = folderList();
+
+    showFolder(folders::kCallListFolderDwid);
+    EXPECT_EQ(list.model()->rowCount(), orders::kCallListFirstRows);
+    QTRY_COMPARE(list.model()->rowCount(), total);
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("总共记录数%1条").arg(total));
+    // The list read at once, row for row, each with its milestone.
+    const data::RecordList whole = orders::selectCallList(db(), m_today, appConfig().birthday_days).orders;
+    ASSERT_EQ(whole.size(), total);
+    for (int r = 0; r < total; ++r) {
+        EXPECT_EQ(list.orderModel().dwidAt(r), whole.at(r).value(u"dwid").toInt()) << r;
+        EXPECT_FALSE(list.model()->index(r, orders::kOrderColumnCount).data().toString().isEmpty()) << r;
+    }
+
+    showFolder(data::kNewOrderFolder);
+    showFolder(folders::kCallListFolderDwid);
+    ASSERT_LT(list.model()->rowCount(), total);
+    QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {},
+                      QPoint(list.header()->sectionViewportPosition(orders::ColBabyName) + 5, 5));
+    ASSERT_EQ(list.model()->rowCount(), total);
+    // Sorted whole, in whichever direction the shared click count gives.
+    const QStringList ends = {list.model()->index(0, orders::ColBabyName).data().toString(),
+                              list.model()->index(total - 1, orders::ColBabyName).data().toString()};
+    const QString first = QStringLiteral("孩子000");
+    const QString last = QStringLiteral("孩子%1").arg(total - 1, 3, 10, QLatin1Char('0'));
+    EXPECT_TRUE(ends == (QStringList{first, last}) || ends == (QStringList{last, first}))
+        << ends.join(u' ').toStdString();
+
+    showFolder(folders::kCallListFolderDwid);
+    showFolder(data::kNewOrderFolder);
+    QTest::qWait(100);
+    EXPECT_EQ(list.model()->columnCount(), orders::kOrderColumnCount);
+    EXPECT_EQ(list.model()->rowCount(), total); // the new-order folder's own rows, once each
+    EXPECT_EQ(statusPanel(0).text(), QStringLiteral("总共记录数%1条").arg(total));
 }
 
 SD_INSTANTIATE_ENGINES(CallListWindowTest);

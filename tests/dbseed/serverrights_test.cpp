@@ -320,19 +320,20 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_THROW(open(m_workstation).select(QStringLiteral("SELECT * FROM t_orders")), DatabaseError);
 
     // An older database: the login function missing, as before this version, and the
-    // indexes of the call list.
+    // indexes of the call list missing or, for its birthdays, the first one it had.
     open(m_owner).execute(QStringLiteral("DROP FUNCTION sd_staff_login(integer, text, text)"));
-    open(m_owner).execute(QStringLiteral("DROP INDEX ix_orders_birthday, ix_orders_child"));
+    open(m_owner).execute(QStringLiteral("DROP INDEX ix_orders_born, ix_orders_child"));
+    open(m_owner).execute(QStringLiteral("CREATE INDEX ix_orders_birthday ON t_orders (birthday)"));
     const auto indexes = [&] {
         QStringList names;
         for (const data::Record &r :
              open(m_owner).select(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 't_orders'"
-                                                 " AND indexname IN ('ix_orders_birthday', 'ix_orders_child')"
-                                                 " ORDER BY indexname")))
+                                                 " AND indexname IN ('ix_orders_birthday', 'ix_orders_born',"
+                                                 " 'ix_orders_child') ORDER BY indexname")))
             names.append(r.text(u"indexname"));
         return names;
     };
-    ASSERT_TRUE(indexes().isEmpty());
+    ASSERT_EQ(indexes(), QStringList{QStringLiteral("ix_orders_birthday")});
     EXPECT_THROW(data::checkStaffPassword(open(m_owner), 3, kAdminPassword), DatabaseError);
 
     dbseed::SeedOptions grant;
@@ -357,7 +358,7 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_TRUE(data::checkStaffPassword(ws, 3, kAdminPassword));
     EXPECT_EQ(test::storedPasswordHash(open(m_owner), 3), before);
     EXPECT_THROW(ws.execute(QStringLiteral("UPDATE t_staff SET access = -1")), DatabaseError);
-    EXPECT_EQ(indexes(), (QStringList{QStringLiteral("ix_orders_birthday"), QStringLiteral("ix_orders_child")}));
+    EXPECT_EQ(indexes(), (QStringList{QStringLiteral("ix_orders_born"), QStringLiteral("ix_orders_child")}));
 }
 
 TEST(ServerRightsOptions, TheWorkstationRoleIsForPostgreSqlAndGrantNeedsIt)

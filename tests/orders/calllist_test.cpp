@@ -97,4 +97,66 @@ TEST_P(CallListTest, AnEmptyCallListStillHasItsColumnsAndOtherNodesNone)
     EXPECT_TRUE(fillFolderList(orders, FolderRef{kFixedNodeType, 4, QString()}).extra.captions.isEmpty());
 }
 
+// The list read in pieces of any size is the list read at once: every child once, by its
+// soonest milestone, in the same order, whether a piece ends inside a day, at its end or
+// spans days, and for a child with two milestones in a long look.
+TEST_P(CallListTest, PiecesOfAnySizeListTheSameAsOneRead)
+{
+    const QDate t = m_today;
+    const int days = 120;
+    // Several children on most days, some with a newer order, one reaching 百天 in four
+    // days and 半岁 later within the look, some beyond it.
+    for (int i = 0; i < 30; ++i) {
+        const QString tel = QString::number(1000 + i);
+        const QString name = QStringLiteral("孩子%1").arg(i);
+        const QDate birthday = (i % 3 == 0)   ? t.addDays(i % 7).addYears(-1 - i % 4)
+                               : (i % 3 == 1) ? t.addDays(i % 5 - kHundredDaysAfterBirth)
+                                              : t.addDays(i * 5).addMonths(-6);
+        child(name, tel, birthday);
+        if (i % 4 == 0)
+            child(name, tel, birthday);
+    }
+    child(QStringLiteral("两个纪念日"), QStringLiteral("2000"), t.addDays(4 - kHundredDaysAfterBirth));
+    child(QStringLiteral("太远"), QStringLiteral("2001"), t.addDays(days + 3).addYears(-2));
+
+    const CallList whole = selectCallList(db(), t, days);
+    ASSERT_GE(whole.orders.size(), 25);
+    QList<int> twice;
+    for (const data::Record &r : whole.orders)
+        if (r.text(u"baby_name") == QStringLiteral("两个纪念日"))
+            twice.append(r.value(u"dwid").toInt());
+    EXPECT_EQ(twice.size(), 1);
+
+    struct Reading {
+        const char *what;
+        int firstRows; // next(firstRows) once, then...
+        int rows;      // ...next(rows) until the end, or with 0 nextDays(span)
+        int span;
+    };
+    const Reading readings[] = {
+        {"a row at a time", 1, 1, 0},           {"a few rows, then a day at a time", 3, 0, 1},
+        {"a day at a time", 0, 0, 1},           {"three days at a time", 0, 0, 3},
+        {"rows across days", 5, 7, 0},          {"a screen, then the rest at once", 4, 0, days + 1},
+        {"more rows than the list", 500, 0, 1},
+    };
+    for (const Reading &r : readings) {
+        SCOPED_TRACE(r.what);
+        CallListReader reader(db(), t, days);
+        CallList read;
+        const auto take = [&](CallList piece) {
+            read.orders += std::move(piece.orders);
+            read.milestones += std::move(piece.milestones);
+        };
+        if (r.firstRows > 0)
+            take(reader.next(r.firstRows));
+        int guard = 0;
+        while (!reader.atEnd() && ++guard < 1000)
+            take(r.rows > 0 ? reader.next(r.rows) : reader.nextDays(r.span));
+        ASSERT_TRUE(reader.atEnd());
+        EXPECT_EQ(dwids(read.orders), dwids(whole.orders));
+        EXPECT_EQ(read.milestones, whole.milestones);
+        EXPECT_TRUE(reader.next(5).orders.isEmpty());
+    }
+}
+
 SD_INSTANTIATE_ENGINES(CallListTest);

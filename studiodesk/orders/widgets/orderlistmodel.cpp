@@ -277,6 +277,24 @@ void OrderListModel::appendRow(OrderRow row)
     endInsertRows();
 }
 
+void OrderListModel::appendRows(std::vector<OrderRow> rows, std::vector<std::vector<ExtraCell>> extra)
+{
+    if (rows.empty())
+        return;
+    const int position = rowCount();
+    beginInsertRows({}, position, position + static_cast<int>(rows.size()) - 1);
+    if (!extra.empty()) {
+        m_extra.resize(m_rows.size());
+        extra.resize(rows.size());
+        m_extra.insert(m_extra.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    }
+    for (OrderRow &row : rows) {
+        m_positions.push_back(static_cast<int>(m_rows.size()));
+        m_rows.push_back(std::move(row));
+    }
+    endInsertRows();
+}
+
 void OrderListModel::setRows(std::vector<OrderRow> rows, ExtraColumns extra)
 {
     clear();

@@ -47,6 +47,9 @@ public:
 
     // One row at the end, unsorted.
     void appendRow(OrderRow row);
+    // Rows at the end, unsorted, in one insertion, with their cells of the columns after
+    // the sixteen (none: empty cells).
+    void appendRows(std::vector<OrderRow> rows, std::vector<std::vector<ExtraCell>> extra = {});
     // Replaces the whole list in one insertion; `extra` gives the columns after the
     // sixteen, a cell per row (a row appended later shows them empty). Columns that stay
     // keep their widths.

@@ -1,11 +1,13 @@
 #include "studiodesk/orders/widgets/orderlistview.h"
 
+#include "studiodesk/core/command.h"
 #include "studiodesk/orders/widgets/numbercolumnfit.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,7 +54,25 @@ OrderListView::OrderListView(SortState &sortState, QList<QIcon> images, QWidget 
 
 void OrderListView::sortByHeader(int column)
 {
+    completeRows();
     m_model->sort(column, m_sortState.click(column));
+}
+
+void OrderListView::completeRows()
+{
+    if (!m_complete)
+        return;
+    // Taken first: the completion may end by clearing itself.
+    const std::function<void()> complete = std::move(m_complete);
+    m_complete = nullptr;
+    runCommand(complete);
+}
+
+void OrderListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll))
+        completeRows();
+    QTreeView::keyPressEvent(event);
 }
 
 QList<int> OrderListView::selectedPositions() const
@@ -78,6 +98,7 @@ QList<int> OrderListView::selectedDwids() const
 
 void OrderListView::contextMenuEvent(QContextMenuEvent *event)
 {
+    completeRows();
     Q_EMIT menuRequested(event->globalPos());
     event->accept();
 }
@@ -90,6 +111,7 @@ void OrderListView::mousePressEvent(QMouseEvent *event)
 
 void OrderListView::startDrag(Qt::DropActions supportedActions)
 {
+    completeRows();
     QMimeData *mime = m_model->mimeData(selectionModel()->selectedRows());
     if (!mime)
         return;

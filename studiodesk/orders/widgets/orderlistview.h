@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QTreeView>
 
+#include <functional>
+
 namespace sd::orders {
 
 // One of the main window's two order lists (MyListView1, MyListView2): a report view
@@ -33,6 +35,14 @@ public:
     // shared click count gives, and counts the click.
     void sortByHeader(int column);
 
+    // While the list's rows still arrive a piece at a time, `complete` adds all that are
+    // left; whatever works on the whole list runs it first: a sort, selecting every row,
+    // a drag, the pop-up menu. An empty function: the list is whole.
+    void setCompletion(std::function<void()> complete) { m_complete = std::move(complete); }
+    // Adds the rows still to come now (the database error of their reading goes to the
+    // error handler); nothing when the list is whole.
+    void completeRows();
+
 Q_SIGNALS:
     // A double click on a row (not on the empty space below the rows).
     void rowDoubleClicked(int position);
@@ -41,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     // Drags the selected rows' orders and leaves every row in place, whatever the drop
     // reports: the receiver takes out the rows of the orders it really moved.
@@ -52,6 +63,7 @@ private:
 
     SortState &m_sortState;
     OrderListModel *m_model;
+    std::function<void()> m_complete;
     // Where the button went down, in the viewport: the dragged picture hangs from there.
     QPoint m_pressedAt;
 };
