@@ -6,6 +6,7 @@
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/ordersave.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/shootcalendardialog.h"
 #include "studiodesk/staff/widgets/staffpickerdialog.h"
 
@@ -37,6 +38,23 @@ void MainWindow::editShootingOrder(int dwid, QWidget *owner)
     orders::OrderEditDialog dialog(
         m_db, record, [this](QWidget *chooserOwner) { return staff::chooseStaff(m_db, chooserOwner); }, owner);
     dialog.saveThrough(save);
+    // The order may stand in either list behind the calendar; its rows follow the save as
+    // they do after an edit from the list.
+    connect(&dialog, &orders::OrderEditDialog::orderStored, this, guarded([this, dwid](const data::Record &order) {
+        m_orders.replaceCurrent(order);
+        for (orders::OrderListView *list : {m_folderList, m_searchList}) {
+            const int position = list->orderModel().positionOf(dwid);
+            if (position >= 0)
+                orders::refreshOrderItem(*list, position, m_orders, *m_rows);
+        }
+    }));
+    connect(&dialog, &orders::OrderEditDialog::orderGone, this, [this, dwid] {
+        for (orders::OrderListView *list : {m_folderList, m_searchList}) {
+            for (int position = list->orderModel().positionOf(dwid); position >= 0;
+                 position = list->orderModel().positionOf(dwid))
+                list->orderModel().removeRows(position, 1);
+        }
+    });
     dialog.exec();
 }
 

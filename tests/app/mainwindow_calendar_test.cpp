@@ -61,6 +61,9 @@ TEST_P(CalendarCommandTest, ADoubleClickOpensTheEditorAndTheCalendarShowsWhatItS
 {
     const int dwid = shootingToday(10, {{QStringLiteral("baby_name"), QStringLiteral("王小明")}});
     openWindow();
+    showFolder(data::kNewOrderFolder);
+    const int row = folderList().orderModel().positionOf(dwid);
+    ASSERT_GE(row, 0);
 
     QString editedNumber;
     QString childAfter;
@@ -85,6 +88,8 @@ TEST_P(CalendarCommandTest, ADoubleClickOpensTheEditorAndTheCalendarShowsWhatItS
     EXPECT_EQ(editedNumber, QString::number(dwid));
     EXPECT_EQ(stored(dwid).text(u"baby_name"), QStringLiteral("王小红"));
     EXPECT_EQ(childAfter, QStringLiteral("王小红"));
+    // The list behind the calendar shows the order as saved.
+    EXPECT_EQ(folderList().model()->index(row, orders::ColBabyName).data().toString(), QStringLiteral("王小红"));
 }
 
 TEST_P(CalendarCommandTest, AFinishedOrderOpensOnlyWithTheRightToChangeIt)
