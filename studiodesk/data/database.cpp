@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/postgrestls.h"
+#include "studiodesk/data/resultreader.h"
 #include "studiodesk/data/sqlitebusy.h"
 #include "studiodesk/data/unreadable.h"
 
@@ -77,346 +78,14 @@ void bindAll(QSqlQuery &query, const QVariantList &params)
         query.addBindValue(p);
 }
 
-// ----- reading a result ------------------------------------------------------------------
-//
-// Lists of a hundred thousand orders are read here. QSqlQuery::value() hands each value out
-// as a QVariant copied from the driver's row cache, which the data layer then converts
-// into a second one; for PostgreSQL the driver fetches every row of a forward-only query
-// as a result set of its own and parses every value, dates with the general ISO parser.
-// So the rows are taken from the driver's own result handle (sqlite3_stmt, PGresult) and
-// each value is made once, in its in-memory type. Where no column of `table` knows a value,
-// it gets the type the Qt driver would have given it, so a caller sees no difference.
-
-struct ResultColumn {
-    bool typed = false;
-    ColumnType type = ColumnType::Text;
-};
-
-// Values that repeat from row to row (a sex, a package, a child's name, a birthday) are
-// made once per result and shared: fewer allocations and date conversions while reading,
-// and less memory held by the rows. A column whose values seldom repeat stops being
-// looked up after its first rows.
-class ValuePool final {
-public:
-    explicit ValuePool(int columns) : m_columns(static_cast<std::size_t>(columns)) {}
-
-    // The value the engine's text `bytes` of `column` stands for; `make` makes it.
-    template<typename Make> QVariant value(int column, const char *bytes, qsizetype size, Make &&make)
-    {
-        Column &c = m_columns[static_cast<std::size_t>(column)];
-        if (c.off || size > kLongest)
-            return make();
-        if (!c.slots)
-            c.slots = std::make_unique<std::array<Slot, kSlots>>();
-        const QByteArrayView key(bytes, size);
-        Slot &slot = (*c.slots)[qHash(key) % kSlots];
-        ++c.lookups;
-        if (slot.used && slot.bytes == key) {
-            ++c.hits;
-            return slot.value;
-        }
-        if (c.lookups == kTrial && c.hits * 2 < c.lookups) {
-            c.off = true;
-            c.slots.reset();
-            return make();
-        }
-        slot.used = true;
-        slot.bytes = key.toByteArray();
-        slot.value = make();
-        return slot.value;
-    }
-
-    QVariant text(int column, const char *utf8, qsizetype size)
-    {
-        return value(column, utf8, size, [&] { return QVariant(QString::fromUtf8(utf8, size)); });
-    }
-
-private:
-    static constexpr std::size_t kSlots = 64;
-    static constexpr int kTrial = 256;
-    static constexpr qsizetype kLongest = 64;
-    struct Slot {
-        bool used = false;
-        QByteArray bytes;
-        QVariant value;
-    };
-    struct Column {
-        std::unique_ptr<std::array<Slot, kSlots>> slots;
-        int lookups = 0;
-        int hits = 0;
-        bool off = false;
-    };
-    std::vector<Column> m_columns;
-};
-
-bool isIntegerType(ColumnType type)
-{
-    return type == ColumnType::Identity || type == ColumnType::Key || type == ColumnType::Integer;
-}
-
-QVariant parsedDate(const QString &text)
-{
-    const QDateTime dt = parseSqlDate(text);
-    return dt.isValid() ? QVariant(dt) : QVariant();
-}
-
-// The same for a date as the engine hands it out, in UTF-8.
-QVariant parsedDate(const char *utf8, qsizetype size)
-{
-    return parsedDate(QString::fromUtf8(utf8, size));
-}
-
-// The value of an untyped column or an unusual one: what the Qt driver makes of it,
-// then what Dialect::fromSql makes of that.
-QVariant driverValue(const Dialect &dialect, const ResultColumn &column, const QVariant &raw)
-{
-    if (column.typed)
-        return dialect.fromSql(column.type, raw);
-    return raw.isNull() ? QVariant() : raw;
-}
-
-#ifdef SD_HAVE_SQLITE3
-// What QSQLITE gives for a column of the row the statement stands on.
-QVariant sqliteDriverValue(sqlite3_stmt *stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, i);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
-                       sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
-    }
-}
-
-QVariant sqliteText(sqlite3_stmt *stmt, int i, ValuePool &pool)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    return pool.text(i, text, sqlite3_column_bytes(stmt, i));
-}
-
-QVariant sqliteValue(const Dialect &dialect, const ResultColumn &column, sqlite3_stmt *stmt, int i, ValuePool &pool)
-{
-    const int storage = sqlite3_column_type(stmt, i);
-    if (storage == SQLITE_NULL)
-        return {};
-    if (column.typed) {
-        if (storage == SQLITE_INTEGER && isIntegerType(column.type)) {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                return static_cast<int>(v);
-            return QVariant::fromValue(Unreadable{QString::number(v)});
-        }
-        if (storage == SQLITE_INTEGER && column.type == ColumnType::Money)
-            return QVariant::fromValue(Money::fromFen(sqlite3_column_int64(stmt, i)));
-        if (storage == SQLITE_TEXT && column.type == ColumnType::Text)
-            return sqliteText(stmt, i, pool);
-        if (storage == SQLITE_TEXT && column.type == ColumnType::Date) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
-            return pool.value(i, text, size, [&] { return parsedDate(text, size); });
-        }
-    } else if (storage == SQLITE_TEXT) {
-        return sqliteText(stmt, i, pool);
-    }
-    return driverValue(dialect, column, sqliteDriverValue(stmt, i));
-}
-
-// The rows after the first, stepped on the driver's statement; the error as the driver
-// reports a failed fetch.
-std::optional<QSqlError> readSqliteRows(const Dialect &dialect, sqlite3_stmt *stmt,
-                                        const std::shared_ptr<const Columns> &columns,
-                                        const std::vector<ResultColumn> &kinds, RecordList &rows)
-{
-    const int n = columns->size();
-    ValuePool pool(n);
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            return std::nullopt;
-        if (rc != SQLITE_ROW) {
-            QSqlError error(QStringLiteral("Unable to fetch row"),
-                            QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))),
-                            QSqlError::ConnectionError, QString::number(rc));
-            sqlite3_reset(stmt);
-            return error;
-        }
-        QList<QVariant> values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.append(sqliteValue(dialect, kinds[static_cast<std::size_t>(i)], stmt, i, pool));
-        rows.append(Record(columns, std::move(values)));
-    }
-}
-#endif
-
-// PostgreSQL type OIDs (pg_type.h).
-enum : Oid {
-    kBoolOid = 16,
-    kByteaOid = 17,
-    kInt8Oid = 20,
-    kInt2Oid = 21,
-    kInt4Oid = 23,
-    kRegprocOid = 24,
-    kTextOid = 25,
-    kOidOid = 26,
-    kXidOid = 28,
-    kCidOid = 29,
-    kFloat4Oid = 700,
-    kFloat8Oid = 701,
-    kBpcharOid = 1042,
-    kVarcharOid = 1043,
-    kDateOid = 1082,
-    kTimeOid = 1083,
-    kTimestampOid = 1114,
-    kTimestampTzOid = 1184,
-    kTimeTzOid = 1266,
-    kNumericOid = 1700,
-};
-
-// What QPSQL gives for a text-format value of type `oid` (numbers at high precision).
-QVariant postgresDriverValue(const char *value, int length, Oid oid)
-{
-    switch (oid) {
-    case kBoolOid:
-        return QVariant(value[0] == 't');
-    case kInt8Oid:
-        // Unsigned unless negative, as the driver has it.
-        if (length > 0 && value[0] == '-')
-            return QVariant::fromValue<qlonglong>(QByteArray::fromRawData(value, length).toLongLong());
-        return QVariant::fromValue<qulonglong>(QByteArray::fromRawData(value, length).toULongLong());
-    case kInt2Oid:
-    case kInt4Oid:
-    case kOidOid:
-    case kRegprocOid:
-    case kXidOid:
-    case kCidOid:
-        return QByteArray::fromRawData(value, length).toInt();
-    case kNumericOid:
-        return QString::fromLatin1(value, length);
-    case kFloat4Oid:
-    case kFloat8Oid: {
-        const QByteArray text = QByteArray::fromRawData(value, length);
-        bool ok = false;
-        double d = text.toDouble(&ok);
-        if (!ok) {
-            if (qstricmp(value, "NaN") == 0)
-                d = qQNaN();
-            else if (qstricmp(value, "Infinity") == 0)
-                d = qInf();
-            else if (qstricmp(value, "-Infinity") == 0)
-                d = -qInf();
-        }
-        return d;
-    }
-    case kDateOid:
-        return QDate::fromString(QString::fromLatin1(value, length), Qt::ISODate);
-    case kTimeOid:
-    case kTimeTzOid:
-        return QTime::fromString(QString::fromLatin1(value, length), Qt::ISODate);
-    case kTimestampOid:
-    case kTimestampTzOid: {
-        QString text = QString::fromLatin1(value, length);
-        if (text.size() < 10)
-            return QDateTime();
-        const QChar sign = text.at(text.size() - 3);
-        if (sign == u'-' || sign == u'+')
-            text += QLatin1String(":00");
-        return QDateTime::fromString(text, Qt::ISODate).toLocalTime();
-    }
-    case kByteaOid: {
-        size_t size = 0;
-        unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(value), &size);
-        QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-        PQfreemem(data);
-        return bytes;
-    }
-    default:
-        return QString::fromUtf8(value, length);
-    }
-}
-
-QVariant postgresValue(const Dialect &dialect, const ResultColumn &column, const PGresult *result, int row, int i,
-                       Oid oid, ValuePool &pool)
-{
-    if (PQgetisnull(result, row, i))
-        return {};
-    const char *value = PQgetvalue(result, row, i);
-    const int length = PQgetlength(result, row, i);
-    if (column.typed) {
-        if (isIntegerType(column.type) && (oid == kInt4Oid || oid == kInt2Oid))
-            return QByteArray::fromRawData(value, length).toInt();
-        if (column.type == ColumnType::Text && (oid == kVarcharOid || oid == kTextOid || oid == kBpcharOid))
-            return pool.text(i, value, length);
-        if (column.type == ColumnType::Money && oid == kNumericOid) {
-            const QString text = QString::fromLatin1(value, length);
-            const auto m = Money::parse(text);
-            return m ? QVariant::fromValue(*m) : QVariant::fromValue(Unreadable{text});
-        }
-        // "yyyy-MM-dd HH:mm:ss", the only form a timestamp(0) of these years takes, read as
-        // the reading it is: the driver's QDateTime would be local time, void in a gap.
-        if (column.type == ColumnType::Date && oid == kTimestampOid) {
-            if (length == 19)
-                return pool.value(i, value, length, [&] { return parsedDate(value, length); });
-            return parsedDate(value, length);
-        }
-    } else if (oid == kVarcharOid || oid == kTextOid) {
-        return pool.text(i, value, length);
-    }
-    return driverValue(dialect, column, postgresDriverValue(value, length, oid));
-}
-
-// The driver's result of the query just executed: the first row alone in its forward-only
-// (single-row) mode, or the whole result.
-const PGresult *postgresResult(const QSqlQuery &query)
-{
-    const QVariant v = query.result()->handle();
-    // The driver names the handle's type after libpq's struct.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGresult*") != 0 && qstrcmp(v.typeName(), "pg_result*") != 0))
-        return nullptr;
-    const PGresult *result = *static_cast<PGresult *const *>(v.constData());
-    if (!result)
-        return nullptr;
-    const ExecStatusType status = PQresultStatus(result);
-    return status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE ? result : nullptr;
-}
-
-PGconn *postgresConnection(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(v.constData());
-}
-
-void appendPostgresRows(const Dialect &dialect, const PGresult *result, const std::vector<ResultColumn> &kinds,
-                        const std::vector<Oid> &oids, const std::shared_ptr<const Columns> &columns, ValuePool &pool,
-                        RecordList &rows)
-{
-    const int count = PQntuples(result);
-    const int n = columns->size();
-    for (int r = 0; r < count; ++r) {
-        QList<QVariant> values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const auto c = static_cast<std::size_t>(i);
-            values.append(postgresValue(dialect, kinds[c], result, r, i, oids[c], pool));
-        }
-        rows.append(Record(columns, std::move(values)));
-    }
-}
-
 } // namespace
 
 Database::Database(QString connectionName) : m_connectionName(std::move(connectionName)) {}
 
 Database::~Database()
 {
+    if (RowCursor *cursor = std::exchange(m_cursor, nullptr))
+        cursor->detach();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -513,6 +182,7 @@ void Database::reopen()
 
 void Database::close()
 {
+    settleCursor();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = handle();
         db.close();
@@ -532,98 +202,120 @@ void Database::fail(const QSqlQuery &query, const QString &sql) const
 
 void Database::fail(const QSqlError &error) const
 {
-    const QSqlDatabase db = handle();
-    if (connectionBroken(db, m_settings.engine, error))
-        throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开: ") + describe(error));
-    throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(error));
+    throw errorOf(error);
+}
+
+std::unique_ptr<detail::ResultReader> Database::run(const QString &sql, const QVariantList &params, const Table *table)
+{
+    settleCursor();
+    if (!isOpen())
+        throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    auto query = std::make_unique<QSqlQuery>(handle());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        fail(*query, sql);
+    bindAll(*query, params);
+    if (!query->exec())
+        fail(*query, sql);
+    return std::make_unique<detail::ResultReader>(m_dialect, handle(), std::move(query), table);
 }
 
 RecordList Database::select(const QString &sql, const QVariantList &params, const Table *table)
 {
-    if (!isOpen())
-        throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(query, sql);
-    bindAll(query, params);
-    if (!query.exec())
-        fail(query, sql);
-
-    const QSqlRecord rec = query.record();
-    const int n = rec.count();
-    QStringList names;
-    names.reserve(n);
-    std::vector<ResultColumn> kinds(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        names.append(rec.fieldName(i));
-        if (const Column *c = table ? table->column(rec.fieldName(i)) : nullptr)
-            kinds[static_cast<std::size_t>(i)] = {true, c->type};
-    }
-    auto columns = std::make_shared<const Columns>(std::move(names), table);
-    const auto kind = [&](int i) -> const ResultColumn & { return kinds[static_cast<std::size_t>(i)]; };
+    const std::unique_ptr<detail::ResultReader> reader = run(sql, params, table);
     RecordList rows;
-
-    if (m_settings.engine == Engine::PostgreSql) {
-        const PGresult *first = postgresResult(query);
-        PGconn *conn = first ? postgresConnection(handle()) : nullptr;
-        if (first && conn) {
-            std::vector<Oid> oids(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i)
-                oids[static_cast<std::size_t>(i)] = PQftype(first, i);
-            ValuePool pool(n);
-            appendPostgresRows(m_dialect, first, kinds, oids, columns, pool, rows);
-            if (PQresultStatus(first) == PGRES_TUPLES_OK)
-                return rows;
-            // The driver fetched the first row; the others follow one result each, taken
-            // here while the server is still sending, up to the closing empty result.
-            while (PGresult *next = PQgetResult(conn)) {
-                const ExecStatusType status = PQresultStatus(next);
-                if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-                    appendPostgresRows(m_dialect, next, kinds, oids, columns, pool, rows);
-                    PQclear(next);
-                    continue;
-                }
-                // As the driver reports a failed fetch.
-                const QSqlError error(QStringLiteral("QPSQL: Unable to get result"),
-                                      QString::fromUtf8(PQresultErrorMessage(next)), QSqlError::StatementError,
-                                      QString::fromLatin1(PQresultErrorField(next, PG_DIAG_SQLSTATE)));
-                PQclear(next);
-                while (PGresult *rest = PQgetResult(conn))
-                    PQclear(rest);
-                fail(error);
-            }
-            return rows;
-        }
-    }
-
-    // The driver has read the first row already in exec(); it comes through QSqlQuery, and
-    // with SQLite the statement is then stepped on directly.
-    while (query.next()) {
-        QList<QVariant> values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.append(driverValue(m_dialect, kind(i), query.value(i)));
-        rows.append(Record(columns, std::move(values)));
-#ifdef SD_HAVE_SQLITE3
-        if (m_settings.engine == Engine::Sqlite) {
-            const QVariant h = query.result()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) {
-                if (const std::optional<QSqlError> error = readSqliteRows(
-                        m_dialect, *static_cast<sqlite3_stmt *const *>(h.constData()), columns, kinds, rows))
-                    fail(*error);
-                return rows;
-            }
-        }
-#endif
-    }
-    if (query.lastError().isValid())
-        fail(query, sql);
+    if (const std::optional<QSqlError> error = reader->read(rows, 0))
+        fail(*error);
     return rows;
+}
+
+std::unique_ptr<RowCursor> Database::openCursor(const QString &sql, const QVariantList &params, const Table *table)
+{
+    std::unique_ptr<RowCursor> cursor(new RowCursor(*this, run(sql, params, table)));
+    if (!cursor->atEnd())
+        m_cursor = cursor.get();
+    return cursor;
+}
+
+void Database::settleCursor()
+{
+    if (RowCursor *cursor = std::exchange(m_cursor, nullptr))
+        cursor->settle();
+}
+
+DatabaseError Database::errorOf(const QSqlError &error) const
+{
+    const QSqlDatabase db = handle();
+    if (connectionBroken(db, m_settings.engine, error))
+        return DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开: ") + describe(error));
+    return DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(error));
+}
+
+RowCursor::RowCursor(Database &db, std::unique_ptr<detail::ResultReader> reader)
+    : m_db(&db), m_reader(std::move(reader))
+{
+}
+
+RowCursor::~RowCursor()
+{
+    if (m_db && m_db->m_cursor == this)
+        m_db->m_cursor = nullptr;
+}
+
+bool RowCursor::atEnd() const
+{
+    return m_buffered.isEmpty() && !m_error && (!m_reader || m_reader->atEnd());
+}
+
+RecordList RowCursor::next(int maxRows)
+{
+    RecordList rows;
+    if (!m_buffered.isEmpty()) {
+        if (maxRows <= 0 || maxRows >= m_buffered.size()) {
+            rows = std::move(m_buffered);
+            m_buffered.clear();
+        } else {
+            rows = m_buffered.first(maxRows);
+            m_buffered.remove(0, maxRows);
+        }
+        if (maxRows > 0 && rows.size() == maxRows)
+            return rows;
+    }
+    if (m_error) {
+        const DatabaseError error = *m_error;
+        m_error.reset();
+        throw error;
+    }
+    if (!m_reader || m_reader->atEnd())
+        return rows;
+    const int left = maxRows > 0 ? maxRows - static_cast<int>(rows.size()) : 0;
+    const std::optional<QSqlError> error = m_reader->read(rows, left);
+    if (m_reader->atEnd() && m_db && m_db->m_cursor == this)
+        m_db->m_cursor = nullptr;
+    if (error)
+        throw m_db ? m_db->errorOf(*error) : DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    return rows;
+}
+
+void RowCursor::settle()
+{
+    if (!m_reader || m_reader->atEnd())
+        return;
+    // Kept for the next read: the statement that needs the connection is not the one
+    // that failed.
+    if (const std::optional<QSqlError> error = m_reader->read(m_buffered, 0))
+        m_error = m_db->errorOf(*error);
+}
+
+void RowCursor::detach()
+{
+    m_reader.reset();
+    m_db = nullptr;
 }
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
+    settleCursor();
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
     QSqlQuery query(handle());
@@ -726,6 +418,7 @@ bool Database::remove(const Table &table, const Record &record)
 
 void Database::beginTransaction()
 {
+    settleCursor();
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -733,6 +426,7 @@ void Database::beginTransaction()
 
 void Database::commit()
 {
+    settleCursor();
     QSqlDatabase db = handle();
     if (!db.commit())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -740,6 +434,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    settleCursor();
     QSqlDatabase db = handle();
     db.rollback();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studiodesk/data/connectionsettings.h"
+#include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/record.h"
@@ -11,12 +12,18 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 class QSqlError;
+class QSqlQuery;
 
 namespace sd::data {
 
 class SqliteBusyWait;
+class RowCursor;
+namespace detail {
+class ResultReader;
+}
 
 // The one connection the client shares among all its windows. Every statement goes
 // through here with bound parameters; every failure comes out as DatabaseError.
@@ -46,6 +53,13 @@ public:
     // the driver's form, see bind()). Values of columns that `table` knows are converted
     // to their in-memory types.
     RecordList select(const QString &sql, const QVariantList &params = {}, const Table *table = nullptr);
+    // Runs a query whose rows are read as the caller asks for them (RowCursor::next), for
+    // a long list whose first screen is wanted at once. One cursor at a time holds the
+    // connection: any other statement, and a new cursor, first takes in the rows it has
+    // not given yet, which it then gives from memory.
+    std::unique_ptr<RowCursor> openCursor(const QString &sql, const QVariantList &params = {},
+                                          const Table *table = nullptr);
+
     // Runs a statement without a result; gives the number of rows it changed.
     int execute(const QString &sql, const QVariantList &params = {});
 
@@ -67,7 +81,12 @@ public:
     void rollback();
 
 private:
+    friend class RowCursor;
+
     QSqlDatabase handle() const;
+    std::unique_ptr<detail::ResultReader> run(const QString &sql, const QVariantList &params, const Table *table);
+    void settleCursor();
+    DatabaseError errorOf(const QSqlError &error) const;
     void openSqlite(QSqlDatabase &db);
     void openPostgres(QSqlDatabase &db);
     [[noreturn]] void fail(const class QSqlQuery &query, const QString &sql) const;
@@ -78,6 +97,35 @@ private:
     ConnectionSettings m_settings;
     Dialect m_dialect{Engine::Sqlite};
     std::unique_ptr<SqliteBusyWait> m_busyWait;
+    RowCursor *m_cursor = nullptr;
+};
+
+// The rows of one query, read a piece at a time (Database::openCursor). It must not
+// outlive reading from its database in another thread; it may outlive the database
+// itself, and then gives what it had taken in.
+class RowCursor final {
+public:
+    ~RowCursor();
+    RowCursor(const RowCursor &) = delete;
+    RowCursor &operator=(const RowCursor &) = delete;
+
+    // Up to `maxRows` more rows (0: all that are left), in the query's order; none at the
+    // end. Throws DatabaseError when the reading fails.
+    RecordList next(int maxRows);
+    bool atEnd() const;
+
+private:
+    friend class Database;
+    RowCursor(Database &db, std::unique_ptr<detail::ResultReader> reader);
+    // Takes in every row left, so that the connection is free for another statement.
+    void settle();
+    // The database goes: what is unread is dropped.
+    void detach();
+
+    Database *m_db;
+    std::unique_ptr<detail::ResultReader> m_reader;
+    RecordList m_buffered;
+    std::optional<DatabaseError> m_error;
 };
 
 } // namespace sd::data

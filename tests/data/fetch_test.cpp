@@ -5,6 +5,7 @@
 #include "tests/support/enginefixture.h"
 #include "tests/support/testorders.h"
 
+#include "studiodesk/data/database.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/schema.h"
@@ -200,6 +201,104 @@ TEST_P(FetchTest, AFailureWhileRowsComeIsADatabaseError)
     EXPECT_THROW(db().select(sql), DatabaseError);
     EXPECT_TRUE(db().isOpen());
     EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 3);
+}
+
+QList<QVariantList> valuesOf(const RecordList &rows)
+{
+    QList<QVariantList> out;
+    for (const Record &r : rows)
+        out.append(r.values());
+    return out;
+}
+
+TEST_P(FetchTest, ACursorGivesTheRowsOfOneSelectInPiecesOfAnySize)
+{
+    for (int i = 0; i < 40; ++i)
+        test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("孩子%1").arg(i)},
+                                 {QStringLiteral("jiage"), QVariant::fromValue(Money::fromFen(100 * i + 5))}});
+    const QString sql = QStringLiteral("SELECT * FROM t_orders ORDER BY dwid");
+    const QList<QVariantList> whole = valuesOf(db().select(sql, {}, &ordersTable()));
+    ASSERT_EQ(whole.size(), 40);
+    for (const int piece : {1, 2, 7, 39, 40, 41, 0}) {
+        SCOPED_TRACE(piece);
+        const std::unique_ptr<RowCursor> cursor = db().openCursor(sql, {}, &ordersTable());
+        RecordList read;
+        // The first row alone first: it comes through the driver, the rest from the engine.
+        read += cursor->next(1);
+        while (!cursor->atEnd()) {
+            const RecordList rows = cursor->next(piece);
+            ASSERT_TRUE(piece == 0 || rows.size() <= piece);
+            ASSERT_FALSE(rows.isEmpty() && !cursor->atEnd());
+            read += rows;
+        }
+        EXPECT_EQ(valuesOf(read), whole);
+        EXPECT_TRUE(cursor->next(5).isEmpty());
+    }
+    const std::unique_ptr<RowCursor> none = db().openCursor(QStringLiteral("SELECT * FROM t_orders WHERE dwid < 0"));
+    EXPECT_TRUE(none->next(10).isEmpty());
+    EXPECT_TRUE(none->atEnd());
+}
+
+// A cursor half read leaves the connection to whatever comes next: another statement,
+// another cursor, or the cursor dropped; its own rows stay those of its start.
+TEST_P(FetchTest, ACursorHalfReadGivesWayToTheNextStatement)
+{
+    for (int i = 0; i < 30; ++i)
+        test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("旧")}});
+    const QString sql = QStringLiteral("SELECT dwid, baby_name FROM t_orders ORDER BY dwid");
+    std::unique_ptr<RowCursor> first = db().openCursor(sql, {}, &ordersTable());
+    ASSERT_EQ(first->next(5).size(), 5);
+    EXPECT_EQ(db().execute(QStringLiteral("UPDATE t_orders SET baby_name = ?"), {QStringLiteral("新")}), 30);
+    std::unique_ptr<RowCursor> second = db().openCursor(sql, {}, &ordersTable());
+    ASSERT_EQ(second->next(3).size(), 3);
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 30);
+
+    const RecordList rest = first->next(0);
+    ASSERT_EQ(rest.size(), 25);
+    for (const Record &r : rest)
+        EXPECT_EQ(r.text(u"baby_name"), QStringLiteral("旧"));
+    const RecordList secondRest = second->next(0);
+    ASSERT_EQ(secondRest.size(), 27);
+    EXPECT_EQ(secondRest.back().text(u"baby_name"), QStringLiteral("新"));
+
+    // Dropped half read: the server stops sending and the connection goes on.
+    std::unique_ptr<RowCursor> dropped = db().openCursor(sql, {}, &ordersTable());
+    ASSERT_EQ(dropped->next(2).size(), 2);
+    dropped.reset();
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 30);
+    EXPECT_EQ(db().select(sql, {}, &ordersTable()).size(), 30);
+}
+
+TEST_P(FetchTest, ACursorThatFailsSaysSoWhenItIsRead)
+{
+    for (int i = 0; i < 3; ++i)
+        test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("x")}});
+    // As above: the second row fails.
+    const QString sql =
+        engine() == Engine::PostgreSql
+            ? QStringLiteral("SELECT dwid, CAST(CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                             "THEN 'no number' ELSE '1' END AS integer) AS n FROM t_orders ORDER BY dwid")
+            : QStringLiteral("SELECT dwid, CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                             "THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n FROM t_orders ORDER BY dwid");
+    // PostgreSQL may fail as the statement starts, SQLite fails on the second row.
+    EXPECT_THROW(
+        {
+            const std::unique_ptr<RowCursor> cursor = db().openCursor(sql);
+            while (!cursor->atEnd())
+                cursor->next(1);
+        },
+        DatabaseError);
+    EXPECT_TRUE(db().isOpen());
+    if (engine() != Engine::Sqlite)
+        return;
+    // Failing while another statement takes the connection: that statement runs, the
+    // cursor tells its failure at its next read.
+    const std::unique_ptr<RowCursor> cursor = db().openCursor(sql);
+    ASSERT_EQ(cursor->next(1).size(), 1);
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 3);
+    EXPECT_FALSE(cursor->atEnd());
+    EXPECT_THROW(cursor->next(0), DatabaseError);
+    EXPECT_TRUE(cursor->atEnd());
 }
 
 } // namespace
