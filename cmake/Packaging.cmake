@@ -112,11 +112,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time
 # is named here: both database drivers, the desktop's platform plugin, Qt's own Chinese
-# texts (the standard buttons and Qt's dialogs) and a font that has the Chinese
-# characters every window and report is written in.
+# texts (the standard buttons and Qt's dialogs), a font that has the Chinese
+# characters every window and report is written in, and the library the lists and
+# reports are exported to XLSX with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, passwd")
+    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, passwd, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # postinst makes the installation's credential key and the group `studio` that may read it

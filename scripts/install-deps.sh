@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   qt6-translations-l10n
-  libsodium-dev libpq-dev
+  libsodium-dev libpq-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql openssl
   fonts-noto-cjk
@@ -17,6 +17,7 @@ packages=(
   ccache
   xvfb xdotool
   poppler-utils
+  unzip
 )
 
 missing=()

@@ -94,6 +94,13 @@ FileDialog::FileDialog(Purpose purpose, QWidget *parent, const QString &caption,
     static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.(\\w+)[ )]"));
     if (const QRegularExpressionMatch m = firstPattern.match(filter); purpose == Purpose::Save && m.hasMatch())
         setDefaultSuffix(m.captured(1));
+    // With several file types, the one chosen gives its suffix instead: what is written
+    // follows the name's suffix.
+    if (purpose == Purpose::Save)
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString &chosen) {
+            if (const QRegularExpressionMatch m = firstPattern.match(chosen); m.hasMatch())
+                setDefaultSuffix(m.captured(1));
+        });
 
     // As QFileDialog's static functions read `start`, except for the fallback.
     const QFileInfo given(start);

@@ -89,7 +89,8 @@ void setPreviewHooks(const PreviewHooks &given)
     hooks() = h;
 }
 
-PreviewWindow::PreviewWindow(Document document, QWidget *parent) : QDialog(parent)
+PreviewWindow::PreviewWindow(Document document, QWidget *parent, const QList<PreviewCommand> &commands)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("预览"));
@@ -147,8 +148,18 @@ PreviewWindow::PreviewWindow(Document document, QWidget *parent) : QDialog(paren
     bar->addWidget(m_findEdit);
     bar->addWidget(m_findButton);
     bar->addSeparator();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{openButton, m_saveButton, m_pdfButton, m_printButton, closeButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{openButton, m_saveButton, m_pdfButton})
+        bar->addWidget(w);
+    for (const PreviewCommand &command : commands) {
+        QToolButton *button = toolButton(command.name, command.text, QStyle::SP_FileIcon, this);
+        connect(button, &QToolButton::clicked, this, [this, run = command.run] {
+            if (run)
+                run(this);
+        });
+        bar->addWidget(button);
+        m_commandButtons.append(button);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{m_printButton, closeButton})
         bar->addWidget(w);
 
     m_view = new PageView(this);
@@ -296,6 +307,9 @@ void PreviewWindow::openReport()
         hooks().message(this, QStringLiteral("无法打开报表文件。\n%1").arg(error));
         return;
     }
+    // The commands' data is that of the report the window came with.
+    for (QToolButton *b : std::as_const(m_commandButtons))
+        b->setEnabled(false);
     setDocument(std::move(*doc));
 }
 
@@ -376,9 +390,9 @@ void PreviewWindow::refresh()
         m_view->setMark(std::nullopt);
 }
 
-void showPreview(const Document &document, QWidget *parent)
+void showPreview(const Document &document, QWidget *parent, const QList<PreviewCommand> &commands)
 {
-    PreviewWindow window(document, parent);
+    PreviewWindow window(document, parent, commands);
     window.exec();
 }
 

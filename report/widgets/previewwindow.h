@@ -36,6 +36,16 @@ PreviewHooks defaultPreviewHooks();
 // Installs `hooks` for every preview window; a member left empty keeps its default.
 void setPreviewHooks(const PreviewHooks &hooks);
 
+// A command that whoever shows the preview adds to its tool bar (the client exports the
+// report's table with one): a button after 导出PDF, named `name`, that runs `run` with the
+// window as the parent of what it opens. It belongs to the report the window was made
+// with, so a report opened from a file disables it.
+struct PreviewCommand {
+    QString name;
+    QString text;
+    std::function<void(QWidget *window)> run;
+};
+
 // The report preview (caption "预览"): one page at a time at a chosen zoom, page navigation,
 // text search that jumps to each hit and marks it, saving and loading a built report, PDF
 // export and printing.
@@ -43,7 +53,7 @@ class PreviewWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PreviewWindow(Document document, QWidget *parent = nullptr);
+    explicit PreviewWindow(Document document, QWidget *parent = nullptr, const QList<PreviewCommand> &commands = {});
 
     const Document &document() const { return m_document; }
     // From 0.
@@ -86,6 +96,7 @@ private:
     QToolButton *m_saveButton;
     QToolButton *m_pdfButton;
     QToolButton *m_printButton;
+    QList<QToolButton *> m_commandButtons;
     QScrollArea *m_pageArea;
     PageView *m_view;
 
@@ -99,6 +110,6 @@ private:
 };
 
 // Shows `document` in a modal preview window and returns when it is closed.
-void showPreview(const Document &document, QWidget *parent = nullptr);
+void showPreview(const Document &document, QWidget *parent = nullptr, const QList<PreviewCommand> &commands = {});
 
 } // namespace sd::report

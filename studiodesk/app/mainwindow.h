@@ -89,6 +89,8 @@ private:
     // The three payment commands share one walk.
     void setPayment(stages::PaymentCommand command);
     void showOrderProperties();
+    // Exports the focused list as it is shown (导出...).
+    void exportList();
 
     // Folder commands on the node prepareFolderMenu recorded.
     void addFolder();
@@ -169,6 +171,7 @@ private:
     QAction *m_msnChatAction = nullptr;
     QAction *m_emailAction = nullptr;
     QAction *m_printWorkOrdersAction = nullptr;
+    QAction *m_exportListAction = nullptr;
     QAction *m_shootCalendarAction = nullptr;
     QAction *m_openPhotoFolderAction = nullptr;
     QAction *m_deletePhotoFolderAction = nullptr;

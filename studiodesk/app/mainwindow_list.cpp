@@ -2,6 +2,9 @@
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/orders/orderpayments.h"
+#include "studiodesk/orders/widgets/orderlistexport.h"
+
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 
@@ -67,6 +70,21 @@ void MainWindow::markDepositPaid()
 void MainWindow::markPaidInFull()
 {
     setPayment(stages::PaymentCommand::PaidInFull);
+}
+
+void MainWindow::exportList()
+{
+    orders::OrderListView *list = focusedList();
+    if (!list)
+        return;
+    // A list still coming a screen at a time is exported whole.
+    list->completeRows();
+    // The file is named after what the list holds: the chosen node (none is chosen while
+    // the lists still show the overdue orders they open with), or the search.
+    QString name = list == m_folderList ? QStringLiteral("订单列表") : QStringLiteral("查询结果");
+    if (const QTreeWidgetItem *node = m_folderTree->currentItem(); node && list == m_folderList)
+        name = node->text(0).section(QLatin1Char('('), 0, 0).trimmed().replace(QLatin1Char('/'), QLatin1Char('-'));
+    orders::exportOrderList(*list, this, name.isEmpty() ? QStringLiteral("订单列表") : name);
 }
 
 } // namespace sd

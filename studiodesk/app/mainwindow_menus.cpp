@@ -83,6 +83,8 @@ void MainWindow::buildPopupMenus()
     m_orderMenu->addSeparator();
     m_printWorkOrdersAction = item(m_orderMenu, "ListMenu2GongZuoDan", QStringLiteral("摄影工作单...        (&X)"),
                                    this, &MainWindow::printWorkOrders);
+    m_exportListAction = item(m_orderMenu, "ListMenu2Export", QStringLiteral("导出...              (&T)"), this,
+                              &MainWindow::exportList);
     m_orderMenu->addSeparator();
     m_openPhotoFolderAction = item(m_orderMenu, "ListMenu2OpenDir", QStringLiteral("打开目录...          (&O)"), this,
                                    &MainWindow::openPhotoFolder);
@@ -239,6 +241,8 @@ void MainWindow::prepareOrderMenu()
     for (QAction *a : {m_clearRowsAction, m_orderPropertiesAction, m_editOrderAction, m_qqChatAction, m_msnChatAction,
                        m_emailAction, m_printWorkOrdersAction, m_openPhotoFolderAction})
         a->setEnabled(selected);
+    // The whole list is exported, selected or not.
+    m_exportListAction->setEnabled(list->orderModel().rowCount() > 0);
     // The sub-menu cannot be opened, but its payment entries stay enabled for the main menu.
     m_paymentMenu->setEnabled(selected);
 }

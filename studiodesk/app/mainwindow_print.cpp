@@ -8,11 +8,13 @@
 #include "studiodesk/core/prompter.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/print/reportbuild.h"
+#include "studiodesk/print/reporttable.h"
 #include "studiodesk/print/widgets/perioddialog.h"
 #include "studiodesk/print/widgets/printerlistdialog.h"
 #include "studiodesk/print/widgets/printeroutput.h"
 #include "studiodesk/print/widgets/printerpickerdialog.h"
 #include "studiodesk/print/workorderoutput.h"
+#include "studiodesk/ui/tableexport.h"
 
 #include <QPrinter>
 
@@ -99,16 +101,25 @@ void MainWindow::runReport(int which, ReportedGuard guard)
     }
     QString error;
     std::optional<report::Document> pages;
+    const data::RecordList rows = print::selectReport(m_db, report, period);
     {
         report::BuildProgressDialog progress(this);
-        pages = print::buildPeriodReport(m_db, report, period, print::templateFolder(), &error, progress.callback());
+        pages = print::buildPeriodReport(rows, report, period, print::templateFolder(), &error, progress.callback());
     }
     if (!pages) {
         if (error != report::cancelledError())
             reportFailure(error);
         return;
     }
-    report::showPreview(*pages, this);
+    // The preview's export writes the rows the pages were built from.
+    const sheet::Table table = print::reportTable(report, period, print::templateFolder());
+    const sheet::RowList cells = print::reportRows(report, rows);
+    const QString name =
+        QStringLiteral("%1 %2-%3")
+            .arg(table.title, period.from.date().toString(u"yyyyMMdd"), period.to.date().toString(u"yyyyMMdd"));
+    const report::PreviewCommand exportTable{QStringLiteral("btExport"), QStringLiteral("导出表格"),
+                                             [&](QWidget *window) { ui::exportTable(window, table, cells, name); }};
+    report::showPreview(*pages, this, {exportTable});
 }
 
 void MainWindow::reportTurnover()

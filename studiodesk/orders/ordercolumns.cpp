@@ -49,6 +49,21 @@ QString orderColumnCaption(int column)
     }
 }
 
+ColumnKind orderColumnKind(int column)
+{
+    switch (column) {
+    case ColDwid:
+    case ColStageDays:
+        return ColumnKind::Integer;
+    case ColBirthday:
+    case ColPaisheDate:
+    case ColSubmitDate:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
 int orderColumnWidth(int column)
 {
     if (column < 0 || column >= kOrderColumnCount) {

@@ -102,6 +102,7 @@ ExtraColumns callListColumns(const QList<Milestone> &milestones)
 {
     ExtraColumns extra;
     extra.captions = {QStringLiteral("纪念日"), QStringLiteral("纪念日日期")};
+    extra.kinds = {ColumnKind::Text, ColumnKind::Date};
     extra.rows.reserve(static_cast<std::size_t>(milestones.size()));
     // Written as the lists write every date, sorted by the day itself.
     const QLocale locale;

@@ -308,3 +308,34 @@ TEST(PreviewBounds, PixelsOfAnyLengthFitAWidget)
 }
 
 } // namespace
+
+TEST_F(PreviewTest, ACallersCommandSitsOnTheToolBarUntilAnotherReportIsOpened)
+{
+    QList<QWidget *> ranIn;
+    PreviewWindow window(
+        m_document, nullptr,
+        {{QStringLiteral("btExport"), QStringLiteral("导出表格"), [&ranIn](QWidget *owner) { ranIn.append(owner); }}});
+    window.show();
+    auto *button = child<QToolButton>(window, "btExport");
+    EXPECT_EQ(button->text(), QStringLiteral("导出表格"));
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(ranIn, QList<QWidget *>{&window});
+
+    // A failed opening keeps the report and its command.
+    m_openPath = temp("missing.sdr");
+    child<QToolButton>(window, "btOpen")->click();
+    EXPECT_TRUE(button->isEnabled());
+
+    // Another report, opened from a file, has none of the command's data behind it.
+    m_savePath = temp("saved.sdr");
+    child<QToolButton>(window, "btSave")->click();
+    m_openPath = m_savePath;
+    child<QToolButton>(window, "btOpen")->click();
+    EXPECT_FALSE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(ranIn.size(), 1);
+
+    // The window without commands has no such button.
+    EXPECT_EQ(w().findChild<QToolButton *>(QStringLiteral("btExport")), nullptr);
+}

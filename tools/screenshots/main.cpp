@@ -1,8 +1,8 @@
 // Renders the README's pictures of the main window, the call list, the order editor, a
-// report preview, a returning family's new order and the shoot calendar on a fresh demo
-// database, offscreen: main-window.png, call-list.png, order-editor.png, report-preview.png,
-// returning-family.png and shoot-calendar.png in the folder given (scripts/screenshot.sh
-// gives docs/screenshots).
+// report preview, a returning family's new order, the shoot calendar and a list's export
+// on a fresh demo database, offscreen: main-window.png, call-list.png, order-editor.png,
+// report-preview.png, returning-family.png, shoot-calendar.png and export.png in the folder
+// given (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -20,6 +20,7 @@
 #include "studiodesk/folders/widgets/foldertreewidget.h"
 #include "studiodesk/orders/ordereditrecord.h"
 #include "studiodesk/orders/widgets/ordereditdialog.h"
+#include "studiodesk/orders/widgets/orderlistview.h"
 #include "studiodesk/orders/widgets/shootcalendardialog.h"
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportbuild.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -139,6 +142,44 @@ bool shootCalendar(data::Database &db, const QDir &folder)
     return save(calendar, QSize(760, 620), folder, QStringLiteral("shoot-calendar.png"));
 }
 
+// The main window with a list's pop-up open on 导出...: the pop-up is a window of its
+// own, so it is drawn onto the main window's picture where it opened.
+bool exportMenu(data::Database &db, const QDir &folder)
+{
+    MainWindow window(db);
+    window.loadContents();
+    window.resize(QSize(1280, 760));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *list = window.findChild<orders::OrderListView *>(QStringLiteral("MyListView1"));
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("ListMenu2"));
+    auto *entry = window.findChild<QAction *>(QStringLiteral("ListMenu2Export"));
+    if (!list || !menu || !entry || list->model()->rowCount() < 3)
+        return false;
+    list->setFocus(Qt::MouseFocusReason);
+    list->selectionModel()->select(list->model()->index(2, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+    const QPoint at = list->viewport()->mapTo(&window, QPoint(300, 60));
+    menu->popup(list->viewport()->mapToGlobal(QPoint(300, 60)));
+    QApplication::processEvents();
+    menu->setActiveAction(entry);
+    QApplication::processEvents();
+    QImage picture = window.grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(at, menu->grab());
+    }
+    menu->hide();
+    const QString path = folder.filePath(QStringLiteral("export.png"));
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
 {
     const QDate today = appState().serverNow.date();
@@ -203,6 +244,6 @@ int main(int argc, char *argv[])
     const QDir scratchDir(scratch.path());
     const bool written = mainWindow(db, folder) && callList(db, folder) && orderEditor(db, folder) &&
                          turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder) &&
-                         shootCalendar(db, folder);
+                         shootCalendar(db, folder) && exportMenu(db, folder);
     return written ? 0 : 1;
 }

@@ -239,6 +239,21 @@ void OrderListModel::compact(const std::vector<bool> &removed)
     std::iota(m_positions.begin(), m_positions.end(), 0);
 }
 
+ColumnKind OrderListModel::columnKind(int column) const
+{
+    if (column < kOrderColumnCount)
+        return orderColumnKind(column);
+    return m_extraKinds.value(column - kOrderColumnCount, ColumnKind::Text);
+}
+
+const ExtraCell *OrderListModel::extraCellAt(int position, int column) const
+{
+    if (position < 0 || position >= rowCount())
+        return nullptr;
+    return extraCell(static_cast<std::size_t>(m_positions[static_cast<std::size_t>(position)]),
+                     column - kOrderColumnCount);
+}
+
 const OrderRow &OrderListModel::orderRow(int position) const
 {
     Q_ASSERT(position >= 0 && position < rowCount());
@@ -299,6 +314,7 @@ void OrderListModel::setRows(std::vector<OrderRow> rows, ExtraColumns extra)
 {
     clear();
     setExtraCaptions(extra.captions);
+    m_extraKinds = extra.kinds;
     if (rows.empty()) {
         return;
     }

@@ -38,6 +38,13 @@ public:
     void sort(int column, Qt::SortOrder order) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
+    // What the cells of `column` are: the sixteen's by their definition, the extra
+    // columns' as their fill gave them.
+    ColumnKind columnKind(int column) const;
+    // The extra column's cell (the first after the sixteen is kOrderColumnCount) of the
+    // row at `position`; null when the row has none.
+    const ExtraCell *extraCellAt(int position, int column) const;
+
     const OrderRow &orderRow(int position) const;
     int dwidAt(int position) const { return orderRow(position).dwid; }
     // The position of the first row of that order, or -1.
@@ -86,6 +93,7 @@ private:
     // The keys of the columns sorted by so far; emptied whenever m_rows changes.
     SortKeyIndex m_keys;
     QStringList m_extraCaptions;
+    QList<ColumnKind> m_extraKinds;
     // Indexed like m_rows.
     std::vector<std::vector<ExtraCell>> m_extra;
 };
