@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -133,10 +134,14 @@ bool returningFamily(data::Database &db, const QDir &folder)
 }
 
 // The week of the demo's day, its shootings booked over the coming weeks.
+// The month view, whose cells show the demo's days beyond its photographers and its
+// shootings with and without a time.
 bool shootCalendar(data::Database &db, const QDir &folder)
 {
     orders::ShootCalendarDialog calendar(db, appState().serverNow.date(), nullptr);
-    return save(calendar, QSize(760, 620), folder, QStringLiteral("shoot-calendar.png"));
+    if (auto *month = calendar.findChild<QRadioButton *>(QStringLiteral("rbMonth")))
+        month->click();
+    return save(calendar, QSize(1080, 720), folder, QStringLiteral("shoot-calendar.png"));
 }
 
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
