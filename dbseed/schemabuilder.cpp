@@ -23,7 +23,8 @@ struct IndexDef {
 // One index per lookup: folder contents, the fixed nodes' stage filters, the tree, the
 // line items of an order, the quick query by child's name, the call list's birthdays and
 // its look for a child's newer order, a photographer's shootings (the calendar's count of
-// photographers and the question of a photographer booked twice).
+// photographers and the question of a photographer booked twice), a day's first shootings
+// in the calendar's order (time, then number).
 constexpr IndexDef kIndexes[] = {
     {"ix_orders_folder", "t_orders", "folder_dwid, dwid"},
     {"ix_orders_status", "t_orders", "status"},
@@ -37,6 +38,7 @@ constexpr IndexDef kIndexes[] = {
     {"ix_orders_born", "t_orders", "birthday, baby_name, tel"},
     {"ix_orders_child", "t_orders", "baby_name, tel, dwid"},
     {"ix_orders_cameraman", "t_orders", "cameraman_dwid, paishe_date"},
+    {"ix_orders_shooting", "t_orders", "paishe_date, dwid"},
 };
 
 QString indexStatement(const IndexDef &ix, bool ifMissing)

@@ -43,13 +43,14 @@ void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
 
     const folders::FolderRecord &record = *m_folderTree->recordOf(node);
     const orders::MoveTarget target{record.dwid, record.status};
-    const orders::AskShootingDate askShootingDate = [this]() -> std::optional<QDate> {
+    const orders::AskShootingDate askShootingDate = [this]() -> std::optional<orders::ShootingAnswer> {
         // moveOrderToFolder asks with the order open in m_orders: its photographer's other
         // bookings are what the day may clash with.
         const data::Record order = m_orders.current();
         for (;;) {
             QString answer;
-            orders::ShootingDateDialog dialog(answer, this);
+            QTime time(0, 0);
+            orders::ShootingDateDialog dialog(answer, this, &time);
             if (dialog.exec() != QDialog::Accepted)
                 return std::nullopt;
             const QDate day = orders::choiceDateFromText(answer);
@@ -57,11 +58,11 @@ void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
                 return std::nullopt;
             const std::optional<orders::Shooting> other =
                 orders::clashingShooting(m_db, order.integer(u"dwid"), order.integer(u"cameraman_dwid"),
-                                         data::wallClock(day), appConfig().slot_hours);
-            // No asks for the day again.
+                                         data::wallClock(day, time), appConfig().slot_hours);
+            // No asks for the day and time again.
             if (!other ||
                 prompter().question(orders::clashQuestion(*other), orders::clashCaption(), MessageIcon::Warning))
-                return day;
+                return orders::ShootingAnswer(day, time);
         }
     };
 

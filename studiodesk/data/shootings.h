@@ -21,9 +21,23 @@ int shootingCountBetween(Database &db, const QDateTime &from, const QDateTime &t
 // The staff numbers that shoot an order in [from, to), in number order.
 QList<int> photographersBetween(Database &db, const QDateTime &from, const QDateTime &to);
 
+// The ranges [bounds[i], bounds[i + 1]) that one statement below reads together, so that a
+// month of the calendar costs a few round trips and not one per day.
+//
+// The first `perRange` orders of each range by shooting time and then number, with the
+// columns of shootingsBetween, all ranges in one list (not in order across ranges).
+RecordList firstShootingsOfRanges(Database &db, const QList<QDateTime> &bounds, int perRange);
+// How many orders shoot in each range, counted up to `cap`: a range holding more gives
+// `cap`, so that a busy day reads `cap` index entries and not all of its shootings.
+QList<int> shootingCountsOfRanges(Database &db, const QList<QDateTime> &bounds, int cap);
+// photographersBetween for each range [starts[i], ends[i]).
+QList<QList<int>> photographersOfRanges(Database &db, const QList<QDateTime> &starts, const QList<QDateTime> &ends);
+
 // The first shooting of `cameramanDwid` strictly between `from` and `to` other than
-// order `exceptDwid`, with the columns of shootingsBetween; nullopt when there is none.
+// order `exceptDwid` and other than one at any of the readings `notAt`, with the columns
+// of shootingsBetween; nullopt when there is none.
 std::optional<Record> shootingOfCameramanBetween(Database &db, int cameramanDwid, const QDateTime &from,
-                                                 const QDateTime &to, int exceptDwid);
+                                                 const QDateTime &to, int exceptDwid,
+                                                 const QList<QDateTime> &notAt = {});
 
 } // namespace sd::data

@@ -181,7 +181,10 @@ std::optional<EditorRefusal> takeEditorInput(const EditorInput &in, OrderEditRec
 
     if (in.birthday)
         out.birthday = onDay(record.birthday, *in.birthday);
-    out.paishe_date = in.paishe_date ? std::optional(onDay(record.paishe_date, *in.paishe_date)) : std::nullopt;
+    out.paishe_date =
+        in.paishe_date
+            ? std::optional(data::wallClock(*in.paishe_date, in.paishe_time.isValid() ? in.paishe_time : QTime(0, 0)))
+            : std::nullopt;
     if (in.xiangce_dwid)
         out.xiangce_dwid = *in.xiangce_dwid;
     if (in.source)

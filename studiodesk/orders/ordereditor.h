@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,8 @@ struct EditorInput {
     QString baby_sex; // the selected entry, empty when none
     // The shooting date picker's day while "预约时间" is ticked, nullopt when it is not.
     std::optional<QDate> paishe_date;
+    // The time beside it; 00:00 (未定时间) or invalid for a shooting booked without one.
+    QTime paishe_time;
     QString price; // the selected package, empty when none
     QString remark;
     QString jiage;
@@ -78,8 +81,8 @@ QString editorRefusalCaption();
 
 // Takes `input` over into `record`. A text longer than its column (in GBK bytes), an
 // amount that is no amount or a staff number that is no number refuses the whole input:
-// the record is left exactly as it was. A date picked on the day the record already
-// holds keeps its time of day.
+// the record is left exactly as it was. The birthday picked on the day the record already
+// holds keeps its time of day; the shooting is its day at paishe_time.
 std::optional<EditorRefusal> takeEditorInput(const EditorInput &input, OrderEditRecord &record);
 
 } // namespace sd::orders

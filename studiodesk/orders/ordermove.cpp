@@ -61,8 +61,9 @@ bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folde
                 row.set(c.column, *(dates.*c.member));
         }
         if (entry.askShootingDate && askShootingDate) {
-            if (const std::optional<QDate> day = askShootingDate(); day && day->isValid())
-                row.set(u"paishe_date", data::wallClock(*day));
+            if (const std::optional<ShootingAnswer> answer = askShootingDate(); answer && answer->day.isValid())
+                row.set(u"paishe_date",
+                        data::wallClock(answer->day, answer->time.isValid() ? answer->time : QTime(0, 0)));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "studiodesk/orders/orderresultset.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -18,14 +19,23 @@ struct MoveTarget {
     int status = 0;
 };
 
+// The shooting the user gives a move: its day and, when chosen, its time of day.
+struct ShootingAnswer {
+    // A day alone is a shooting without a time: 00:00 of that day.
+    // NOLINTNEXTLINE(google-explicit-constructor): a day alone is written as a plain QDate
+    ShootingAnswer(QDate d, QTime t = QTime(0, 0)) : day(d), time(t) {}
+    QDate day;
+    QTime time; // 00:00 (or invalid): no time
+};
+
 // Asks the user for the shooting date of an order entering the shooting stage without
 // one; nullopt when the user cancels. An empty function counts as cancelled.
-using AskShootingDate = std::function<std::optional<QDate>()>;
+using AskShootingDate = std::function<std::optional<ShootingAnswer>()>;
 
 // Fetches the order again by its number (openOrderById, so `orders` is left on it), files
 // it in `folder` and, when that changes its status, stamps what the new code stamps with
 // state.serverNow, asking for the shooting date where the stage rules say so (the answer
-// is stored as that day at midnight). False without any change when the order no longer
+// is stored as that day at its time, at midnight when it has none). False without any change when the order no longer
 // exists, when it is final and state.rights lack RightModifyFinal, or when the post fails:
 // a database error there (another workstation changed or deleted the order meanwhile, the
 // connection broke) is swallowed, since a move reports only which orders stayed put.

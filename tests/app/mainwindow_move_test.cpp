@@ -2,6 +2,7 @@
 
 #include "studiodesk/data/wallclock.h"
 #include "studiodesk/orders/orderdrag.h"
+#include "studiodesk/orders/ordermove.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 #include "tests/support/findchild.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <deque>
@@ -34,10 +36,10 @@ QString refusedText(int dwid)
 }
 
 // Answers the date dialogs a drop opens, one entry per dialog in the order they appear:
-// the day to pick before OK, or nullopt for Cancel.
+// the day (and time) to pick before OK, or nullopt for Cancel.
 class DateDialogScript final {
 public:
-    DateDialogScript(QWidget *owner, std::deque<std::optional<QDate>> answers)
+    DateDialogScript(QWidget *owner, std::deque<std::optional<orders::ShootingAnswer>> answers)
         : m_owner(owner), m_answers(std::move(answers))
     {
         m_timer.setInterval(0);
@@ -63,18 +65,19 @@ private:
             test::child<QPushButton>(*dialog, "btCancel")->click();
             return;
         }
-        const std::optional<QDate> answer = m_answers.front();
+        const std::optional<orders::ShootingAnswer> answer = m_answers.front();
         m_answers.pop_front();
         if (!answer) {
             test::child<QPushButton>(*dialog, "btCancel")->click();
             return;
         }
-        test::child<QCalendarWidget>(*dialog, "CCalendar")->setSelectedDate(*answer);
+        test::child<QCalendarWidget>(*dialog, "CCalendar")->setSelectedDate(answer->day);
+        test::child<QTimeEdit>(*dialog, "tmTime")->setTime(answer->time);
         test::child<QPushButton>(*dialog, "btOk")->click();
     }
 
     QWidget *m_owner;
-    std::deque<std::optional<QDate>> m_answers;
+    std::deque<std::optional<orders::ShootingAnswer>> m_answers;
     QTimer m_timer;
 };
 
@@ -288,43 +291,67 @@ TEST_P(MoveCommandsTest, IntoShootingTheDateIsAskedForEachOrderWithoutOneLastRow
     }
 }
 
-TEST_P(MoveCommandsTest, ADayThePhotographerShootsOnIsAskedAboutAndNoAsksForTheDayAgain)
+TEST_P(MoveCommandsTest, AShootingThePhotographerClashesWithIsAskedAboutAndNoAsksForTheDayAgain)
 {
     const QDate busy(2024, 2, 29);
-    const QDate free(2024, 3, 1);
-    const int other = order(20, {{QStringLiteral("folder_dwid"), 32},
-                                 {QStringLiteral("paishe_date"), data::wallClock(busy, QTime(1, 0))},
-                                 {QStringLiteral("cameraman_dwid"), 501},
-                                 {QStringLiteral("baby_name"), QStringLiteral("王小明")}});
+    const QDate untimed(2024, 3, 1);
+    const QTime ten(10, 0);
+    using Answer = orders::ShootingAnswer;
+    const int timedOther = order(20, {{QStringLiteral("folder_dwid"), 32},
+                                      {QStringLiteral("paishe_date"), data::wallClock(busy, ten)},
+                                      {QStringLiteral("cameraman_dwid"), 501},
+                                      {QStringLiteral("baby_name"), QStringLiteral("王小明")}});
+    // Booked by its day alone.
+    const int untimedOther = order(20, {{QStringLiteral("folder_dwid"), 32},
+                                        {QStringLiteral("paishe_date"), data::wallClock(untimed)},
+                                        {QStringLiteral("cameraman_dwid"), 501},
+                                        {QStringLiteral("baby_name"), QStringLiteral("李小红")}});
     const struct {
+        const char *what;
         bool keep;
-        std::deque<std::optional<QDate>> days;
-        QDate stored;
+        std::deque<std::optional<orders::ShootingAnswer>> answers;
+        int other;
+        QDateTime stored;
     } cases[] = {
-        {false, {busy, free}, free},
-        {true, {busy}, busy},
+        {"1 h after: asked, No; 3 h after passes",
+         false,
+         {Answer(busy, QTime(11, 0)), Answer(busy, QTime(13, 0))},
+         timedOther,
+         data::wallClock(busy, QTime(13, 0))},
+        {"1 h before: asked, Yes keeps it",
+         true,
+         {Answer(busy, QTime(9, 0))},
+         timedOther,
+         data::wallClock(busy, QTime(9, 0))},
+        {"no time beside one without a time: asked, No; a time passes",
+         false,
+         {Answer(untimed), Answer(untimed, QTime(0, 30))},
+         untimedOther,
+         data::wallClock(untimed, QTime(0, 30))},
     };
     for (const auto &c : cases) {
         const int moving = order(10, {{QStringLiteral("cameraman_dwid"), 501}});
         openWindow();
         showFolder(data::kNewOrderFolder);
         orders::OrderListView &list = folderList();
-        ASSERT_EQ(dwidsOf(list), QList<int>{moving});
+        ASSERT_EQ(dwidsOf(list), QList<int>{moving}) << c.what;
         focusAndSelect(list);
 
         m_prompter.questions.clear();
         m_prompter.answers = {true, c.keep};
         {
-            DateDialogScript script(&window(), c.days);
+            DateDialogScript script(&window(), c.answers);
             drop(list, 32);
-            EXPECT_EQ(script.shown, int(c.days.size())) << c.keep;
+            EXPECT_EQ(script.shown, int(c.answers.size())) << c.what;
         }
-        ASSERT_EQ(m_prompter.questions.size(), 2) << c.keep;
-        EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QString::number(other))) << c.keep;
-        EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QStringLiteral("王小明"))) << c.keep;
-        EXPECT_EQ(stored(moving).date(u"paishe_date"), data::wallClock(c.stored)) << c.keep;
-        EXPECT_EQ(stored(moving).integer(u"folder_dwid"), 32) << c.keep;
+        ASSERT_EQ(m_prompter.questions.size(), 2) << c.what;
+        EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QString::number(c.other))) << c.what;
+        EXPECT_EQ(stored(moving).date(u"paishe_date"), c.stored) << c.what;
+        EXPECT_EQ(stored(moving).integer(u"folder_dwid"), 32) << c.what;
     }
+    // The question names the other child and its time, or that it has none.
+    EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QStringLiteral("李小红")));
+    EXPECT_TRUE(m_prompter.questions.at(1).text.contains(QStringLiteral("2024-03-01（未定时间）")));
 }
 
 SD_INSTANTIATE_ENGINES(MoveCommandsTest);

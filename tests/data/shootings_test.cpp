@@ -4,6 +4,8 @@
 #include "tests/support/enginefixture.h"
 #include "tests/support/testorders.h"
 
+#include <algorithm>
+
 using namespace sd;
 using namespace sd::data;
 using sd::test::dwids;
@@ -108,3 +110,47 @@ TEST_P(ShootingsTest, ACameramansShootingIsFoundStrictlyInsideTheBoundsAndNeverT
 }
 
 SD_INSTANTIATE_ENGINES(ShootingsTest);
+
+TEST_P(ShootingsTest, RangesAreReadTogetherEachBoundedOnItsOwn)
+{
+    // Days 10, 11 and 12; the 11th holds nothing, the 12th more than the bounds.
+    const int tenth = shooting(at(10, 9), 501);
+    QList<int> twelfth;
+    for (int minute = 5; minute >= 0; --minute)
+        twelfth.prepend(shooting(at(12, 8, minute), minute % 2 == 0 ? 501 : 502));
+    shooting(at(13, 0), 502); // the day after the last range
+    const QList<QDateTime> bounds{at(10, 0), at(11, 0), at(12, 0), at(13, 0)};
+
+    const RecordList rows = firstShootingsOfRanges(db(), bounds, 2);
+    QList<int> numbers = dwids(rows);
+    std::sort(numbers.begin(), numbers.end());
+    // The earliest two of the 12th, by time: the numbers of 08:00 and 08:01.
+    QList<int> expected{tenth, twelfth.at(0), twelfth.at(1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(numbers, expected);
+    for (const Record &row : rows) {
+        if (row.integer(u"dwid") == tenth) {
+            EXPECT_EQ(row.text(u"cameraman_name"), QStringLiteral("林摄影"));
+        }
+    }
+
+    EXPECT_EQ(shootingCountsOfRanges(db(), bounds, 100), (QList<int>{1, 0, 6}));
+    EXPECT_EQ(shootingCountsOfRanges(db(), bounds, 4), (QList<int>{1, 0, 4})); // stops at the cap
+    EXPECT_TRUE(firstShootingsOfRanges(db(), {at(10, 0)}, 2).isEmpty());
+    EXPECT_TRUE(shootingCountsOfRanges(db(), {}, 2).isEmpty());
+
+    const QList<QList<int>> staff =
+        photographersOfRanges(db(), {at(10, 0), at(11, 0), at(12, 0)}, {at(11, 0), at(12, 0), at(14, 0)});
+    EXPECT_EQ(staff, (QList<QList<int>>{{501}, {}, {501, 502}}));
+}
+
+TEST_P(ShootingsTest, ACameramansShootingAtAReadingLeftOutIsPassedOver)
+{
+    const int midnight = shooting(at(10, 0), 501);
+    const int early = shooting(at(10, 1), 501);
+    const QDateTime from = at(9, 23);
+    const QDateTime to = at(10, 3);
+    EXPECT_EQ(shootingOfCameramanBetween(db(), 501, from, to, 0)->integer(u"dwid"), midnight);
+    EXPECT_EQ(shootingOfCameramanBetween(db(), 501, from, to, 0, {at(10, 0)})->integer(u"dwid"), early);
+    EXPECT_FALSE(shootingOfCameramanBetween(db(), 501, from, to, 0, {at(10, 0), at(10, 1)}).has_value());
+}

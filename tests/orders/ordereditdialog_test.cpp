@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -465,7 +466,8 @@ TEST_P(OrderEditDialogTest, EachKindOfFieldShowsTheOtherValueAndTakesItOnRequest
         {"birthday", "dtBirthday", [](OrderEditDialog &d) { picker(d, "dtBirthday")->setDate(QDate(2023, 6, 2)); },
          data::wallClock(QDate(2023, 6, 3)), longDay(2023, 6, 3), QStringLiteral("2023-06-03")},
         {"paishe_date", "dtPaishe", [](OrderEditDialog &d) { picker(d, "dtPaishe")->setDate(QDate(2025, 1, 2)); },
-         data::wallClock(QDate(2025, 1, 3), QTime(10, 0)), longDay(2025, 1, 3), QStringLiteral("2025-01-03")},
+         data::wallClock(QDate(2025, 1, 3), QTime(10, 0)), longDay(2025, 1, 3) + QStringLiteral(" 10:00"),
+         QStringLiteral("2025-01-03")},
         // The other workstation cancelled the appointment.
         {"paishe_date", "dtPaishe", [](OrderEditDialog &d) { picker(d, "dtPaishe")->setDate(QDate(2025, 1, 2)); },
          QVariant(), QStringLiteral("(未预约)"), QString()},
@@ -539,30 +541,103 @@ TEST_P(OrderEditDialogTest, WithoutASaveOkClosesAndTheCallerSavesAsBefore)
 TEST_P(OrderEditDialogTest, APhotographerBookedWithinTheSlotIsAskedAboutAndNoGoesBackToTheDay)
 {
     const QDate day = QDate::currentDate().addDays(3);
-    const int other = sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), data::wallClock(day, QTime(1, 0))},
+    const int timed = sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), data::wallClock(day, QTime(10, 0))},
                                                 {QStringLiteral("cameraman_dwid"), 501},
                                                 {QStringLiteral("baby_name"), QStringLiteral("王小明")}});
+    // Booked by its day alone.
+    const int untimed = sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), data::wallClock(day.addDays(1))},
+                                                  {QStringLiteral("cameraman_dwid"), 501},
+                                                  {QStringLiteral("baby_name"), QStringLiteral("李小红")}});
+    const struct {
+        const char *what;
+        QDate day;
+        QTime asked; // clashes with `other`
+        int other;
+        QTime passes; // does not
+    } cases[] = {
+        {"1 h after it, then 3 h after it", day, QTime(11, 0), timed, QTime(13, 0)},
+        {"1 h before it, then 3 h before it", day, QTime(9, 0), timed, QTime(7, 0)},
+        {"no time beside one without a time, then a time", day.addDays(1), QTime(0, 0), untimed, QTime(0, 30)},
+        {"no time beside a time is free", day, QTime(0, 0), 0, QTime(0, 0)},
+    };
+    for (const auto &c : cases) {
+        m_prompter.questions.clear();
+        OrderEditRecord record = newOrderRecord(QDate::currentDate());
+        OrderEditDialog &d = open(record);
+        retype(edit(d, "edCameraman"), QStringLiteral("501"));
+        child<QCheckBox>(d, "chkPaishe")->click();
+        picker(d, "dtPaishe")->setDate(c.day);
+        child<QTimeEdit>(d, "tmPaishe")->setTime(c.asked);
+
+        if (c.other != 0) {
+            m_prompter.answers = {false};
+            button(d, "btOk")->click();
+            ASSERT_EQ(m_prompter.questions.size(), 1) << c.what;
+            EXPECT_TRUE(m_prompter.questions.front().text.contains(QString::number(c.other))) << c.what;
+            EXPECT_NE(d.result(), QDialog::Accepted) << c.what;
+            EXPECT_EQ(record, newOrderRecord(QDate::currentDate())) << c.what; // nothing taken over
+            EXPECT_EQ(d.focusWidget(), picker(d, "dtPaishe")) << c.what;
+            child<QTimeEdit>(d, "tmPaishe")->setTime(c.passes);
+        }
+        button(d, "btOk")->click();
+        EXPECT_EQ(m_prompter.questions.size(), c.other != 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(record.paishe_date, data::wallClock(c.day, c.passes)) << c.what;
+        EXPECT_EQ(record.cameraman_dwid, 501) << c.what;
+    }
+
+    // Yes keeps the clashing time.
     OrderEditRecord record = newOrderRecord(QDate::currentDate());
     OrderEditDialog &d = open(record);
     retype(edit(d, "edCameraman"), QStringLiteral("501"));
     child<QCheckBox>(d, "chkPaishe")->click();
     picker(d, "dtPaishe")->setDate(day);
-
-    m_prompter.answers = {false};
-    button(d, "btOk")->click();
-    ASSERT_EQ(m_prompter.questions.size(), 1);
-    EXPECT_TRUE(m_prompter.questions.front().text.contains(QString::number(other)));
-    EXPECT_TRUE(m_prompter.questions.front().text.contains(QStringLiteral("王小明")));
-    EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(record, newOrderRecord(QDate::currentDate())); // nothing taken over
-    EXPECT_EQ(d.focusWidget(), picker(d, "dtPaishe"));
-
+    child<QTimeEdit>(d, "tmPaishe")->setTime(QTime(10, 30));
+    m_prompter.questions.clear();
     m_prompter.answers = {true};
     button(d, "btOk")->click();
-    EXPECT_EQ(m_prompter.questions.size(), 2);
+    EXPECT_EQ(m_prompter.questions.size(), 1);
+    EXPECT_TRUE(m_prompter.questions.front().text.contains(QStringLiteral("王小明")));
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(record.paishe_date, data::wallClock(day));
-    EXPECT_EQ(record.cameraman_dwid, 501);
+    EXPECT_EQ(record.paishe_date, data::wallClock(day, QTime(10, 30)));
+}
+
+TEST_P(OrderEditDialogTest, TheShootingsTimeShowsBesideItsDayAndNoTimeReadsAsUnset)
+{
+    const struct {
+        std::optional<QDateTime> stored;
+        bool enabled;
+        QString shown;
+    } cases[] = {
+        {data::wallClock(QDate(2025, 1, 2), QTime(14, 30)), true, QStringLiteral("14:30")},
+        {data::wallClock(QDate(2025, 1, 2)), true, QStringLiteral("未定时间")},
+        {std::nullopt, false, QStringLiteral("未定时间")},
+    };
+    for (const auto &c : cases) {
+        OrderEditRecord record = newOrderRecord(QDate::currentDate());
+        record.paishe_date = c.stored;
+        OrderEditDialog &d = open(record);
+        auto *time = child<QTimeEdit>(d, "tmPaishe");
+        EXPECT_EQ(time->isEnabled(), c.enabled) << c.shown.toStdString();
+        EXPECT_EQ(time->text(), c.shown);
+        // Ticking and unticking 预约时间 takes the time along with the day.
+        child<QCheckBox>(d, "chkPaishe")->click();
+        EXPECT_EQ(time->isEnabled(), !c.enabled);
+        child<QCheckBox>(d, "chkPaishe")->click();
+        // Saved untouched, the shooting stays exactly as stored.
+        button(d, "btOk")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(record.paishe_date, c.stored);
+    }
+
+    // A step up from no time starts the studio's morning.
+    OrderEditRecord record = newOrderRecord(QDate::currentDate());
+    OrderEditDialog &d = open(record);
+    auto *time = child<QTimeEdit>(d, "tmPaishe");
+    time->stepBy(1);
+    EXPECT_EQ(time->time(), QTime(9, 0));
+    time->stepBy(-1);
+    EXPECT_EQ(time->time(), QTime(8, 0));
 }
 
 TEST_P(OrderEditDialogTest, AShootingKeptAsItWasOrOutsideTheSlotAsksNothing)

@@ -44,8 +44,10 @@ EditorInput shown(const OrderEditRecord &r)
     if (r.birthday)
         in.birthday = r.birthday->date();
     in.baby_sex = r.baby_sex;
-    if (r.paishe_date)
+    if (r.paishe_date) {
         in.paishe_date = r.paishe_date->date();
+        in.paishe_time = r.paishe_date->time();
+    }
     in.price = r.price;
     in.remark = r.remark;
     in.jiage = r.jiage.toString();
@@ -135,32 +137,50 @@ TEST(OrderEditorRules, OkTakesEveryFieldOver)
     OrderEditRecord expected = typed;
     expected.dwid = 17;
     expected.xiangce_dwid = 3;
-    expected.paishe_date = at(2024, 5, 1); // a new day from the picker starts at midnight
+    // The shooting at the day and time its controls show.
+    EXPECT_EQ(expected.paishe_date, at(2024, 5, 1, 14, 30));
     EXPECT_EQ(record, expected);
 }
 
-TEST(OrderEditorRules, DatesKeepTheirTimeOnTheSameDayAndMayBeCleared)
+TEST(OrderEditorRules, TheShootingIsThePickedDayAtTheShownTimeAndMayBeCleared)
 {
     struct Case {
         const char *what;
         std::optional<QDateTime> before;
         std::optional<QDate> picked;
+        QTime time; // the time edit; 00:00 shows 未定时间
         std::optional<QDateTime> after;
     };
     const Case cases[] = {
-        {"same day", at(2024, 5, 1, 14, 30), QDate(2024, 5, 1), at(2024, 5, 1, 14, 30)},
-        {"other day", at(2024, 5, 1, 14, 30), QDate(2024, 5, 2), at(2024, 5, 2)},
-        {"none before", std::nullopt, QDate(2024, 5, 2), at(2024, 5, 2)},
-        {"cleared", at(2024, 5, 1, 14, 30), std::nullopt, std::nullopt},
+        {"same day and time", at(2024, 5, 1, 14, 30), QDate(2024, 5, 1), QTime(14, 30), at(2024, 5, 1, 14, 30)},
+        {"another day at the time shown", at(2024, 5, 1, 14, 30), QDate(2024, 5, 2), QTime(14, 30),
+         at(2024, 5, 2, 14, 30)},
+        {"another time", at(2024, 5, 1, 14, 30), QDate(2024, 5, 1), QTime(9, 0), at(2024, 5, 1, 9)},
+        {"the time taken away", at(2024, 5, 1, 14, 30), QDate(2024, 5, 1), QTime(0, 0), at(2024, 5, 1)},
+        {"none before, no time", std::nullopt, QDate(2024, 5, 2), QTime(0, 0), at(2024, 5, 2)},
+        {"none before, a time", std::nullopt, QDate(2024, 5, 2), QTime(10, 30), at(2024, 5, 2, 10, 30)},
+        {"no time control at all", std::nullopt, QDate(2024, 5, 2), QTime(), at(2024, 5, 2)},
+        {"cleared", at(2024, 5, 1, 14, 30), std::nullopt, QTime(14, 30), std::nullopt},
     };
     for (const Case &c : cases) {
         OrderEditRecord record;
         record.paishe_date = c.before;
         EditorInput in = shown(record);
         in.paishe_date = c.picked;
+        in.paishe_time = c.time;
         ASSERT_EQ(takeEditorInput(in, record), std::nullopt) << c.what;
         EXPECT_EQ(record.paishe_date, c.after) << c.what;
     }
+
+    // The birthday, without a time control, keeps its time on the same day.
+    OrderEditRecord born;
+    born.birthday = at(2020, 1, 2, 8, 15);
+    EditorInput sameDay = shown(born);
+    ASSERT_EQ(takeEditorInput(sameDay, born), std::nullopt);
+    EXPECT_EQ(born.birthday, at(2020, 1, 2, 8, 15));
+    sameDay.birthday = QDate(2020, 1, 3);
+    ASSERT_EQ(takeEditorInput(sameDay, born), std::nullopt);
+    EXPECT_EQ(born.birthday, at(2020, 1, 3));
 
     // An order without a birthday keeps none while the picker shows its stand-in day.
     OrderEditRecord noBirthday;

@@ -120,12 +120,14 @@ TEST_P(OrderMoveTest, AsksTheShootingDateOnlyWhenEnteringShootingWithoutOne)
         int status;
         bool hasShootingDate;
         bool asked;
-        std::optional<QDate> answer; // nullopt: the user cancels
+        std::optional<ShootingAnswer> answer; // nullopt: the user cancels
         std::optional<QDateTime> expected;
     };
     const QDate leapDay(2024, 2, 29);
     const Case cases[] = {
         {"answered: that day at midnight", 10, false, true, leapDay, data::wallClock(leapDay)},
+        {"answered with a time: that day at that time", 10, false, true, ShootingAnswer(leapDay, QTime(15, 30)),
+         data::wallClock(leapDay, QTime(15, 30))},
         {"cancelled: still moved, the date stays NULL", 10, false, true, std::nullopt, std::nullopt},
         {"a shooting date already set", 10, true, false, leapDay, m_old},
         {"already in the shooting stage", 20, false, false, leapDay, std::nullopt},

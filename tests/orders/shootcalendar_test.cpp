@@ -77,6 +77,37 @@ TEST(ShootCalendar, StepsMoveADayOrAWeekAndTheLoadedWeeksCoverEveryView)
     EXPECT_FALSE(range.contains(QDate(2026, 2, 22)));
 }
 
+TEST(ShootCalendar, AMonthShowsEveryWeekHoldingOneOfItsDaysAndStepsByMonths)
+{
+    const struct {
+        const char *what;
+        QDate anchor;
+        QDate first, last;
+    } cases[] = {
+        {"starts on a Monday, ends on a Sunday: four weeks", QDate(2021, 2, 14), QDate(2021, 2, 1), QDate(2021, 2, 28)},
+        {"starts on a Sunday: six weeks", QDate(2026, 3, 11), QDate(2026, 2, 23), QDate(2026, 4, 5)},
+        {"the first and the last day lead to the same grid", QDate(2026, 3, 31), QDate(2026, 2, 23), QDate(2026, 4, 5)},
+        {"ends on a Monday: the next month's Tuesday to Sunday", QDate(2026, 8, 1), QDate(2026, 7, 27),
+         QDate(2026, 9, 6)},
+        {"across a year", QDate(2026, 12, 25), QDate(2026, 11, 30), QDate(2027, 1, 3)},
+    };
+    for (const auto &c : cases) {
+        const QList<QDate> days = daysShown(c.anchor, CalendarView::Month);
+        ASSERT_FALSE(days.isEmpty()) << c.what;
+        EXPECT_EQ(days.front(), c.first) << c.what;
+        EXPECT_EQ(days.back(), c.last) << c.what;
+        EXPECT_EQ(days.size() % 7, 0) << c.what;
+        EXPECT_EQ(days.front().dayOfWeek(), Qt::Monday) << c.what;
+        for (qsizetype i = 1; i < days.size(); ++i)
+            EXPECT_EQ(days.at(i), days.at(i - 1).addDays(1)) << c.what;
+    }
+
+    EXPECT_EQ(stepped(kWednesday, CalendarView::Month, 1), QDate(2026, 4, 11));
+    EXPECT_EQ(stepped(kWednesday, CalendarView::Month, -1), QDate(2026, 2, 11));
+    EXPECT_EQ(stepped(QDate(2026, 1, 31), CalendarView::Month, 1), QDate(2026, 2, 28)); // the month's last day
+    EXPECT_EQ(stepped(QDate(2026, 12, 15), CalendarView::Month, 1), QDate(2027, 1, 15));
+}
+
 TEST(ShootCalendar, ShootingsClashWithinOneSlotEitherWay)
 {
     const QDateTime ten = at(kWednesday, 10);
@@ -95,11 +126,42 @@ TEST(ShootCalendar, ShootingsClashWithinOneSlotEitherWay)
         {at(kWednesday, 11, 30), 0, true}, // no usable setting: the default two hours
         {at(kWednesday.addDays(1), 10), 2, false},
         {QDateTime(), 2, false},
+        {wallClock(kWednesday), 12, false}, // a day without a time beside a time
     };
     for (const auto &c : cases) {
         EXPECT_EQ(shootingsClash(ten, c.other, c.slotHours), c.clash) << c.other.toString().toStdString();
         EXPECT_EQ(shootingsClash(c.other, ten, c.slotHours), c.clash) << c.other.toString().toStdString();
     }
+}
+
+TEST(ShootCalendar, AShootingWithoutATimeClashesOnlyWithAnotherWithoutOneThatDay)
+{
+    const QDateTime untimed = wallClock(kWednesday);
+    const struct {
+        const char *what;
+        QDateTime other;
+        bool clash;
+    } cases[] = {
+        {"another without a time that day", wallClock(kWednesday), true},
+        {"another without a time the next day", wallClock(kWednesday.addDays(1)), false},
+        {"a time just after midnight", at(kWednesday, 0, 30), false},
+        {"a time just before midnight the day before", at(kWednesday.addDays(-1), 23, 30), false},
+        {"a time in the day", at(kWednesday, 10), false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(shootingsClash(untimed, c.other, 2), c.clash) << c.what;
+        EXPECT_EQ(shootingsClash(c.other, untimed, 2), c.clash) << c.what;
+    }
+    EXPECT_FALSE(hasShootingTime(untimed));
+    EXPECT_TRUE(hasShootingTime(at(kWednesday, 0, 1)));
+    EXPECT_EQ(shootingTimeText(untimed), QStringLiteral("--:--"));
+    EXPECT_EQ(shootingTimeText(at(kWednesday, 9, 30)), QStringLiteral("09:30"));
+
+    Shooting other;
+    other.dwid = 12;
+    other.at = untimed;
+    EXPECT_TRUE(clashQuestion(other).contains(QStringLiteral("2026-03-11（未定时间）")))
+        << clashQuestion(other).toStdString();
 }
 
 TEST(ShootCalendar, DaysHoldTheirShootingsAndADayBeyondThePhotographersIsOverbooked)
@@ -195,6 +257,95 @@ TEST_P(ClashingShootingTest, TheOtherShootingOfThePhotographerWithinTheSlotIsFou
         const std::optional<Shooting> other = clashingShooting(db(), c.dwid, c.cameraman, c.when, c.slotHours);
         EXPECT_EQ(other ? other->dwid : 0, c.found) << c.what;
     }
+}
+
+TEST_P(ClashingShootingTest, ABookingWithoutATimeMeetsOnlyAnotherWithoutOneThatDay)
+{
+    const QDate thursday = kWednesday.addDays(1);
+    const int untimed = shooting(wallClock(kWednesday), 501);
+    const int early = shooting(at(kWednesday, 0, 30), 501);
+    const int lateBefore = shooting(at(kWednesday.addDays(-1), 23, 30), 502);
+    const int untimedThursday = shooting(wallClock(thursday), 502);
+
+    const struct {
+        const char *what;
+        int cameraman;
+        QDateTime when;
+        int found;
+    } cases[] = {
+        {"no time beside no time", 501, wallClock(kWednesday), untimed},
+        {"no time the next day", 501, wallClock(thursday), 0},
+        {"a time near the midnight of a booking without one", 501, at(kWednesday, 1), early},
+        {"a time passes over the midnight without one", 501, at(kWednesday.addDays(-1), 22, 30), 0},
+        {"no time beside times just around midnight", 502, wallClock(kWednesday), 0},
+        {"late in the day before the next midnight", 502, at(kWednesday, 23, 30), 0},
+        {"a late time clashes across midnight", 502, at(kWednesday, 0, 15), lateBefore},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Shooting> other = clashingShooting(db(), 0, c.cameraman, c.when, 2);
+        EXPECT_EQ(other ? other->dwid : 0, c.found) << c.what;
+    }
+    Q_UNUSED(untimedThursday)
+}
+
+TEST_P(ClashingShootingTest, TheMonthReadsEachDayBoundedAndJudgesItAsItsWeekDoes)
+{
+    for (const int staff : {501, 502, 503})
+        db().execute(QStringLiteral("INSERT INTO t_staff (dwid, name) VALUES (?, ?)"),
+                     {staff, QStringLiteral("摄影%1").arg(staff)});
+    // March 2026 shows 23 February to 5 April.
+    const QDate gridFirst(2026, 2, 23);
+    const QDate gridLast(2026, 4, 5);
+    const int first = shooting(at(gridFirst, 9), 501);
+    const int last = shooting(wallClock(gridLast), 502);
+    shooting(at(gridFirst.addDays(-1), 23, 59), 501); // before the grid
+    shooting(wallClock(gridLast.addDays(1)), 501);    // after it
+    // 31 March to 5 April: a week across two months. Two photographers shoot its weeks, so
+    // three on the 31st are one too many, while the weeks of 3 March hold the busy day's
+    // three photographers: one count for the whole grid would judge one of them wrongly.
+    const QDate acrossMonths(2026, 3, 31);
+    QList<int> across;
+    for (const int hour : {16, 9, 11})
+        across.append(shooting(at(acrossMonths, hour), hour == 11 ? 502 : 501));
+    const QDate busy(2026, 3, 2);
+    db().beginTransaction();
+    for (int i = 0; i < kShootingsListedPerDay + 5; ++i)
+        shooting(at(busy, 8).addSecs(qint64(i) * 60), 501 + i % 3);
+    db().commit();
+    const QDate quiet(2026, 3, 3);
+    for (const int hour : {9, 10, 11})
+        shooting(at(quiet, hour), 501 + hour % 3);
+
+    const ShootingDays month = readShootingMonth(db(), kWednesday);
+    const QList<QDate> grid = daysShown(kWednesday, CalendarView::Month);
+    EXPECT_EQ(numbersOf(month.on(gridFirst)), QList<int>{first});
+    EXPECT_EQ(numbersOf(month.on(gridLast)), QList<int>{last});
+    EXPECT_EQ(month.on(gridLast).front().at, wallClock(gridLast));
+    int shootings = 0;
+    for (const QDate d : grid)
+        shootings += month.count(d);
+    EXPECT_EQ(shootings, 2 + 3 + (kShootingsListedPerDay + 1) + 3);
+
+    // The first few of each day by time, the count beside them.
+    EXPECT_EQ(numbersOf(month.on(acrossMonths)), (QList<int>{across.at(1), across.at(2), across.at(0)}));
+    EXPECT_EQ(month.count(acrossMonths), 3);
+    EXPECT_TRUE(month.countedWhole(acrossMonths));
+    EXPECT_EQ(month.on(busy).size(), kShootingsListedPerMonthDay);
+    EXPECT_EQ(month.on(busy).front().at, at(busy, 8));
+    // Counted no further than decides: beyond the day view's list and every photographer.
+    EXPECT_FALSE(month.countedWhole(busy));
+    EXPECT_EQ(month.count(busy), kShootingsListedPerDay + 1);
+
+    // Overbooked exactly where the week views say so.
+    for (const QDate d : {acrossMonths, busy, quiet, gridFirst, gridLast}) {
+        const ShootingDays week = readShootingDays(db(), daysShown(d, CalendarView::Week), d);
+        EXPECT_EQ(month.overbooked(d), week.overbooked(d)) << d.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_TRUE(month.overbooked(acrossMonths));
+    EXPECT_TRUE(month.overbooked(busy));
+    EXPECT_FALSE(month.overbooked(quiet));
+    // The count beside the window: the anchor's week, as in its week view.
+    EXPECT_EQ(month.photographers(), readShootingDays(db(), {kWednesday}, kWednesday).photographers());
 }
 
 TEST_P(ClashingShootingTest, ADayIsListedUpToItsLimitWithThePhotographersOfItsWeeks)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -80,6 +81,39 @@ protected:
         for (int i = 0; h && i < h->childCount(); ++i)
             out.append(h->child(i)->text(5).toInt());
         return out;
+    }
+
+    // The month grid: each week a heading row, a row per listed shooting and a row for the
+    // rest, each day a column of them.
+    QTableWidget *grid() const { return child<QTableWidget>(*m_dialog, "tvMonth"); }
+    static constexpr int kRowsPerWeek = kShootingsListedPerMonthDay + 2;
+    QList<QTableWidgetItem *> cell(QDate day) const
+    {
+        QList<QTableWidgetItem *> out;
+        for (int r = 0; r < grid()->rowCount(); ++r) {
+            for (int c = 0; c < grid()->columnCount(); ++c) {
+                QTableWidgetItem *item = grid()->item(r, c);
+                if (item && item->data(Qt::UserRole + 2).toDate() == day)
+                    out.append(item);
+            }
+        }
+        return out;
+    }
+    QList<QDate> monthDays() const
+    {
+        QList<QDate> days;
+        for (int r = 0; r < grid()->rowCount(); r += kRowsPerWeek) {
+            for (int c = 0; c < grid()->columnCount(); ++c)
+                days.append(grid()->item(r, c)->data(Qt::UserRole + 2).toDate());
+        }
+        return days;
+    }
+    void doubleClick(QTableWidgetItem *item) const
+    {
+        const QRect rect = grid()->visualItemRect(item);
+        // A double click arrives after the press of its first click.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     std::unique_ptr<ShootCalendarDialog> m_dialog;
@@ -180,6 +214,106 @@ TEST_P(ShootCalendarDialogTest, ADoubleClickedShootingAsksForItsOrderAndRefreshS
     EXPECT_EQ(numbersOn(kToday), QList<int>{dwid});
     d.refresh();
     EXPECT_EQ(numbersOn(kToday), (QList<int>{dwid, added}));
+}
+
+TEST_P(ShootCalendarDialogTest, TheMonthCountsEachDayAndListsItsFirstShootings)
+{
+    const QDate thursday = kToday.addDays(1);
+    const int untimed = sd::test::newOrder(db(), {{QStringLiteral("paishe_date"), wallClock(kToday)},
+                                                  {QStringLiteral("cameraman_dwid"), 501},
+                                                  {QStringLiteral("baby_name"), QStringLiteral("李小红")}});
+    const int morning = shooting(kToday, 9, 502, QStringLiteral("王小明"));
+    for (const int hour : {9, 10, 11, 12, 13})
+        shooting(thursday, hour, hour % 2 == 0 ? 501 : 502);
+    const QDate neighbour(2026, 4, 2); // shown after March's last week
+    shooting(neighbour, 10, 501);
+
+    ShootCalendarDialog &d = open();
+    child<QRadioButton>(d, "rbMonth")->click();
+    EXPECT_EQ(d.view(), CalendarView::Month);
+    ASSERT_TRUE(grid()->isVisible());
+    EXPECT_FALSE(tree()->isVisible());
+    EXPECT_EQ(monthDays(), daysShown(kToday, CalendarView::Month));
+    EXPECT_EQ(grid()->rowCount(), 6 * kRowsPerWeek);
+
+    // Today: bold, shaded, its shootings by time, no time first.
+    const QList<QTableWidgetItem *> today = cell(kToday);
+    ASSERT_EQ(today.size(), kRowsPerWeek);
+    EXPECT_TRUE(today.at(0)->text().startsWith(QStringLiteral("11 今天")));
+    EXPECT_TRUE(today.at(0)->text().contains(QStringLiteral("2 场")));
+    EXPECT_TRUE(today.at(0)->font().bold());
+    EXPECT_EQ(today.at(1)->text(), QStringLiteral("--:-- 林摄影 李小红"));
+    EXPECT_EQ(today.at(1)->data(Qt::UserRole + 1).toInt(), untimed);
+    EXPECT_EQ(today.at(2)->text(), QStringLiteral("09:00 周摄影 王小明"));
+    EXPECT_EQ(today.at(2)->data(Qt::UserRole + 1).toInt(), morning);
+    EXPECT_TRUE(today.at(kRowsPerWeek - 1)->text().isEmpty());
+    for (const QTableWidgetItem *item : today)
+        EXPECT_EQ(item->background().color(), d.palette().alternateBase().color());
+
+    // Five on Thursday: three listed, the rest counted; beyond the two photographers.
+    const QList<QTableWidgetItem *> busy = cell(thursday);
+    EXPECT_EQ(busy.at(0)->text(), QStringLiteral("12  5 场  超出"));
+    EXPECT_EQ(busy.at(0)->foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(busy.at(0)->font().bold());
+    EXPECT_EQ(busy.at(kRowsPerWeek - 1)->text(), QStringLiteral("…还有2个"));
+    EXPECT_EQ(today.at(0)->foreground().color() == QColor(Qt::red), false);
+
+    // Another month's day is greyed, its shooting listed all the same; the first of a
+    // month names it.
+    const QColor grey = d.palette().color(QPalette::Disabled, QPalette::Text);
+    EXPECT_EQ(cell(neighbour).at(0)->foreground().color(), grey);
+    EXPECT_EQ(cell(neighbour).at(1)->foreground().color(), grey);
+    EXPECT_TRUE(cell(neighbour).at(1)->text().startsWith(QStringLiteral("10:00")));
+    EXPECT_TRUE(cell(QDate(2026, 4, 1)).at(0)->text().startsWith(QStringLiteral("4月1日")));
+    EXPECT_NE(cell(kToday).at(0)->foreground().color(), grey);
+}
+
+TEST_P(ShootCalendarDialogTest, TheMonthTurnsByMonthsAndADoubleClickOpensTheDayOrTheOrder)
+{
+    const int april = shooting(QDate(2026, 4, 20), 10, 501);
+    const int dwid = shooting(kToday, 9, 501);
+    ShootCalendarDialog &d = open();
+    child<QRadioButton>(d, "rbMonth")->click();
+
+    click("btNext");
+    EXPECT_EQ(d.anchor(), QDate(2026, 4, 11));
+    EXPECT_EQ(monthDays(), daysShown(QDate(2026, 4, 1), CalendarView::Month));
+    EXPECT_EQ(cell(QDate(2026, 4, 20)).at(1)->data(Qt::UserRole + 1).toInt(), april);
+    EXPECT_EQ(grid()->rowCount(), 5 * kRowsPerWeek);
+    click("btPrevious");
+    click("btPrevious");
+    EXPECT_EQ(d.anchor(), QDate(2026, 2, 11));
+    EXPECT_EQ(monthDays().front(), QDate(2026, 1, 26));
+    child<QDateEdit>(d, "deDay")->setDate(QDate(2026, 12, 25));
+    EXPECT_EQ(monthDays().back(), QDate(2027, 1, 3));
+    click("btToday");
+    EXPECT_EQ(d.anchor(), kToday);
+    EXPECT_EQ(d.view(), CalendarView::Month);
+
+    // A listed shooting opens its order.
+    QSignalSpy opened(&d, &ShootCalendarDialog::openOrder);
+    doubleClick(cell(kToday).at(1));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().front().toInt(), dwid);
+
+    // Anywhere else in a day shows that day.
+    doubleClick(cell(QDate(2026, 3, 20)).at(kRowsPerWeek - 1));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(d.view(), CalendarView::Day);
+    EXPECT_TRUE(child<QRadioButton>(d, "rbDay")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(d, "rbMonth")->isChecked());
+    EXPECT_EQ(headings(), QList<QDate>{QDate(2026, 3, 20)});
+    EXPECT_TRUE(tree()->isVisible());
+}
+
+TEST_P(ShootCalendarDialogTest, AShootingWithoutATimeShowsNoTimeInTheDayView)
+{
+    sd::test::newOrder(db(),
+                       {{QStringLiteral("paishe_date"), wallClock(kToday)}, {QStringLiteral("cameraman_dwid"), 501}});
+    shooting(kToday, 14, 502);
+    open();
+    EXPECT_EQ(heading(kToday)->child(0)->text(0), QStringLiteral("--:--"));
+    EXPECT_EQ(heading(kToday)->child(1)->text(0), QStringLiteral("14:00"));
 }
 
 SD_INSTANTIATE_ENGINES(ShootCalendarDialogTest);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,14 @@ protected:
     // The dialog shown without a modal loop, so that the test clicks its buttons.
     ShootingDateDialog &open()
     {
-        m_dialog = std::make_unique<ShootingDateDialog>(m_answer, nullptr);
+        m_dialog = std::make_unique<ShootingDateDialog>(m_answer, nullptr, &m_time);
         m_dialog->show();
         return *m_dialog;
     }
 
     LocaleScope m_locale;
     QString m_answer = QStringLiteral("untouched");
+    QTime m_time = QTime(23, 59); // untouched
     std::unique_ptr<ShootingDateDialog> m_dialog;
 };
 
@@ -165,6 +167,40 @@ TEST_F(ShootingDateDialogTest, CancelLeavesTheBufferAlone)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(m_answer, QStringLiteral("untouched"));
+    EXPECT_EQ(m_time, QTime(23, 59));
+}
+
+TEST_F(ShootingDateDialogTest, OkHandsBackTheTimeBesideTheDayAndNoTimeAsMidnight)
+{
+    const struct {
+        QTime set; // invalid: left as the dialog opens
+        QString shown;
+        QTime answer;
+    } cases[] = {
+        {QTime(), QStringLiteral("未定时间"), QTime(0, 0)},
+        {QTime(14, 30), QStringLiteral("14:30"), QTime(14, 30)},
+        {QTime(0, 0), QStringLiteral("未定时间"), QTime(0, 0)},
+    };
+    for (const auto &c : cases) {
+        ShootingDateDialog &dialog = open();
+        auto *time = child<QTimeEdit>(dialog, "tmTime");
+        if (c.set.isValid())
+            time->setTime(c.set);
+        EXPECT_EQ(time->text(), c.shown);
+        calendar(dialog)->setSelectedDate(QDate(2024, 2, 29));
+        QTest::mouseClick(child<QPushButton>(dialog, "btOk"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(m_time, c.answer) << c.shown.toStdString();
+        EXPECT_EQ(sd::orders::choiceDateFromText(m_answer), QDate(2024, 2, 29));
+    }
+
+    // Without a time buffer the dialog still hands back its day.
+    QString answer;
+    ShootingDateDialog dayOnly(answer, nullptr);
+    dayOnly.show();
+    child<QTimeEdit>(dayOnly, "tmTime")->setTime(QTime(10, 0));
+    QTest::mouseClick(child<QPushButton>(dayOnly, "btOk"), Qt::LeftButton);
+    EXPECT_EQ(sd::orders::choiceDateFromText(answer), QDate::currentDate());
 }
 
 TEST(ChoiceDateText, TextOfAnotherFormReadsAsNoDay)

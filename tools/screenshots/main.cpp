@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -136,10 +137,14 @@ bool returningFamily(data::Database &db, const QDir &folder)
 }
 
 // The week of the demo's day, its shootings booked over the coming weeks.
+// The month view, whose cells show the demo's days beyond its photographers and its
+// shootings with and without a time.
 bool shootCalendar(data::Database &db, const QDir &folder)
 {
     orders::ShootCalendarDialog calendar(db, appState().serverNow.date(), nullptr);
-    return save(calendar, QSize(760, 620), folder, QStringLiteral("shoot-calendar.png"));
+    if (auto *month = calendar.findChild<QRadioButton *>(QStringLiteral("rbMonth")))
+        month->click();
+    return save(calendar, QSize(1080, 720), folder, QStringLiteral("shoot-calendar.png"));
 }
 
 // The main window with a list's pop-up open on 导出...: the pop-up is a window of its

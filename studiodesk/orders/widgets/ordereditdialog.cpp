@@ -8,6 +8,7 @@
 #include "studiodesk/data/statements.h"
 #include "studiodesk/orders/orderchoices.h"
 #include "studiodesk/orders/shootcalendar.h"
+#include "studiodesk/orders/widgets/shootingtimeedit.h"
 #include "studiodesk/orders/widgets/theirnote.h"
 #include "studiodesk/ui/dialogframe.h"
 
@@ -309,7 +310,9 @@ QWidget *OrderEditDialog::buildShootingPage()
     Page p(page, m_record.dwid, QStringLiteral("lbDwid2"), m_rowLabels);
     m_appointmentCheck = named(new QCheckBox(QStringLiteral("预约时间"), page), QStringLiteral("chkPaishe"));
     p.row(QString(), m_appointmentCheck);
-    p.row(QStringLiteral("预计拍摄日"), m_shootingDatePicker = datePicker(QStringLiteral("dtPaishe"), page));
+    m_shootingDatePicker = datePicker(QStringLiteral("dtPaishe"), page);
+    m_shootingTimeEdit = named(new ShootingTimeEdit(page), QStringLiteral("tmPaishe"));
+    p.row(QStringLiteral("预计拍摄日"), {m_shootingDatePicker, m_shootingTimeEdit});
     p.row(QStringLiteral("预定价位"), m_packageBox = dropDown(QStringLiteral("cbPrice"), page));
     p.row(QStringLiteral("拍摄价格"), m_shootingPriceEdit = lineEdit(QStringLiteral("edJiage"), page));
     p.row(QStringLiteral("后期消费"), m_postSpendingEdit = lineEdit(QStringLiteral("edHouqi"), page));
@@ -386,7 +389,9 @@ void OrderEditDialog::showField(QStringView column, const OrderEditRecord &recor
         const bool shooting = record.paishe_date && record.paishe_date->isValid();
         m_appointmentCheck->setChecked(shooting);
         m_shootingDatePicker->setEnabled(shooting);
+        m_shootingTimeEdit->setEnabled(shooting);
         m_shootingDatePicker->setDate(pickerDay(record.paishe_date, today));
+        m_shootingTimeEdit->setTime(shooting ? record.paishe_date->time() : QTime(0, 0));
     } else if (column == u"baby_sex") {
         // A value the lists do not offer is offered for this order, so OK gives it back.
         fill(*m_babySexBox, choicesFor(babySexEntries(), record.baby_sex));
@@ -413,7 +418,11 @@ QString OrderEditDialog::fieldText(QStringView column, const OrderEditRecord &re
     if (column == u"birthday" || column == u"paishe_date") {
         if (value.isNull())
             return column == u"paishe_date" ? QStringLiteral("(未预约)") : nothing;
-        return QLocale().toString(value.toDateTime().date(), QLocale::LongFormat);
+        const QDateTime at = value.toDateTime();
+        const QString day = QLocale().toString(at.date(), QLocale::LongFormat);
+        return column == u"paishe_date" && hasShootingTime(at)
+                   ? day + QLatin1Char(' ') + at.toString(QStringLiteral("HH:mm"))
+                   : day;
     }
     if (column == u"zhizuo_dwid" || column == u"cameraman_dwid" || column == u"yewu_dwid") {
         const int dwid = value.toInt();
@@ -465,6 +474,7 @@ void OrderEditDialog::showAmountDue()
 void OrderEditDialog::enableShootingDate()
 {
     m_shootingDatePicker->setEnabled(m_appointmentCheck->isChecked());
+    m_shootingTimeEdit->setEnabled(m_appointmentCheck->isChecked());
 }
 
 EditorInput OrderEditDialog::input() const
@@ -482,8 +492,10 @@ EditorInput OrderEditDialog::input() const
     if (m_record.birthday || m_birthdayTouched)
         in.birthday = m_birthdayPicker->date();
     in.baby_sex = selectedText(*m_babySexBox);
-    if (m_appointmentCheck->isChecked())
+    if (m_appointmentCheck->isChecked()) {
         in.paishe_date = m_shootingDatePicker->date();
+        in.paishe_time = m_shootingTimeEdit->time();
+    }
     in.price = selectedText(*m_packageBox);
     in.remark = m_requestsEdit->toPlainText();
     in.jiage = m_shootingPriceEdit->text();
@@ -585,7 +597,7 @@ void OrderEditDialog::acceptIfValid()
         return;
     }
     if (!shootingKept(m_db, before, m_record)) {
-        // No: nothing is taken over, and the user picks another day at the field.
+        // No: nothing is taken over, and the user picks another day or time at the field.
         m_record = before;
         leadTo(m_shootingDatePicker);
         return;

@@ -34,6 +34,8 @@ class Database;
 
 namespace orders {
 
+class ShootingTimeEdit;
+
 // The order editor, for a new order and for a change alike. It edits the record it is
 // given: OK (Accepted) leaves the edited values in the record, Cancel (Rejected) leaves
 // the record as it was. A change of an order is saved by OK itself (saveThrough), so that
@@ -151,6 +153,7 @@ private:
     // "拍摄要求"
     QCheckBox *m_appointmentCheck = nullptr;
     QDateEdit *m_shootingDatePicker = nullptr;
+    ShootingTimeEdit *m_shootingTimeEdit = nullptr;
     QComboBox *m_packageBox = nullptr;
     QLineEdit *m_shootingPriceEdit = nullptr;
     QLineEdit *m_postSpendingEdit = nullptr;

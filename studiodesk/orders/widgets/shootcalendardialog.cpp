@@ -11,8 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +30,31 @@ constexpr int kDwidRole = Qt::UserRole + 1;
 constexpr int kDayRole = Qt::UserRole + 2;
 
 enum Column { Time, Photographer, Child, Package, Folder, Number, ColumnCount };
+
+// A week of the month grid: its days' headings, their listed shootings and a last row
+// for what is not listed; every row of a day's column belongs to that day.
+constexpr int kRowsPerWeek = kShootingsListedPerMonthDay + 2;
+constexpr int kDaysPerWeek = 7;
+constexpr int kDayColumnWidth = 130;
+
+// The month grid draws no grid of its own, whose lines would part a day's rows: only the
+// lines between days and between weeks.
+class MonthCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        if (index.row() % kRowsPerWeek == kRowsPerWeek - 1)
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
 
 QToolButton *toolButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -66,9 +95,12 @@ ShootCalendarDialog::ShootCalendarDialog(data::Database &db, QDate today, QWidge
     m_weekViewButton = new QRadioButton(QStringLiteral("周"), this);
     m_weekViewButton->setObjectName(QStringLiteral("rbWeek"));
     m_weekViewButton->setChecked(true);
+    m_monthViewButton = new QRadioButton(QStringLiteral("月"), this);
+    m_monthViewButton->setObjectName(QStringLiteral("rbMonth"));
     auto *views = new QButtonGroup(this);
     views->addButton(m_dayViewButton);
     views->addButton(m_weekViewButton);
+    views->addButton(m_monthViewButton);
     m_photographersLabel = new QLabel(this);
     m_photographersLabel->setObjectName(QStringLiteral("lbPhotographers"));
 
@@ -85,6 +117,28 @@ ShootCalendarDialog::ShootCalendarDialog(data::Database &db, QDate today, QWidge
     m_tree->header()->setSectionResizeMode(Folder, QHeaderView::Stretch);
     m_tree->setMinimumSize(640, 420);
 
+    m_monthGrid = new QTableWidget(this);
+    m_monthGrid->setObjectName(QStringLiteral("tvMonth"));
+    m_monthGrid->setColumnCount(kDaysPerWeek);
+    QStringList weekdays;
+    for (int d = 1; d <= kDaysPerWeek; ++d)
+        weekdays.append(QLocale().dayName(d, QLocale::LongFormat));
+    m_monthGrid->setHorizontalHeaderLabels(weekdays);
+    m_monthGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_monthGrid->horizontalHeader()->setMinimumSectionSize(kDayColumnWidth);
+    m_monthGrid->verticalHeader()->hide();
+    m_monthGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_monthGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_monthGrid->setShowGrid(false);
+    m_monthGrid->setWordWrap(false);
+    m_monthGrid->setItemDelegate(new MonthCellDelegate(m_monthGrid));
+    m_monthGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_monthGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_views = new QStackedWidget(this);
+    m_views->addWidget(m_tree);
+    m_views->addWidget(m_monthGrid);
+
     auto *buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("buttons"));
     ui::addButton(*buttons, QStringLiteral("btClose"), QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
@@ -97,12 +151,13 @@ ShootCalendarDialog::ShootCalendarDialog(data::Database &db, QDate today, QWidge
     bar->addSpacing(12);
     bar->addWidget(m_dayViewButton);
     bar->addWidget(m_weekViewButton);
+    bar->addWidget(m_monthViewButton);
     bar->addStretch(1);
     bar->addWidget(m_photographersLabel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(m_tree, 1);
+    layout->addWidget(m_views, 1);
     layout->addWidget(buttons);
 
     connect(m_previousButton, &QToolButton::clicked, this, [this] { step(-1); });
@@ -117,8 +172,14 @@ ShootCalendarDialog::ShootCalendarDialog(data::Database &db, QDate today, QWidge
         if (on)
             setView(CalendarView::Week);
     });
+    connect(m_monthViewButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            setView(CalendarView::Month);
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openItem(item); });
+    connect(m_monthGrid, &QTableWidget::itemDoubleClicked, this,
+            [this](QTableWidgetItem *item) { openMonthItem(item); });
 
     load();
 }
@@ -144,8 +205,10 @@ void ShootCalendarDialog::setView(CalendarView view)
     {
         const QSignalBlocker blockDay(m_dayViewButton);
         const QSignalBlocker blockWeek(m_weekViewButton);
+        const QSignalBlocker blockMonth(m_monthViewButton);
         m_dayViewButton->setChecked(view == CalendarView::Day);
         m_weekViewButton->setChecked(view == CalendarView::Week);
+        m_monthViewButton->setChecked(view == CalendarView::Month);
     }
     load();
 }
@@ -161,9 +224,16 @@ void ShootCalendarDialog::load()
         const QSignalBlocker block(m_dayEdit);
         m_dayEdit->setDate(m_anchor);
     }
-    m_days = readShootingDays(m_db, daysShown(m_anchor, m_view), m_anchor);
+    if (m_view == CalendarView::Month) {
+        m_days = readShootingMonth(m_db, m_anchor);
+        fillMonth();
+        m_views->setCurrentWidget(m_monthGrid);
+    } else {
+        m_days = readShootingDays(m_db, daysShown(m_anchor, m_view), m_anchor);
+        fillTree();
+        m_views->setCurrentWidget(m_tree);
+    }
     m_photographersLabel->setText(QStringLiteral("摄影师 %1 位").arg(m_days.photographers()));
-    fillTree();
 }
 
 void ShootCalendarDialog::fillTree()
@@ -189,7 +259,7 @@ void ShootCalendarDialog::fillTree()
             heading->setForeground(Time, overbookedColour);
         for (const Shooting &s : shootings) {
             auto *item = new QTreeWidgetItem(heading);
-            item->setText(Time, s.at.toString(QStringLiteral("HH:mm")));
+            item->setText(Time, shootingTimeText(s.at));
             item->setText(Photographer, s.cameramanName.isEmpty() && s.cameramanDwid != 0
                                             ? QString::number(s.cameramanDwid)
                                             : s.cameramanName);
@@ -213,6 +283,83 @@ void ShootCalendarDialog::fillTree()
         if (c != Folder)
             m_tree->resizeColumnToContents(c);
     }
+}
+
+QTableWidgetItem *ShootCalendarDialog::monthItem(int row, int column, QDate day, const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(kDayRole, day);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (day == m_today)
+        item->setBackground(palette().alternateBase());
+    if (day.month() != m_anchor.month())
+        item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    m_monthGrid->setItem(row, column, item);
+    return item;
+}
+
+void ShootCalendarDialog::fillMonth()
+{
+    const QList<QDate> days = daysShown(m_anchor, CalendarView::Month);
+    m_monthGrid->clearContents();
+    m_monthGrid->setRowCount(static_cast<int>(days.size() / kDaysPerWeek) * kRowsPerWeek);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QDate day = days.at(i);
+        const int top = static_cast<int>(i / kDaysPerWeek) * kRowsPerWeek;
+        const int column = static_cast<int>(i % kDaysPerWeek);
+        const int count = m_days.count(day);
+        const bool whole = m_days.countedWhole(day);
+
+        QString title = day.day() == 1 ? QLocale().toString(day, QStringLiteral("M月d日")) : QString::number(day.day());
+        if (day == m_today)
+            title += QStringLiteral(" 今天");
+        if (count > 0)
+            title += whole ? QStringLiteral("  %1 场").arg(count) : QStringLiteral("  %1 场以上").arg(count - 1);
+        QTableWidgetItem *heading = monthItem(top, column, day, title);
+        QFont font = heading->font();
+        font.setBold(day == m_today);
+        heading->setFont(font);
+        if (m_days.overbooked(day)) {
+            heading->setText(title + QStringLiteral("  超出"));
+            heading->setToolTip(QStringLiteral("超出摄影师人数"));
+            heading->setForeground(QColor(Qt::red));
+        }
+
+        const QList<Shooting> shootings = m_days.on(day);
+        for (int line = 0; line < kShootingsListedPerMonthDay; ++line) {
+            if (line >= shootings.size()) {
+                monthItem(top + 1 + line, column, day, QString());
+                continue;
+            }
+            const Shooting &s = shootings.at(line);
+            const QString who =
+                s.cameramanName.isEmpty() && s.cameramanDwid != 0 ? QString::number(s.cameramanDwid) : s.cameramanName;
+            QTableWidgetItem *item = monthItem(top + 1 + line, column, day,
+                                               QStringLiteral("%1 %2 %3").arg(shootingTimeText(s.at), who, s.child));
+            item->setData(kDwidRole, s.dwid);
+            item->setToolTip(QStringLiteral("订单%1 %2 %3").arg(QString::number(s.dwid), s.package, s.folderName));
+        }
+        const qsizetype more = count - shootings.size();
+        monthItem(top + kRowsPerWeek - 1, column, day,
+                  more <= 0 ? QString()
+                  : whole   ? QStringLiteral("…还有%1个").arg(more)
+                            : QStringLiteral("…还有%1个以上").arg(more - 1));
+    }
+}
+
+void ShootCalendarDialog::openMonthItem(QTableWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (const QVariant dwid = item->data(kDwidRole); dwid.isValid()) {
+        Q_EMIT openOrder(dwid.toInt());
+        return;
+    }
+    const QDate day = item->data(kDayRole).toDate();
+    if (!day.isValid())
+        return;
+    m_anchor = day;
+    setView(CalendarView::Day);
 }
 
 void ShootCalendarDialog::openItem(QTreeWidgetItem *item)

@@ -1,10 +1,12 @@
 #include "studiodesk/orders/widgets/shootingdatedialog.h"
 
+#include "studiodesk/orders/widgets/shootingtimeedit.h"
 #include "studiodesk/ui/dialogframe.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
@@ -55,7 +57,8 @@ QDate choiceDateFromText(const QString &text)
     return QLocale().toDate(text, choiceDateFormat());
 }
 
-ShootingDateDialog::ShootingDateDialog(QString &answer, QWidget *owner) : QDialog(owner), m_answer(answer)
+ShootingDateDialog::ShootingDateDialog(QString &answer, QWidget *owner, QTime *time)
+    : QDialog(owner), m_answer(answer), m_time(time)
 {
     ui::frameDialog(*this, QStringLiteral("fmChoiseDate"), QStringLiteral("选择日期"));
 
@@ -66,6 +69,12 @@ ShootingDateDialog::ShootingDateDialog(QString &answer, QWidget *owner) : QDialo
     m_calendar->setNavigationBarVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setMinimumSize(kCalendarWidth, kCalendarHeight);
+
+    m_timeEdit = new ShootingTimeEdit(this);
+    m_timeEdit->setObjectName(QStringLiteral("tmTime"));
+    auto *timeRow = new QHBoxLayout;
+    timeRow->addWidget(new QLabel(QStringLiteral("拍摄时间"), this));
+    timeRow->addWidget(m_timeEdit, 1);
 
     auto *previousMonth = button(QStringLiteral("btBack"), QStringLiteral("<"), this);
     auto *nextMonth = button(QStringLiteral("btNext"), QStringLiteral(">"), this);
@@ -83,6 +92,7 @@ ShootingDateDialog::ShootingDateDialog(QString &answer, QWidget *owner) : QDialo
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_calendar);
+    layout->addLayout(timeRow);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -128,6 +138,8 @@ void ShootingDateDialog::turnMonth(int months)
 void ShootingDateDialog::acceptSelectedDay()
 {
     m_answer = choiceDateText(m_calendar->selectedDate());
+    if (m_time)
+        *m_time = m_timeEdit->time();
     accept();
 }
 
