@@ -58,6 +58,31 @@ struct InexactValue final {
     QString message;
 };
 
+// The watch asked to stop; unwinds like a failed read, without a database error.
+struct Stopped final {};
+
+// The rows of every table, counted in the backup's own view before any is written, so that
+// a watch learns how far the whole backup is.
+class RowCount final {
+public:
+    explicit RowCount(const BackupWatch &watch) : m_watch(watch) {}
+
+    void setTotal(qint64 total) { m_total = total; }
+    void advance(qint64 rows)
+    {
+        m_done += rows;
+        if (m_watch.rows)
+            m_watch.rows(m_done, m_total);
+        if (m_watch.stop && m_watch.stop())
+            throw Stopped{};
+    }
+
+private:
+    const BackupWatch &m_watch;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+};
+
 QJsonValue toJson(const Table &table, const Record &record, const Column &column)
 {
     const QVariant value = record.value(column.name);
@@ -105,10 +130,14 @@ QStringList columnNames(const Table &table)
     return names;
 }
 
-void writeTable(Database &db, const Table &table, QSaveFile &file, const ProgressReport &report)
+qint64 rowsOf(Database &db, const Table &table)
 {
-    const qint64 total =
-        db.select(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table.name)).front().value(u"n").toLongLong();
+    return db.select(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table.name)).front().value(u"n").toLongLong();
+}
+
+void writeTable(Database &db, const Table &table, qint64 total, QSaveFile &file, const ProgressReport &report,
+                RowCount &count)
+{
     TableProgress progress(report, QStringLiteral("备份"), table.name, total);
     const QString slice = QStringLiteral("SELECT %1 FROM %2 WHERE dwid > ? ORDER BY dwid LIMIT %3")
                               .arg(columnNames(table).join(QStringLiteral(", ")), table.name)
@@ -130,6 +159,7 @@ void writeTable(Database &db, const Table &table, QSaveFile &file, const Progres
             break;
         after = rows.back().integer(u"dwid");
         progress.advance(rows.size());
+        count.advance(rows.size());
         if (rows.size() < kSliceRows)
             break;
     }
@@ -138,7 +168,8 @@ void writeTable(Database &db, const Table &table, QSaveFile &file, const Progres
 
 } // namespace
 
-bool writeBackup(Database &db, const QString &path, const ProgressReport &report, QString &error)
+bool writeBackup(Database &db, const QString &path, const ProgressReport &report, QString &error,
+                 const BackupWatch &watch)
 {
     // QSaveFile follows a link that is at the name when it opens, and from then on renames
     // over the name itself: a link refused both before and after the open can no longer
@@ -174,8 +205,16 @@ bool writeBackup(Database &db, const QString &path, const ProgressReport &report
         file.write("  \"identities\": " + compact(identities) + ",\n");
         file.write("  \"tables\": {\n");
         const QList<const Table *> tables = allTables();
+        QList<qint64> totals;
+        RowCount count(watch);
+        qint64 all = 0;
+        for (const Table *table : tables) {
+            totals.append(rowsOf(db, *table));
+            all += totals.back();
+        }
+        count.setTotal(all);
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            writeTable(db, *tables.at(i), file, report);
+            writeTable(db, *tables.at(i), totals.at(i), file, report, count);
             file.write(i + 1 < tables.size() ? ",\n" : "\n");
         }
         file.write("  }\n}\n");
@@ -184,6 +223,11 @@ bool writeBackup(Database &db, const QString &path, const ProgressReport &report
         db.rollback();
         file.cancelWriting();
         error = inexact.message;
+        return false;
+    } catch (const Stopped &) {
+        db.rollback();
+        file.cancelWriting();
+        error = QStringLiteral("备份已停止");
         return false;
     } catch (...) {
         db.rollback();

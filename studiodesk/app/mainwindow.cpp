@@ -2,6 +2,7 @@
 
 #include "studiodesk/app/startup.h"
 #include "studiodesk/app/treeloadingdialog.h"
+#include "studiodesk/backup/backgroundbackup.h"
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/command.h"
 #include "studiodesk/folders/foldertreeloader.h"
@@ -60,7 +61,11 @@ MainWindow::MainWindow(data::Database &db, QWidget *parent)
     connectSearchCommands();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Stops a backup under way and waits for its thread while the window is still whole.
+    delete m_backup;
+}
 
 void MainWindow::buildLayout()
 {
@@ -121,6 +126,9 @@ void MainWindow::buildLayout()
         statusBar()->addWidget(panel);
         m_statusPanels.append(panel);
     }
+    m_backupStatus = new QLabel(statusBar());
+    m_backupStatus->setObjectName(QStringLiteral("BackupStatus"));
+    statusBar()->addPermanentWidget(m_backupStatus);
 
     // Choosing a folder lists its orders: a command of its own, by mouse, key or focus.
     connect(m_folderTree, &QTreeWidget::currentItemChanged, this,
@@ -143,6 +151,7 @@ void MainWindow::startUp()
 {
     loadConfigAndConnect(*this, m_db);
     loadContents();
+    startAutomaticBackup();
 }
 
 void MainWindow::loadContents()

@@ -10,10 +10,12 @@
 #include "studiodesk/orders/widgets/orderlistfeed.h"
 #include "studiodesk/orders/widgets/orderlistview.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -25,6 +27,10 @@ class QTreeWidgetItem;
 namespace sd {
 
 class TreeLoadingDialog;
+namespace backup {
+class BackgroundBackup;
+struct BackupResult;
+} // namespace backup
 
 // The client's one main window: the folder tree, the remark, the two order lists, the
 // menus that reach every command, the tool bar and the status bar. Its controls keep the
@@ -43,6 +49,13 @@ public:
     void loadContents();
 
     data::Database &database() { return m_db; }
+
+    // After the login: the automatic backup on a connection of its own when one is due
+    // ([backup] in Config.ini), its progress and end in the status bar. `clock` gives the
+    // time it starts at, the workstation's clock unless a test sets another.
+    void startAutomaticBackup(std::function<QDateTime()> clock = {});
+    // The automatic backup of this run, under way or done; nullptr when none was started.
+    backup::BackgroundBackup *automaticBackup() const { return m_backup; }
 
     // Lists the orders of tree node `folder` in the upper list, as choosing it does, but
     // a database error reaches the caller instead of the error handler.
@@ -140,6 +153,9 @@ private:
     void reportCameramanWageDetails();
     void runReport(int which, ReportedGuard guard);
 
+    void showBackupProgress(int percent);
+    void showBackupResult(const backup::BackupResult &result);
+
     data::Database &m_db;
     QList<QIcon> m_images;
     orders::OrderResultSet m_orders;
@@ -156,6 +172,8 @@ private:
     orders::OrderListView *m_folderList = nullptr;
     orders::OrderListView *m_searchList = nullptr;
     QList<QLabel *> m_statusPanels;
+    QLabel *m_backupStatus = nullptr;
+    backup::BackgroundBackup *m_backup = nullptr;
 
     // The order lists' pop-up; the main menu and the tool bar forward to its entries.
     QMenu *m_orderMenu = nullptr;

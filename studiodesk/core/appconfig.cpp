@@ -38,6 +38,9 @@ AppConfig AppConfig::defaults()
     c.warning_date2 = 10;
     c.birthday_days = 14;
     c.slot_hours = 2;
+    c.backup_folder = QString();
+    c.backup_keep = 14;
+    c.backup_auto = 1;
     return c;
 }
 
@@ -67,6 +70,10 @@ AppConfig readAppConfig(const IniFile &ini)
         std::clamp(ini.readInt(queue, QStringLiteral("birthday_days"), d.birthday_days), 0, kMaxBirthdayDays);
     c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
     c.slot_hours = ini.readInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), d.slot_hours);
+    const QString backup = QStringLiteral("backup");
+    c.backup_folder = readText(ini, backup, QStringLiteral("folder"), d.backup_folder);
+    c.backup_keep = std::clamp(ini.readInt(backup, QStringLiteral("keep"), d.backup_keep), 1, kMaxBackupsKept);
+    c.backup_auto = ini.readInt(backup, QStringLiteral("auto"), d.backup_auto) != 0 ? 1 : 0;
     return c;
 }
 

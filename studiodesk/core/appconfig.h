@@ -18,6 +18,8 @@ class IniFile;
 inline constexpr qsizetype kConfigTextBytes = 259;
 // The most days the call list may look ahead: a whole year, a leap day included.
 inline constexpr int kMaxBirthdayDays = 366;
+// The most automatic backups a workstation may keep; more would fill a disk unseen.
+inline constexpr int kMaxBackupsKept = 365;
 
 // The values of Config.ini that the client keeps for its whole run. Field names follow
 // the keys they come from.
@@ -47,6 +49,12 @@ struct AppConfig {
     // [calendar]: the hours one shooting takes a photographer; a second shooting of the
     // same photographer closer than that is asked about.
     int slot_hours = 2;
+    // [backup]: the automatic backup at start-up. `folder` empty is the default folder
+    // (`backups` beside a SQLite database, else beside Config.ini); `keep` is how many of
+    // its backups stay, 1 to kMaxBackupsKept; `auto` 0 turns it off.
+    QString backup_folder;
+    int backup_keep = 14;
+    int backup_auto = 1;
 
     // The values a missing Config.ini gives.
     static AppConfig defaults();

@@ -23,6 +23,9 @@ SystemSettings SystemSettings::fromConfig(const AppConfig &config)
     s.isPrint = config.IS_PRINT != 0;
     s.birthdayDays = config.birthday_days;
     s.slotHours = config.slot_hours;
+    s.backupAuto = config.backup_auto != 0;
+    s.backupFolder = config.backup_folder;
+    s.backupKeep = config.backup_keep;
     return s;
 }
 
@@ -41,12 +44,16 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.IS_PRINT = isPrint ? 1 : 0;
     config.birthday_days = std::clamp(birthdayDays, 0, kMaxBirthdayDays);
     config.slot_hours = slotHours;
+    config.backup_auto = backupAuto ? 1 : 0;
+    config.backup_folder = held(backupFolder);
+    config.backup_keep = std::clamp(backupKeep, 1, kMaxBackupsKept);
 }
 
 bool writeSystemSettings(IniFile &ini, const AppConfig &config)
 {
     const QString company = QStringLiteral("company");
     const QString printer = QStringLiteral("Printer");
+    const QString backup = QStringLiteral("backup");
     return ini.writeString(company, QStringLiteral("name"), config.name) &&
            ini.writeString(company, QStringLiteral("address"), config.address) &&
            ini.writeString(company, QStringLiteral("tel"), config.tel) &&
@@ -59,7 +66,10 @@ bool writeSystemSettings(IniFile &ini, const AppConfig &config)
            ini.writeInt(printer, QStringLiteral("IS_PRINT"), config.IS_PRINT) &&
            ini.writeString(QStringLiteral("local"), QStringLiteral("picfilepath"), config.picfilepath) &&
            ini.writeInt(QStringLiteral("in_queue"), QStringLiteral("birthday_days"), config.birthday_days) &&
-           ini.writeInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), config.slot_hours);
+           ini.writeInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), config.slot_hours) &&
+           ini.writeInt(backup, QStringLiteral("auto"), config.backup_auto) &&
+           ini.writeString(backup, QStringLiteral("folder"), config.backup_folder) &&
+           ini.writeInt(backup, QStringLiteral("keep"), config.backup_keep);
 }
 
 int preselectedPrinter(const QStringList &printers, const QString &wanted)

@@ -25,6 +25,10 @@ struct SystemSettings {
     bool isPrint = false;
     int birthdayDays = 14; // the call list's days ahead
     int slotHours = 2;     // the shoot calendar's slot length, [calendar] slot_hours
+    // The automatic backup, [backup] auto, folder (empty: the default folder) and keep.
+    bool backupAuto = true;
+    QString backupFolder;
+    int backupKeep = 14;
 
     static SystemSettings fromConfig(const AppConfig &config);
     // Puts the values into `config` at once, each text cut to what Config.ini holds
@@ -35,8 +39,9 @@ struct SystemSettings {
 
 // Writes the edited keys of `config` in this order: [company] name, address, tel, web,
 // fax, logo, banner; [wallpaper] bmp as it was read at start-up; [Printer] DEFAULT_PRINT,
-// IS_PRINT (0 or 1); [local] picfilepath; [in_queue] birthday_days; [calendar] slot_hours. False when a key could not
-// be written; the keys before it stay written.
+// IS_PRINT (0 or 1); [local] picfilepath; [in_queue] birthday_days; [calendar] slot_hours;
+// [backup] auto (0 or 1), folder, keep. False when a key could not be written; the keys
+// before it stay written.
 bool writeSystemSettings(IniFile &ini, const AppConfig &config);
 
 // The entry of `printers` to select for the saved printer `wanted`: the first one equal

@@ -35,6 +35,9 @@ void expectSameConfig(const AppConfig &a, const AppConfig &b)
     EXPECT_EQ(a.warning_date1, b.warning_date1);
     EXPECT_EQ(a.warning_date2, b.warning_date2);
     EXPECT_EQ(a.birthday_days, b.birthday_days);
+    EXPECT_EQ(a.backup_folder, b.backup_folder);
+    EXPECT_EQ(a.backup_keep, b.backup_keep);
+    EXPECT_EQ(a.backup_auto, b.backup_auto);
 }
 
 using AppConfigFile = sd::test::ConfigFileTest;
@@ -53,6 +56,10 @@ TEST_F(AppConfigFile, MissingFileGivesTheDefaults)
     EXPECT_EQ(d.warning_date1, 5);
     EXPECT_EQ(d.warning_date2, 10);
     EXPECT_EQ(d.birthday_days, 14);
+    // Backups on from the first start, the newest 14 kept, in the default folder.
+    EXPECT_EQ(d.backup_auto, 1);
+    EXPECT_EQ(d.backup_keep, 14);
+    EXPECT_EQ(d.backup_folder, QString());
 
     expectSameConfig(sd::readAppConfig(IniFile(path())), d);
     expectSameConfig(sd::readAppConfig(write(QString())), d);
@@ -128,6 +135,28 @@ TEST_F(AppConfigFile, TheCallListDaysAreHeldToNoneToAYear)
         SCOPED_TRACE(c.value);
         const IniFile ini = write(QStringLiteral("[in_queue]\nbirthday_days=%1\n").arg(QLatin1String(c.value)));
         EXPECT_EQ(sd::readAppConfig(ini).birthday_days, c.expected);
+    }
+}
+
+TEST_F(AppConfigFile, TheBackupKeysAreReadAndTheKeptCountHeldToOneToAYear)
+{
+    const struct {
+        const char *keys;
+        int keep;
+        int automatic;
+        const char *folder;
+    } cases[] = {
+        {"keep=30\nauto=0\nfolder=/srv/备份\n", 30, 0, "/srv/备份"},
+        {"keep=0\n", 1, 1, ""}, // none kept would delete the backup just written
+        {"keep=9999\nauto=2\n", 365, 1, ""},
+        {"keep=abc\nauto=abc\n", 14, 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        const AppConfig read = sd::readAppConfig(write(QStringLiteral("[Backup]\n") + QString::fromUtf8(c.keys)));
+        EXPECT_EQ(read.backup_keep, c.keep);
+        EXPECT_EQ(read.backup_auto, c.automatic);
+        EXPECT_EQ(read.backup_folder, QString::fromUtf8(c.folder));
     }
 }
 

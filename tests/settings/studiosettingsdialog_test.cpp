@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -356,6 +358,59 @@ TEST_F(SettingDialog, APictureThatWouldNotPrintIsRefusedWithItsReason)
     }
     QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
     EXPECT_EQ(m_config.logo, good);
+}
+
+TEST_F(SettingDialog, TheBackupPageShowsItsSettingsAndOkWritesThem)
+{
+    m_config.backup_folder = QStringLiteral("/srv/备份");
+    m_config.backup_keep = 7;
+    const auto dialog = open();
+    auto *automatic = child<QCheckBox>(*dialog, "CheckBackupAuto");
+    auto *folder = child<QLineEdit>(*dialog, "EditBackupFolder");
+    auto *keep = child<QSpinBox>(*dialog, "SpinBackupKeep");
+    auto *browse = child<QPushButton>(*dialog, "btBackupFolder");
+    EXPECT_TRUE(automatic->isChecked());
+    EXPECT_EQ(folder->text(), QStringLiteral("/srv/备份"));
+    EXPECT_EQ(keep->value(), 7);
+    EXPECT_EQ(keep->maximum(), sd::kMaxBackupsKept);
+    EXPECT_EQ(keep->minimum(), 1);
+
+    // The browser starts in the folder shown and puts the chosen one in its place.
+    m_desktop.browseAnswer = QStringLiteral("/mnt/nas/studio");
+    browse->click();
+    ASSERT_EQ(m_desktop.browses.size(), 1);
+    EXPECT_EQ(m_desktop.browses[0].startDir, QStringLiteral("/srv/备份"));
+    EXPECT_EQ(folder->text(), QStringLiteral("/mnt/nas/studio"));
+    keep->setValue(30);
+    // Switched off, the folder and the count wait greyed for the next time.
+    automatic->click();
+    for (QWidget *w : std::initializer_list<QWidget *>{folder, keep, browse})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    EXPECT_EQ(m_config.backup_auto, 0);
+    EXPECT_EQ(m_config.backup_folder, QStringLiteral("/mnt/nas/studio"));
+    EXPECT_EQ(m_config.backup_keep, 30);
+    EXPECT_EQ(saved("backup", "auto"), QStringLiteral("0"));
+    EXPECT_EQ(saved("backup", "folder"), QStringLiteral("/mnt/nas/studio"));
+    EXPECT_EQ(saved("backup", "keep"), QStringLiteral("30"));
+}
+
+TEST_F(SettingDialog, ABackupFolderTheFileCannotHoldIsRefusedOnItsPage)
+{
+    sd::test::ScriptedPrompter prompter;
+    const auto dialog = open();
+    child<QLineEdit>(*dialog, "EditBackupFolder")->setText(QStringLiteral("/srv/备份🎈"));
+    QTest::mouseClick(child<QPushButton>(*dialog, "btOk"), Qt::LeftButton);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.messages, (QList<sd::test::ScriptedPrompter::Message>{
+                                     {QStringLiteral("备份文件夹中的字符“🎈”无法保存到配置文件，请删除或换用其他字符"),
+                                      QStringLiteral("输入错误"), sd::MessageIcon::Warning}}));
+    // Its page is brought up, so the user sees the box the message means.
+    EXPECT_EQ(child<QTabWidget>(*dialog, "PageControl1")->currentWidget(), child<QWidget>(*dialog, "TabSheetBackup"));
+    EXPECT_EQ(m_config.backup_folder, QString());
+    EXPECT_FALSE(QFile::exists(path()));
 }
 
 } // namespace

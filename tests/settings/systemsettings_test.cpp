@@ -35,7 +35,9 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
     IniFile ini(path());
     AppConfig config = sd::readAppConfig(ini);
     ASSERT_EQ(config.picfilepath, QStringLiteral("null"));
-    ASSERT_EQ(config.slot_hours, 2); // no [calendar]: the default slot
+    ASSERT_EQ(config.slot_hours, 2);  // no [calendar]: the default slot
+    ASSERT_EQ(config.backup_auto, 1); // no [backup]: backups on, 14 kept, the default folder
+    ASSERT_EQ(config.backup_keep, 14);
 
     SystemSettings s = SystemSettings::fromConfig(config);
     s.name = QStringLiteral("小天使儿童摄影");
@@ -44,6 +46,9 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
     s.isPrint = true;
     s.birthdayDays = 21;
     s.slotHours = 3;
+    s.backupAuto = false;
+    s.backupFolder = QStringLiteral("/srv/备份");
+    s.backupKeep = 30;
     s.applyTo(config);
     ASSERT_TRUE(sd::settings::writeSystemSettings(ini, config));
 
@@ -70,8 +75,16 @@ TEST_F(SystemSettingsFile, WritesTheKeysInTheirOrderWithBmpAndNullAsRead)
                            QStringLiteral("picfilepath=null"),
                            QStringLiteral("[calendar]"),
                            QStringLiteral("slot_hours=3"),
+                           QStringLiteral("[backup]"),
+                           QStringLiteral("auto=0"),
+                           QStringLiteral("folder=/srv/备份"),
+                           QStringLiteral("keep=30"),
                        }));
-    EXPECT_EQ(sd::readAppConfig(IniFile(path())).slot_hours, 3);
+    const AppConfig read = sd::readAppConfig(IniFile(path()));
+    EXPECT_EQ(read.slot_hours, 3);
+    EXPECT_EQ(read.backup_auto, 0);
+    EXPECT_EQ(read.backup_folder, QStringLiteral("/srv/备份"));
+    EXPECT_EQ(read.backup_keep, 30);
 }
 
 TEST_F(SystemSettingsFile, TheStudiosParticularsAndPicturesComeBackAsWritten)

@@ -1,8 +1,9 @@
 // Renders the README's pictures of the main window, the call list, the order editor, a
-// report preview, a returning family's new order, the shoot calendar and a list's export
-// on a fresh demo database, offscreen: main-window.png, call-list.png, order-editor.png,
-// report-preview.png, returning-family.png, shoot-calendar.png and export.png in the folder
-// given (scripts/screenshot.sh gives docs/screenshots).
+// report preview, a returning family's new order, the shoot calendar, a list's export and
+// the automatic backup on a fresh demo database, offscreen: main-window.png, call-list.png,
+// order-editor.png, report-preview.png, returning-family.png, shoot-calendar.png,
+// export.png and automatic-backup.png in the folder given (scripts/screenshot.sh gives
+// docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -11,6 +12,7 @@
 #include "report/widgets/previewwindow.h"
 #include "studiodesk/app/application.h"
 #include "studiodesk/app/mainwindow.h"
+#include "studiodesk/backup/backgroundbackup.h"
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/database.h"
@@ -27,6 +29,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,6 +203,38 @@ bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch
     return save(preview, QSize(1060, 760), folder, QStringLiteral("report-preview.png"));
 }
 
+// The main window while the automatic backup runs, grabbed at its first report past a third:
+// the status bar's right end shows how far it is.
+bool automaticBackup(data::Database &db, const QDir &folder, const QDir &scratch)
+{
+    appConfig().backup_folder = scratch.filePath(QStringLiteral("backups"));
+    MainWindow window(db);
+    window.loadContents();
+    window.resize(QSize(1280, 760));
+    window.show();
+    QApplication::processEvents();
+    window.startAutomaticBackup();
+    backup::BackgroundBackup *running = window.automaticBackup();
+    if (!running) {
+        std::fprintf(stderr, "the automatic backup did not start\n");
+        return false;
+    }
+    bool saved = false;
+    QEventLoop wait;
+    QObject::connect(running, &backup::BackgroundBackup::progressed, &wait, [&](int percent) {
+        if (saved || percent < 35)
+            return;
+        // The status bar keeps this report while the picture is taken.
+        QObject::disconnect(running, nullptr, &window, nullptr);
+        saved = save(window, QSize(1280, 760), folder, QStringLiteral("automatic-backup.png"));
+    });
+    QObject::connect(running, &backup::BackgroundBackup::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    if (!saved)
+        std::fprintf(stderr, "the automatic backup ended before it could be shown\n");
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -249,6 +284,7 @@ int main(int argc, char *argv[])
     const QDir scratchDir(scratch.path());
     const bool written = mainWindow(db, folder) && callList(db, folder) && orderEditor(db, folder) &&
                          turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder) &&
-                         shootCalendar(db, folder) && exportMenu(db, folder);
+                         shootCalendar(db, folder) && exportMenu(db, folder) &&
+                         automaticBackup(db, folder, scratchDir);
     return written ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,7 +50,8 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
 {
     ui::frameDialog(*this, QStringLiteral("fmSetting"), QStringLiteral("系统设定"));
 
-    auto *pages = new QTabWidget(this);
+    m_pages = new QTabWidget(this);
+    QTabWidget *pages = m_pages;
     pages->setObjectName(QStringLiteral("PageControl1"));
     auto *general = new QWidget(pages);
     general->setObjectName(QStringLiteral("TabSheet1"));
@@ -132,6 +134,39 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     add(QStringLiteral("Label10"), QStringLiteral("拍摄时段"), m_slotHoursSpin);
     grid->setColumnMinimumWidth(1, 260);
 
+    auto *backupPage = new QWidget(pages);
+    backupPage->setObjectName(QStringLiteral("TabSheetBackup"));
+    pages->addTab(backupPage, QStringLiteral("备份"));
+    m_backupAutoCheck = new QCheckBox(QStringLiteral("启动时自动备份 (最新的备份超过一天时)"), backupPage);
+    m_backupAutoCheck->setObjectName(QStringLiteral("CheckBackupAuto"));
+    m_backupFolderEdit = edit(QStringLiteral("EditBackupFolder"), backupPage);
+    m_backupFolderEdit->setPlaceholderText(QStringLiteral("不填: 默认的 backups 文件夹"));
+    m_backupBrowse = new QPushButton(QStringLiteral("..."), backupPage);
+    m_backupBrowse->setObjectName(QStringLiteral("btBackupFolder"));
+    m_backupBrowse->setAutoDefault(false);
+    m_backupBrowse->setFixedWidth(browse->maximumWidth());
+    m_backupKeepSpin = new QSpinBox(backupPage);
+    m_backupKeepSpin->setObjectName(QStringLiteral("SpinBackupKeep"));
+    m_backupKeepSpin->setRange(1, kMaxBackupsKept);
+    m_backupKeepSpin->setSuffix(QStringLiteral(" 份"));
+    auto *backupGrid = new QGridLayout(backupPage);
+    backupGrid->addWidget(m_backupAutoCheck, 0, 0, 1, 3);
+    backupGrid->addWidget(label(QStringLiteral("LabelBackupFolder"), QStringLiteral("备份文件夹"), backupPage), 1, 0);
+    backupGrid->addWidget(m_backupFolderEdit, 1, 1);
+    backupGrid->addWidget(m_backupBrowse, 1, 2);
+    backupGrid->addWidget(label(QStringLiteral("LabelBackupKeep"), QStringLiteral("保留最新的"), backupPage), 2, 0);
+    backupGrid->addWidget(m_backupKeepSpin, 2, 1, Qt::AlignLeft);
+    // PostgreSQL has no database file: its backups go beside Config.ini.
+    auto *note = new QLabel(QStringLiteral("不填时: SQLite 备份到数据库文件旁边的 backups 文件夹, "
+                                           "PostgreSQL 备份到 Config.ini 旁边的 backups 文件夹。\n"
+                                           "用 dbseed --restore 从备份文件恢复到新的数据库。"),
+                            backupPage);
+    note->setObjectName(QStringLiteral("LabelBackupNote"));
+    note->setWordWrap(true);
+    backupGrid->addWidget(note, 3, 0, 1, 3);
+    backupGrid->setRowStretch(4, 1);
+    backupGrid->setColumnMinimumWidth(1, 260);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(buttons.box);
@@ -139,6 +174,8 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
 
     connect(m_printReceiptCheck, &QCheckBox::toggled, this, [this](bool) { enablePrinterChoice(); });
     connect(browse, &QPushButton::clicked, this, &StudioSettingsDialog::browseForPhotoRoot);
+    connect(m_backupAutoCheck, &QCheckBox::toggled, this, [this](bool) { enableBackupChoice(); });
+    connect(m_backupBrowse, &QPushButton::clicked, this, &StudioSettingsDialog::browseForBackupFolder);
     connect(buttons.ok, &QPushButton::clicked, this, &StudioSettingsDialog::saveAndClose);
 
     loadSettings();
@@ -162,12 +199,32 @@ void StudioSettingsDialog::loadSettings()
     m_printReceiptCheck->setChecked(s.isPrint);
     m_birthdayDaysSpin->setValue(s.birthdayDays);
     m_slotHoursSpin->setValue(s.slotHours);
+    m_backupAutoCheck->setChecked(s.backupAuto);
+    m_backupFolderEdit->setText(s.backupFolder);
+    m_backupKeepSpin->setValue(s.backupKeep);
     enablePrinterChoice();
+    enableBackupChoice();
 }
 
 void StudioSettingsDialog::enablePrinterChoice()
 {
     m_receiptPrinterCombo->setEnabled(m_printReceiptCheck->isChecked());
+}
+
+void StudioSettingsDialog::enableBackupChoice()
+{
+    const bool on = m_backupAutoCheck->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_backupFolderEdit, m_backupBrowse, m_backupKeepSpin})
+        w->setEnabled(on);
+}
+
+void StudioSettingsDialog::browseForBackupFolder()
+{
+    const QString shown = m_backupFolderEdit->text().trimmed();
+    const std::optional<QString> chosen =
+        desktop().browseForFolder(QStringLiteral("备份文件夹："), shown.isEmpty() ? QDir::currentPath() : shown, this);
+    if (chosen)
+        m_backupFolderEdit->setText(*chosen);
 }
 
 void StudioSettingsDialog::browseForPhotoRoot()
@@ -194,6 +251,9 @@ void StudioSettingsDialog::saveAndClose()
     s.isPrint = m_printReceiptCheck->isChecked();
     s.birthdayDays = m_birthdayDaysSpin->value();
     s.slotHours = m_slotHoursSpin->value();
+    s.backupAuto = m_backupAutoCheck->isChecked();
+    s.backupFolder = m_backupFolderEdit->text().trimmed();
+    s.backupKeep = m_backupKeepSpin->value();
     // Config.ini keeps each text in GBK within kConfigTextBytes; a text it would change
     // is refused before anything is put in force or written.
     const struct {
@@ -207,11 +267,13 @@ void StudioSettingsDialog::saveAndClose()
         {u"公司网址", s.web, m_webEdit},
         {u"照片目录", s.picfilepath, m_photoRootEdit},
         {u"POS打印机", s.defaultPrint, m_receiptPrinterCombo},
+        {u"备份文件夹", s.backupFolder, m_backupFolderEdit},
     };
     for (const auto &t : texts) {
         const QString refused = settings::configTextRefusal(QString::fromUtf16(t.caption), t.text, kConfigTextBytes);
         if (!refused.isEmpty()) {
             prompter().message(refused, QStringLiteral("输入错误"), MessageIcon::Warning);
+            m_pages->setCurrentIndex(m_pages->indexOf(t.box->parentWidget()));
             t.box->setFocus(Qt::OtherFocusReason);
             return;
         }

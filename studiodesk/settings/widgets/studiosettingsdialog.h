@@ -9,14 +9,17 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class QTabWidget;
 
 namespace sd {
 
 struct AppConfig;
 class PictureField;
 
-// Edits the studio's particulars and pictures, the photo root and the receipt printer. OK
+// Edits the studio's particulars and pictures, the photo root, the receipt printer and (on
+// its second page) the automatic backup. OK
 // puts the values into `config` at once and writes them to Config.ini; Cancel changes
 // nothing.
 class StudioSettingsDialog final : public QDialog {
@@ -31,6 +34,8 @@ private:
     void loadSettings();
     void enablePrinterChoice();
     void browseForPhotoRoot();
+    void enableBackupChoice();
+    void browseForBackupFolder();
     void saveAndClose();
 
     QLineEdit *m_companyNameEdit;
@@ -45,6 +50,11 @@ private:
     QComboBox *m_receiptPrinterCombo; // installed printers
     QSpinBox *m_birthdayDaysSpin;     // the call list's days ahead
     QSpinBox *m_slotHoursSpin = nullptr;
+    QTabWidget *m_pages;
+    QCheckBox *m_backupAutoCheck;
+    QLineEdit *m_backupFolderEdit; // empty: the default folder
+    QPushButton *m_backupBrowse;
+    QSpinBox *m_backupKeepSpin;
 
     AppConfig &m_config;
     IniFile m_ini;
