@@ -60,6 +60,12 @@ void MainWindow::showBackupResult(const backup::BackupResult &result)
                                .arg(folder, result.error),
                            QStringLiteral("备份失败"), MessageIcon::Warning);
         break;
+    case backup::BackupOutcome::ServerOnly:
+        // Not a failure: the shared server's owner backs it up (README: dbseed --backup).
+        m_backupStatus->setText(QStringLiteral("备份由服务器负责"));
+        m_backupStatus->setToolTip(QStringLiteral(
+            "这台电脑连接数据库的角色不能读取全部数据 (人员的密码); 请在服务器上用 dbseed --backup 备份。"));
+        break;
     case backup::BackupOutcome::NotDue:
     case backup::BackupOutcome::Stopped:
         m_backupStatus->clear();

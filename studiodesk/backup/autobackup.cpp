@@ -19,6 +19,15 @@ namespace sd::backup {
 
 namespace {
 
+// A workstation's role reads t_staff without its passwords; a backup without them would
+// restore a studio in which every staff member logs in without one.
+bool mayReadEveryColumn(data::Database &db)
+{
+    const data::RecordList rows =
+        db.select(QStringLiteral("SELECT has_column_privilege('t_staff', 'passwd', 'SELECT') AS may"));
+    return !rows.isEmpty() && rows.front().value(u"may").toBool();
+}
+
 constexpr qint64 kDayMsecs = qint64{24} * 60 * 60 * 1000;
 
 // A lock of a workstation that died stays until it is this old; a backup of a studio's
@@ -142,6 +151,8 @@ BackupResult runAutomaticBackup(const AutomaticBackup &backup, const QDateTime &
     try {
         data::Database db(backup.connectionName);
         db.open(backup.connection);
+        if (db.engine() == data::Engine::PostgreSql && !mayReadEveryColumn(db))
+            return plain(BackupOutcome::ServerOnly);
         if (watch.stop())
             return plain(BackupOutcome::Stopped);
         if (hooks.progress)

@@ -54,6 +54,9 @@ enum class BackupOutcome {
     NotDue,  // a backup of the last day is there
     Busy,    // another workstation is writing one into the folder
     Stopped, // asked to stop; nothing is left of the new file
+    // The connection's role may not read every column (a workstation's role on the shared
+    // server never reads the staff's password hashes): backups are the server owner's.
+    ServerOnly,
     Failed,  // `error` says why; an existing backup stays
 };
 

@@ -2,6 +2,7 @@
 #include "studiodesk/backup/backgroundbackup.h"
 
 #include "dbseed/seeder.h"
+#include "dbseed/serverrights.h"
 #include "dbseed/templateloader.h"
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/money.h"
@@ -257,6 +258,31 @@ TEST_P(AutomaticBackupRun, InTheBackgroundOnAConnectionOfItsOwn)
     ASSERT_GE(copy.size(), before.size());
     for (const QString &row : before)
         EXPECT_TRUE(copy.contains(row)) << row.toStdString();
+}
+
+// A workstation's role on the shared server cannot read the staff's password hashes: a
+// backup without them would let everybody in after a restore, so it writes none and
+// leaves the backups to the server's owner.
+TEST_P(AutomaticBackupRun, AWorkstationsRoleOnTheServerLeavesTheBackupToTheOwner)
+{
+    if (engine() != Engine::PostgreSql)
+        return; // one computer, one file: its user reads everything
+    Database super(QStringLiteral("backup-super"));
+    super.open(test::serverAdminSettings());
+    const QString role = QStringLiteral("sd_backup_ws_%1").arg(QCoreApplication::applicationPid());
+    super.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    super.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'ws-pw'").arg(role));
+    dbseed::grantWorkstation(db(), role);
+    AutomaticBackup b = job();
+    b.connection.userName = role;
+    b.connection.password = QStringLiteral("ws-pw");
+    const BackupResult r = runAutomaticBackup(b, at(2026, 12, 25, 9));
+    EXPECT_EQ(r.outcome, BackupOutcome::ServerOnly) << r.error.toStdString();
+    EXPECT_TRUE(ownBackups(folder()).isEmpty());
+    EXPECT_FALSE(listing().contains(QStringLiteral("studiodesk-backup.lock")));
+    // Its grants live in the test's database.
+    db().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+    super.execute(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 TEST_P(AutomaticBackupRun, DestroyedWhileItRunsLeavesNothingHalfWritten)
