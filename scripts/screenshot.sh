@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the README's pictures of the main window, the call list, the order editor, a report preview,
-# a returning family's new order and the shoot calendar on a demo database into
+# a returning family's new order, the shoot calendar and the turnover chart on a demo database into
 # docs/screenshots (main-window.png, order-editor.png, report-preview.png,
-# returning-family.png, shoot-calendar.png). The work order and the turnover report come
+# returning-family.png, shoot-calendar.png, turnover-chart.png). The work order and the turnover report come
 # from print-samples.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
