@@ -142,11 +142,12 @@ private:
     void quickFind();
     void findOrders();
 
-    // Printing: the work orders, the printer list and one of print::Report's reports,
-    // after its right and its period.
+    // Printing: the work orders, the printer list, one of print::Report's reports after
+    // its right and its period, and the turnover chart after the turnover report's right.
     void printWorkOrders();
     void showPrinters();
     void reportTurnover();
+    void showTurnoverChart();
     void reportDesignerWages();
     void reportDesignerWageDetails();
     void reportCameramanWages();

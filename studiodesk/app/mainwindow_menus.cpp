@@ -192,6 +192,8 @@ void MainWindow::buildMenus()
     forwarding(print, "MainMenuPrintGongZuoDan", QStringLiteral("摄影工作单...        (&X)"), m_printWorkOrdersAction);
     print->addSeparator();
     item(print, "MainMenuReportIncome", QStringLiteral("营业额报表...        (&Y)"), this, &MainWindow::reportTurnover);
+    item(print, "MainMenuTurnoverChart", QStringLiteral("营业统计...            (&T)"), this,
+         &MainWindow::showTurnoverChart);
     item(print, "MainMenuReportDesign", QStringLiteral("设计师工资...        (&D)"), this,
          &MainWindow::reportDesignerWages);
     item(print, "MainMenuReportDesign2", QStringLiteral("设计师工资明细...    (&X)"), this,

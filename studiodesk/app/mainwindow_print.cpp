@@ -13,6 +13,7 @@
 #include "studiodesk/print/widgets/printerlistdialog.h"
 #include "studiodesk/print/widgets/printeroutput.h"
 #include "studiodesk/print/widgets/printerpickerdialog.h"
+#include "studiodesk/print/widgets/turnoverchartdialog.h"
 #include "studiodesk/print/workorderoutput.h"
 #include "studiodesk/ui/tableexport.h"
 
@@ -125,6 +126,15 @@ void MainWindow::runReport(int which, ReportedGuard guard)
 void MainWindow::reportTurnover()
 {
     runReport(static_cast<int>(print::Report::Income), Guard::IncomeReport);
+}
+
+void MainWindow::showTurnoverChart()
+{
+    // The chart shows the turnover report's sums, so it asks the report's right.
+    if (!checkRight(Guard::IncomeReport, appState()))
+        return;
+    print::TurnoverChartDialog chart(m_db, QDate::currentDate(), this);
+    chart.exec();
 }
 
 void MainWindow::reportDesignerWages()

@@ -140,6 +140,14 @@ QString Dialect::secondsBetween(const QString &later, const QString &earlier) co
         .arg(later, earlier);
 }
 
+QString Dialect::yearMonth(const QString &date) const
+{
+    if (m_engine == Engine::PostgreSql)
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1) AS integer)").arg(date);
+    // The stored text begins "yyyy-MM-dd"; strftime reads it without any time zone.
+    return QStringLiteral("CAST(strftime('%Y%m', %1) AS INTEGER)").arg(date);
+}
+
 QString Dialect::columnDefinition(const Column &column) const
 {
     const bool pg = m_engine == Engine::PostgreSql;

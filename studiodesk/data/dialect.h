@@ -28,6 +28,9 @@ public:
     // the time of day counted; NULL when either is NULL. Ages in days compare against
     // multiples of 86400, so a boundary never depends on rounding a fraction of a day.
     QString secondsBetween(const QString &later, const QString &earlier) const;
+    // The calendar month of a date column or expression as the whole number year * 100 +
+    // month (202601 for January 2026), as it reads; NULL when it is NULL.
+    QString yearMonth(const QString &date) const;
 
     // DDL of one column, with its type, key and default.
     QString columnDefinition(const Column &column) const;

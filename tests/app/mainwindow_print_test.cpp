@@ -5,6 +5,7 @@
 #include "studiodesk/print/widgets/printerlistdialog.h"
 #include "studiodesk/print/widgets/printeroutput.h"
 #include "studiodesk/print/widgets/printerpickerdialog.h"
+#include "studiodesk/print/widgets/turnoverchartdialog.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/findchild.h"
@@ -261,6 +262,39 @@ TEST_P(PrintCommandsTest, TurnoverReportAsksItsRightThenThePeriodThenPreviews)
                                    [](const QString &t) { return t.startsWith(QStringLiteral("时间:")); });
     ASSERT_NE(line, texts.end());
     EXPECT_TRUE(line->endsWith(QStringLiteral(" 23:59:59")));
+}
+
+TEST_P(PrintCommandsTest, TheTurnoverChartAsksTheReportsRightThenShowsThisYearsMonths)
+{
+    order({{QStringLiteral("status"), 30},
+           {QStringLiteral("paishe_date"), QDateTime(QDate::currentDate(), QTime(9, 0))},
+           {QStringLiteral("jiage"), money("1000.5")},
+           {QStringLiteral("houqi"), money("20")},
+           {QStringLiteral("income_jiage"), money("500")}});
+    // The turnover report's own refusal, for the bit the report asks and not the one its
+    // name suggests.
+    appState().rights = RightIncomeReport;
+    openWindow();
+    trigger("MainMenuTurnoverChart");
+    ASSERT_EQ(m_prompter.messages.size(), 1);
+    EXPECT_EQ(m_prompter.messages.front().text, QStringLiteral("没有足够的权限,如果问题依然存在,请与管理员联系"));
+    EXPECT_EQ(m_prompter.messages.front().caption, QStringLiteral("警告"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    appState().rights = RightDeleteFolder;
+    std::optional<print::MonthRange> range;
+    QString total;
+    onNextModal([&](QWidget *modal) {
+        auto *chart = qobject_cast<print::TurnoverChartDialog *>(modal);
+        ASSERT_NE(chart, nullptr) << modal->metaObject()->className();
+        range = chart->range();
+        total = test::child<QLabel>(*chart, "lbTotalTurnover")->text();
+        chart->close();
+    });
+    trigger("MainMenuTurnoverChart");
+    EXPECT_EQ(range, print::lastTwelveMonths(QDate::currentDate()));
+    EXPECT_EQ(total, QStringLiteral("1,020.50 元"));
+    EXPECT_EQ(m_prompter.messages.size(), 1);
 }
 
 TEST_P(PrintCommandsTest, ThePrinterListCountsThePrinters)

@@ -1,9 +1,9 @@
 // Renders the README's pictures of the main window, the call list, the order editor, a
-// report preview, a returning family's new order, the shoot calendar, a list's export and
-// the automatic backup on a fresh demo database, offscreen: main-window.png, call-list.png,
-// order-editor.png, report-preview.png, returning-family.png, shoot-calendar.png,
-// export.png and automatic-backup.png in the folder given (scripts/screenshot.sh gives
-// docs/screenshots).
+// report preview, a returning family's new order, the shoot calendar, a list's export, the
+// automatic backup and the turnover chart on a fresh demo database, offscreen:
+// main-window.png, call-list.png, order-editor.png, report-preview.png,
+// returning-family.png, shoot-calendar.png, export.png, automatic-backup.png and
+// turnover-chart.png in the folder given (scripts/screenshot.sh gives docs/screenshots).
 //
 //   screenshots [--template FILE] FOLDER
 #include "common/inifile.h"
@@ -26,6 +26,7 @@
 #include "studiodesk/orders/widgets/shootcalendardialog.h"
 #include "studiodesk/print/periodrange.h"
 #include "studiodesk/print/reportbuild.h"
+#include "studiodesk/print/widgets/turnoverchartdialog.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -188,6 +189,16 @@ bool exportMenu(data::Database &db, const QDir &folder)
     return true;
 }
 
+// The demo's last twelve months, its finished orders running back over them.
+bool turnoverChart(data::Database &db, const QDir &folder)
+{
+    print::TurnoverChartDialog chart(db, appState().serverNow.date(), nullptr);
+    // The focus on 关闭, so that no picker shows a selected year.
+    if (auto *close = chart.findChild<QWidget *>(QStringLiteral("btClose")))
+        close->setFocus();
+    return save(chart, QSize(900, 520), folder, QStringLiteral("turnover-chart.png"));
+}
+
 bool turnoverPreview(data::Database &db, const QDir &folder, const QDir &scratch)
 {
     const QDate today = appState().serverNow.date();
@@ -285,6 +296,6 @@ int main(int argc, char *argv[])
     const bool written = mainWindow(db, folder) && callList(db, folder) && orderEditor(db, folder) &&
                          turnoverPreview(db, folder, scratchDir) && returningFamily(db, folder) &&
                          shootCalendar(db, folder) && exportMenu(db, folder) &&
-                         automaticBackup(db, folder, scratchDir);
+                         automaticBackup(db, folder, scratchDir) && turnoverChart(db, folder);
     return written ? 0 : 1;
 }
