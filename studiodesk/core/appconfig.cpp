@@ -69,7 +69,9 @@ AppConfig readAppConfig(const IniFile &ini)
     c.birthday_days =
         std::clamp(ini.readInt(queue, QStringLiteral("birthday_days"), d.birthday_days), 0, kMaxBirthdayDays);
     c.picfilepath = readText(ini, QStringLiteral("local"), QStringLiteral("picfilepath"), d.picfilepath);
-    c.slot_hours = ini.readInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), d.slot_hours);
+    // A slot of none or of days would ask about every shooting or none.
+    c.slot_hours = std::clamp(ini.readInt(QStringLiteral("calendar"), QStringLiteral("slot_hours"), d.slot_hours),
+                              kMinSlotHours, kMaxSlotHours);
     const QString backup = QStringLiteral("backup");
     c.backup_folder = readText(ini, backup, QStringLiteral("folder"), d.backup_folder);
     c.backup_keep = std::clamp(ini.readInt(backup, QStringLiteral("keep"), d.backup_keep), 1, kMaxBackupsKept);

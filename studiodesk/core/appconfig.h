@@ -18,6 +18,9 @@ class IniFile;
 inline constexpr qsizetype kConfigTextBytes = 259;
 // The most days the call list may look ahead: a whole year, a leap day included.
 inline constexpr int kMaxBirthdayDays = 366;
+// A shooting slot, in hours.
+inline constexpr int kMinSlotHours = 1;
+inline constexpr int kMaxSlotHours = 12;
 // The most automatic backups a workstation may keep; more would fill a disk unseen.
 inline constexpr int kMaxBackupsKept = 365;
 
@@ -47,7 +50,7 @@ struct AppConfig {
     // How many days after today the call list (生日提醒) looks ahead, 0 to kMaxBirthdayDays.
     int birthday_days = 14;
     // [calendar]: the hours one shooting takes a photographer; a second shooting of the
-    // same photographer closer than that is asked about.
+    // same photographer closer than that is asked about; kMinSlotHours to kMaxSlotHours.
     int slot_hours = 2;
     // [backup]: the automatic backup at start-up. `folder` empty is the default folder
     // (`backups` beside a SQLite database, else beside Config.ini); `keep` is how many of

@@ -43,7 +43,7 @@ void SystemSettings::applyTo(AppConfig &config) const
     config.picfilepath = held(picfilepath);
     config.IS_PRINT = isPrint ? 1 : 0;
     config.birthday_days = std::clamp(birthdayDays, 0, kMaxBirthdayDays);
-    config.slot_hours = slotHours;
+    config.slot_hours = std::clamp(slotHours, kMinSlotHours, kMaxSlotHours);
     config.backup_auto = backupAuto ? 1 : 0;
     config.backup_folder = held(backupFolder);
     config.backup_keep = std::clamp(backupKeep, 1, kMaxBackupsKept);

@@ -138,6 +138,20 @@ TEST_F(AppConfigFile, TheCallListDaysAreHeldToNoneToAYear)
     }
 }
 
+// A slot of 0 hours would never ask about a double booking, one of -3 or of days always.
+TEST_F(AppConfigFile, TheShootingSlotIsHeldToOneToTwelveHours)
+{
+    const struct {
+        const char *value;
+        int expected;
+    } cases[] = {{"3", 3}, {"1", 1}, {"12", 12}, {"0", 1}, {"-3", 1}, {"48", 12}, {"abc", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const IniFile ini = write(QStringLiteral("[calendar]\nslot_hours=%1\n").arg(QLatin1String(c.value)));
+        EXPECT_EQ(sd::readAppConfig(ini).slot_hours, c.expected);
+    }
+}
+
 TEST_F(AppConfigFile, TheBackupKeysAreReadAndTheKeptCountHeldToOneToAYear)
 {
     const struct {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace sd;
@@ -327,6 +328,10 @@ TEST_P(Safety, AConfigNamingAnotherDatabaseIsRewrittenOnlyOnThatDatabasesName)
 // name, and a run that would read its target from such a file says why it cannot.
 TEST_P(Safety, AConfigUnderAnotherKeyIsRewrittenOnTheNewDatabasesName)
 {
+    // The key in force is the run's own: a key made at random by an earlier write of the
+    // run would make the other key's values read as text now and then.
+    sd::setCredentialKey(sd::defaultCredentialKey());
+    const auto restoreKey = qScopeGuard([] { sd::setCredentialKey(std::nullopt); });
     const QString config = tempPath(QStringLiteral("Config.ini"));
     idea::Key old{};
     old.fill(0x5A);

@@ -1,5 +1,7 @@
 #include "studiodesk/orders/widgets/shootcalendardialog.h"
 
+#include "studiodesk/core/command.h"
+
 #include "studiodesk/data/shootings.h"
 #include "studiodesk/data/wallclock.h"
 #include "studiodesk/ui/dialogframe.h"
@@ -160,26 +162,27 @@ ShootCalendarDialog::ShootCalendarDialog(data::Database &db, QDate today, QWidge
     layout->addWidget(m_views, 1);
     layout->addWidget(buttons);
 
-    connect(m_previousButton, &QToolButton::clicked, this, [this] { step(-1); });
-    connect(m_nextButton, &QToolButton::clicked, this, [this] { step(1); });
-    connect(m_todayButton, &QToolButton::clicked, this, [this] { showDay(m_today); });
-    connect(m_dayEdit, &QDateEdit::dateChanged, this, &ShootCalendarDialog::showDay);
-    connect(m_dayViewButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            setView(CalendarView::Day);
-    });
-    connect(m_weekViewButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            setView(CalendarView::Week);
-    });
-    connect(m_monthViewButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            setView(CalendarView::Month);
-    });
+    // Each of them reads the database: a failure goes to the error handler.
+    connect(m_previousButton, &QToolButton::clicked, this, guarded([this] { step(-1); }));
+    connect(m_nextButton, &QToolButton::clicked, this, guarded([this] { step(1); }));
+    connect(m_todayButton, &QToolButton::clicked, this, guarded([this] { showDay(m_today); }));
+    connect(m_dayEdit, &QDateEdit::dateChanged, this, guarded(this, &ShootCalendarDialog::showDay));
+    connect(m_dayViewButton, &QRadioButton::toggled, this, guarded([this](bool on) {
+                if (on)
+                    setView(CalendarView::Day);
+            }));
+    connect(m_weekViewButton, &QRadioButton::toggled, this, guarded([this](bool on) {
+                if (on)
+                    setView(CalendarView::Week);
+            }));
+    connect(m_monthViewButton, &QRadioButton::toggled, this, guarded([this](bool on) {
+                if (on)
+                    setView(CalendarView::Month);
+            }));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openItem(item); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, guarded([this](QTreeWidgetItem *item) { openItem(item); }));
     connect(m_monthGrid, &QTableWidget::itemDoubleClicked, this,
-            [this](QTableWidgetItem *item) { openMonthItem(item); });
+            guarded([this](QTableWidgetItem *item) { openMonthItem(item); }));
 
     load();
 }

@@ -94,7 +94,7 @@ StudioSettingsDialog::StudioSettingsDialog(QString iniPath, AppConfig &config, Q
     m_birthdayDaysSpin->setSuffix(QStringLiteral(" 天"));
     m_slotHoursSpin = new QSpinBox(general);
     m_slotHoursSpin->setObjectName(QStringLiteral("seSlotHours"));
-    m_slotHoursSpin->setRange(1, 12);
+    m_slotHoursSpin->setRange(kMinSlotHours, kMaxSlotHours);
     m_slotHoursSpin->setSuffix(QStringLiteral(" 小时"));
 
     const ui::OkCancel buttons = ui::okCancelButtons(*this, QStringLiteral("确定"), QStringLiteral("取消"));
