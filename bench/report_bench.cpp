@@ -1,31 +1,32 @@
-// Building and exporting a turnover report of 20,000 orders, each figure printed beside a
-// limit measured in the same run: the bare loop over the same source rows (every value
-// read and converted, nothing laid out), and a PDF of the same number of pages holding one
-// line of text each. Beside them, wrapping a text of 40,000 characters without a blank in
-// a narrow box, against laying out the lines it wraps to, each on its own. Peak memory (ru_maxrss) is printed after
-// every figure; the source makes its rows as they are asked for, so what the report holds is what the figure shows.
+// Building and exporting a turnover report of 20,000 orders, each figure printed beside the
+// least the same work can cost, measured in the same run: the source's rows handed out and
+// nothing else done with them, and the same pages' content written to a PDF with the fewest
+// drawing calls (bench/support/plainpdf.h). Beside them, wrapping a text of 40,000
+// characters without a blank in a narrow box, against laying out the lines it wraps to, each
+// on its own. After the table, the heap the build holds at its peak beside the heap of its
+// 20,000 rows held at once.
 //
 // Run: report_bench [--benchmark_filter=...]
 
 #include "bench/support/pairreporter.h"
+#include "bench/support/plainpdf.h"
 #include "bench/support/turnoversource.h"
 #include "report/builder.h"
 #include "report/decimal.h"
 #include "report/render.h"
 #include "report/textlayout.h"
-#include "report/value.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -59,15 +60,14 @@ Template turnoverTemplate()
     return sd::bench::turnoverTemplate();
 }
 
+// The rows as the source makes them, each handed over and dropped: no build reads less.
 void Limit_ReadSourceRows(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         SyntheticOrders source;
         QVariantList row;
-        while (source.next(row)) {
-            for (const QVariant &v : row)
-                benchmark::DoNotOptimize(Value::fromVariant(v));
-        }
+        while (source.next(row))
+            benchmark::DoNotOptimize(row.constData());
     }
     state.counters["rows"] = kRows;
     state.counters["peak_MB"] = peakMegabytes();
@@ -77,7 +77,7 @@ void Build_Turnover(benchmark::State &state)
 {
     const Template t = turnoverTemplate();
     qsizetype pages = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         SyntheticOrders source;
         const auto doc = buildReport(t, &source);
         pages = doc->pages.size();
@@ -86,22 +86,14 @@ void Build_Turnover(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void Limit_PdfOfPlainPages(benchmark::State &state)
+void Limit_PdfFewestCalls(benchmark::State &state)
 {
     SyntheticOrders probe;
     const auto doc = buildReport(turnoverTemplate(), &probe);
-    const qsizetype pages = doc->pages.size();
     QTemporaryDir dir;
-    for (auto _ : state) {
-        QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
-        QPainter painter(&writer);
-        for (qsizetype p = 0; p < pages; ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.drawText(100, 100, QStringLiteral("第%1页").arg(p + 1));
-        }
-    }
-    state.counters["pages"] = static_cast<double>(pages);
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        sd::bench::PlainPdf::write(*doc, dir.filePath(QStringLiteral("plain.pdf")));
+    state.counters["pages"] = static_cast<double>(doc->pages.size());
     state.counters["peak_MB"] = peakMegabytes();
 }
 
@@ -110,7 +102,7 @@ void Export_TurnoverPdf(benchmark::State &state)
     SyntheticOrders source;
     const auto doc = buildReport(turnoverTemplate(), &source);
     QTemporaryDir dir;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         exportPdf(*doc, dir.filePath(QStringLiteral("turnover.pdf")));
     state.counters["pages"] = static_cast<double>(doc->pages.size());
     state.counters["peak_MB"] = peakMegabytes();
@@ -126,7 +118,7 @@ void Limit_LayOutTheWrappedLines(benchmark::State &state)
     const QStringList lines = layoutText(kLongText, kNarrowBox, style, true, false).lines;
     const QFont font = reportFont(style, 96);
     QImage device(1, 1, QImage::Format_ARGB32);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         for (const QString &line : lines) {
             QTextLayout layout(line, font, &device);
             layout.beginLayout();
@@ -141,9 +133,48 @@ void Wrap_LongTextInANarrowBox(benchmark::State &state)
 {
     const TextStyle style;
     qsizetype lines = 0;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         lines = layoutText(kLongText, kNarrowBox, style, true, false).lines.size();
     state.counters["lines"] = static_cast<double>(lines);
+}
+
+// Small blocks from the heap and large ones mapped on their own.
+double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The most heap the build holds beyond what was in use before it, looked at every 100 rows
+// and once it is done, against the heap of the same rows all held at once.
+void printMemory()
+{
+    malloc_trim(0);
+    double rowsHeld = 0;
+    {
+        const double before = heapMegabytes();
+        SyntheticOrders source;
+        QList<QVariantList> rows;
+        QVariantList row;
+        while (source.next(row))
+            rows.append(row);
+        rowsHeld = heapMegabytes() - before;
+    }
+    malloc_trim(0);
+    const double before = heapMegabytes();
+    double peak = 0;
+    BuildOptions options;
+    options.progress = [&](std::int64_t, std::int64_t) {
+        peak = std::max(peak, heapMegabytes() - before);
+        return true;
+    };
+    {
+        SyntheticOrders source;
+        const auto doc = buildReport(turnoverTemplate(), &source, options);
+        peak = std::max(peak, heapMegabytes() - before);
+    }
+    std::printf("%-34s %10.1f   %-30s %10.1f %6.1fx   at most 3x (MB)\n", "report heap, peak of the build", peak,
+                "the 20,000 rows held", rowsHeld, peak / rowsHeld);
 }
 
 } // namespace
@@ -151,7 +182,7 @@ void Wrap_LongTextInANarrowBox(benchmark::State &state)
 // The limits first: the peak memory each figure shows then includes only what came before.
 BENCHMARK(Limit_ReadSourceRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build_Turnover)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Limit_PdfOfPlainPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Limit_PdfFewestCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Export_TurnoverPdf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Limit_LayOutTheWrappedLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Wrap_LongTextInANarrowBox)->Unit(benchmark::kMicrosecond);
@@ -167,11 +198,14 @@ int main(int argc, char **argv)
         return 1;
     sd::bench::PairReporter reporter("figure (20,000 orders)",
                                      {
-                                         {"Build_Turnover", "Limit_ReadSourceRows"},
-                                         {"Export_TurnoverPdf", "Limit_PdfOfPlainPages"},
+                                         {"Build_Turnover", "Limit_ReadSourceRows", 3},
+                                         {"Export_TurnoverPdf", "Limit_PdfFewestCalls", 10},
                                          {"Wrap_LongTextInANarrowBox", "Limit_LayOutTheWrappedLines"},
                                      },
-                                     [] { std::printf("peak memory of the run: %.1f MB\n", peakMegabytes()); });
+                                     [] {
+                                         printMemory();
+                                         std::printf("peak memory of the run: %.1f MB\n", peakMegabytes());
+                                     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

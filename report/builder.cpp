@@ -3,6 +3,7 @@
 #include "report/textlayout.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace sd::report {
@@ -225,7 +226,11 @@ private:
     {
         Page page;
         page.size = m_template.page().size;
-        m_document.pages.append(page);
+        // Pages of one report hold about as many items as the one before: room for them at
+        // once spares the list its growing (and the heap the blocks it grew out of).
+        if (!m_document.pages.isEmpty())
+            page.items.reserve(m_document.pages.last().items.size());
+        m_document.pages.append(std::move(page));
         m_cursor = m_bodyTop;
         m_bodyUsed = false;
         if (m_pageHeader >= 0)
@@ -236,6 +241,9 @@ private:
     {
         if (m_pageFooter >= 0)
             placeBand(m_pageFooter, m_footerTop);
+        // A finished page gets no more items: a list that grew beyond them, or started with
+        // more room than it used (the last page), gives the rest back.
+        m_document.pages.last().items.squeeze();
     }
 
     // A new page when `height` more does not fit below what the page holds; the column
@@ -318,7 +326,7 @@ private:
         const QString text = o.text.render(scope, o.format, m_options.locale, m_options.undefinedText);
         const LaidOutText laid = layoutText(text, item.rect, o.style, o.wordWrap, o.autoWidth);
         item.rect = laid.rect;
-        item.text = laid.lines.join(QLatin1Char('\n'));
+        item.text = laid.lines.size() == 1 ? laid.lines.front() : laid.lines.join(QLatin1Char('\n'));
     }
 
     void completePending()

@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -152,7 +153,17 @@ std::optional<Decimal> Decimal::parse(QStringView raw)
 
 double Decimal::toDouble() const
 {
-    // Through the text, so that 0.1 gives the double nearest to 0.1, not 1 / 10.0 rounded twice.
+    // Units of up to 2^53 and a power of ten up to 10^18 are both doubles exactly, and one
+    // division rounds once: the double nearest to the decimal, as reading its text gives.
+    constexpr std::int64_t kExact = std::int64_t(1) << 53;
+    if (m_units >= -kExact && m_units <= kExact) {
+        double power = 1;
+        for (int i = 0; i < m_scale; ++i)
+            power *= 10;
+        return static_cast<double>(m_units) / power;
+    }
+    // Through the text, so that the result is the double nearest to the decimal, not its
+    // units rounded and then divided.
     return toString().toDouble();
 }
 
@@ -182,16 +193,22 @@ QString Decimal::toString() const
     }
     const bool negative = u < 0;
     // The magnitude as unsigned, so that the smallest int64 has one too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
-    QString digits = QString::number(magnitude);
-    if (s > 0) {
-        if (digits.size() <= s)
-            digits.prepend(QString(s - digits.size() + 1, QLatin1Char('0')));
-        digits.insert(digits.size() - s, QLatin1Char('.'));
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
+    // Written from the last digit backwards into one buffer: 20 digits, a point, a leading
+    // zero and a sign at the most.
+    char16_t buffer[48];
+    char16_t *at = std::end(buffer);
+    int written = 0;
+    while (magnitude != 0 || written <= s) {
+        if (written == s && s > 0)
+            *--at = u'.';
+        *--at = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++written;
     }
     if (negative)
-        digits.prepend(QLatin1Char('-'));
-    return digits;
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar *>(at), std::end(buffer) - at);
 }
 
 Decimal Decimal::rounded(int digits) const

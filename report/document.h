@@ -9,18 +9,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace sd::report {
 
 // One thing drawn on a built page, in 1/96 inch from the page's top left corner.
+// A long report holds many thousand of them: the small members stand together.
 struct Item {
-    enum class Kind { Text, Line, Picture };
+    enum class Kind : std::uint8_t { Text, Line, Picture };
     Kind kind = Kind::Text;
-    QString name; // the template object it came from (may be empty)
-    QRectF rect;  // a line runs along the top edge
-    QString text; // the lines that fit, joined by "\n"
-    TextStyle style;
     bool clip = true; // false for boxes whose width follows their text
-    QImage image;     // pictures: stretched into rect, aspect ratio kept
+    QString name;     // the template object it came from (may be empty)
+    QRectF rect;      // a line runs along the top edge
+    QString text;     // the lines that fit, joined by "\n"
+    TextStyle style;
+    QImage image; // pictures: stretched into rect, aspect ratio kept
 
     QStringList lines() const { return text.split(QLatin1Char('\n')); }
 };

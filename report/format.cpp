@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace sd::report {
 
@@ -49,9 +50,25 @@ QString withoutToken(const QString &format, QChar token, qsizetype minRun)
     return out.remove(edges);
 }
 
+// A report prints its rows' dates in one locale, and rows of the same day follow one
+// another: the format is made once per locale and a day's text once while it repeats.
 QString longDate(const QDate &d, const QLocale &locale)
 {
-    return locale.toString(d, withoutToken(locale.dateFormat(QLocale::LongFormat), QLatin1Char('d'), 3));
+    struct Last {
+        QLocale locale;
+        QString format;
+        QDate date;
+        QString text;
+    };
+    thread_local std::optional<Last> last;
+    if (!last || !(last->locale == locale)) {
+        last.emplace(Last{locale, withoutToken(locale.dateFormat(QLocale::LongFormat), QLatin1Char('d'), 3), {}, {}});
+    }
+    if (last->date != d || !d.isValid()) {
+        last->text = locale.toString(d, last->format);
+        last->date = d;
+    }
+    return last->text;
 }
 
 QString shortDate(const QDate &d, const QLocale &locale)

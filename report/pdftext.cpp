@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace sd::report {
 
@@ -120,26 +121,42 @@ private:
 
 GlyphNames misnamedGlyphs(const Document &document, double dpi)
 {
-    // The characters of each style's texts.
-    std::map<std::tuple<double, bool, bool>, std::pair<TextStyle, std::set<char32_t>>> drawn;
+    // The characters of each style's texts, each looked at once: a long report draws the
+    // same few hundred characters many thousand times.
+    struct Drawn {
+        TextStyle style;
+        std::vector<bool> seen = std::vector<bool>(0x110000, false);
+        std::set<char32_t> characters;
+    };
+    std::map<std::tuple<double, bool, bool>, Drawn> drawn;
     for (const Page &page : document.pages) {
         for (const Item &item : page.items) {
             if (item.kind != Item::Kind::Text || item.text.isEmpty())
                 continue;
             const TextStyle &s = item.style;
-            auto &entry = drawn[std::make_tuple(s.fontSize, s.bold, s.italic)];
-            entry.first = s;
-            for (const uint c : item.text.toUcs4()) {
-                if (c != U'\n')
-                    entry.second.insert(static_cast<char32_t>(c));
+            Drawn &entry = drawn[std::make_tuple(s.fontSize, s.bold, s.italic)];
+            entry.style = s;
+            const QString &text = item.text;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char32_t c = text[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+                    ++i;
+                } else if (QChar::isSurrogate(c)) {
+                    c = QChar::ReplacementCharacter; // as toUcs4 reads a lone half
+                }
+                if (c == U'\n' || entry.seen[c])
+                    continue;
+                entry.seen[c] = true;
+                entry.characters.insert(c);
             }
         }
     }
     FontNames fonts;
     GlyphNames names;
     for (const auto &[key, styled] : drawn) {
-        const QFont font = reportFont(styled.first, dpi);
-        for (const char32_t c : styled.second) {
+        const QFont font = reportFont(styled.style, dpi);
+        for (const char32_t c : styled.characters) {
             const QString character = QString::fromUcs4(&c, 1);
             const std::optional<DrawnGlyph> glyph = drawnGlyph(font, character);
             if (!glyph)
@@ -389,7 +406,10 @@ std::optional<QByteArray> renameGlyphs(const QByteArray &pdf, const GlyphNames &
     QHash<int, qsizetype> ends;
     for (qsizetype k = 0; k < byOffset.size(); ++k)
         ends[byOffset[k]] = k + 1 < byOffset.size() ? xref[byOffset[k + 1]].offset : xrefAt;
-    const auto objectText = [&](int n) { return pdf.mid(xref[n].offset, ends.value(n) - xref[n].offset); };
+    // Views into the file: most objects are only looked at, and the page streams are long.
+    const auto objectText = [&](int n) {
+        return QByteArrayView(pdf).sliced(xref[n].offset, ends.value(n) - xref[n].offset);
+    };
 
     // The composite fonts' names and their ToUnicode maps.
     static const QRegularExpression font(
@@ -398,10 +418,10 @@ std::optional<QByteArray> renameGlyphs(const QByteArray &pdf, const GlyphNames &
         QStringLiteral("^\\d+ 0 obj\\s*<<\\s*/Length (\\d+)\\s*>>\\s*stream\\r?\\n"));
     QHash<int, QByteArray> replaced;
     for (const int n : std::as_const(byOffset)) {
-        const QByteArray text = objectText(n);
-        if (!text.contains("/ToUnicode"))
+        const QByteArrayView text = objectText(n);
+        if (!text.contains(QByteArrayView("/ToUnicode")))
             continue;
-        const QRegularExpressionMatch m = font.match(QString::fromLatin1(text));
+        const QRegularExpressionMatch m = font.match(QString::fromLatin1(text.data(), text.size()));
         if (!m.hasMatch())
             return fail(QStringLiteral("font object %1 names no ToUnicode map that can be read").arg(n));
         const auto glyphNames = names.constFind(m.captured(1).toLatin1());
@@ -410,7 +430,7 @@ std::optional<QByteArray> renameGlyphs(const QByteArray &pdf, const GlyphNames &
             continue;
         if (mapObject <= 0 || mapObject >= count || !xref[mapObject].inUse)
             return fail(QStringLiteral("the ToUnicode map %1 is missing").arg(mapObject));
-        const QByteArray mapText = objectText(mapObject);
+        const QByteArray mapText = objectText(mapObject).toByteArray();
         const QRegularExpressionMatch s = stream.match(QString::fromLatin1(mapText.left(80)));
         const qsizetype length = s.hasMatch() ? s.captured(1).toLongLong() : -1;
         if (length < 0 || s.capturedLength(0) + length > mapText.size())
@@ -429,11 +449,16 @@ std::optional<QByteArray> renameGlyphs(const QByteArray &pdf, const GlyphNames &
         return pdf;
 
     // The objects in their old order, the changed ones written anew, and a new table.
-    QByteArray out = pdf.left(byOffset.isEmpty() ? xrefAt : xref[byOffset.front()].offset);
+    QByteArray out;
+    out.reserve(pdf.size() + 4096);
+    out += QByteArrayView(pdf).first(byOffset.isEmpty() ? xrefAt : xref[byOffset.front()].offset);
     QList<qsizetype> offsets(count, 0);
     for (const int n : std::as_const(byOffset)) {
         offsets[n] = out.size();
-        out += replaced.contains(n) ? replaced.value(n) : objectText(n);
+        if (replaced.contains(n))
+            out += replaced.value(n);
+        else
+            out += objectText(n);
     }
     const qsizetype newXref = out.size();
     out += "xref\n0 " + QByteArray::number(count) + '\n';

@@ -1,18 +1,19 @@
 #include "report/render.h"
 
 #include "report/pdftext.h"
+#include "report/shapedtext.h"
 #include "report/textlayout.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
-#include <map>
+#include <algorithm>
 #include <optional>
-#include <tuple>
 
 namespace sd::report {
 
@@ -20,25 +21,14 @@ namespace {
 
 const QColor kGrey(0xC0, 0xC0, 0xC0);
 
-// The fonts of one page's few styles, made once per page.
-class FontCache final {
-public:
-    explicit FontCache(double dpi) : m_dpi(dpi) {}
-    const QFont &font(const TextStyle &s)
-    {
-        const auto key = std::make_tuple(s.fontSize, s.bold, s.italic);
-        auto it = m_fonts.find(key);
-        if (it == m_fonts.end())
-            it = m_fonts.emplace(key, reportFont(s, m_dpi)).first;
-        return it->second;
-    }
-
-private:
-    double m_dpi;
-    std::map<std::tuple<double, bool, bool>, QFont> m_fonts;
+// Where each line of a text item starts, and whether all of its glyphs stay `margin` inside
+// the box: then the box needs no clip, which on a PDF is a saved and restored state per text.
+struct PlacedLine {
+    const ShapedText::Line *line;
+    QPointF origin;
 };
 
-void drawText(QPainter &painter, const Item &item, FontCache &fonts)
+void drawText(QPainter &painter, const Item &item, ShapedText &shaped, double margin)
 {
     const TextStyle &s = item.style;
     if (s.fill != Fill::None)
@@ -50,26 +40,47 @@ void drawText(QPainter &painter, const Item &item, FontCache &fonts)
     }
     if (item.text.isEmpty())
         return;
-    painter.save();
-    if (item.clip)
-        painter.setClipRect(item.rect, Qt::IntersectClip);
-    const QFont &font = fonts.font(s);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
     const double em = emOf(s.fontSize);
     const double left = item.rect.left() + s.marginX;
     const double width = item.rect.width() - 2 * s.marginX;
-    const QStringList lines = item.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QRectF inside = item.rect.adjusted(margin, margin, -margin, -margin);
+    QVarLengthArray<PlacedLine, 4> placed;
+    bool fits = true;
+    qsizetype from = 0;
+    for (qsizetype i = 0;; ++i) {
+        qsizetype to = item.text.indexOf(QLatin1Char('\n'), from);
+        const bool last = to < 0;
+        if (last)
+            to = item.text.size();
+        const ShapedText::Line &line = shaped.line(from == 0 && last ? item.text : item.text.mid(from, to - from), s);
         double x = left;
         if (s.align != Align::Left) {
-            // With the font sized for this device, its metrics come out in 1/96 inch.
-            const double free = width - QFontMetricsF(font, painter.device()).horizontalAdvance(lines[i]);
+            const double free = width - line.width;
             x += s.align == Align::Right ? free : free / 2;
         }
-        painter.drawText(QPointF(x, item.rect.top() + lineTop(s, i) + kBaseline * em), lines[i]);
+        const QPointF origin(x, item.rect.top() + lineTop(s, i) + kBaseline * em - line.ascent);
+        fits = fits && (line.ink.isEmpty() || inside.contains(line.ink.translated(origin)));
+        placed.append({&line, origin});
+        if (last)
+            break;
+        from = to + 1;
     }
-    painter.restore();
+    const bool clipped = item.clip && !fits;
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(item.rect, Qt::IntersectClip);
+    }
+    // Glyphs take only the pen's colour: a frame's black pen draws them as well, and keeping
+    // it spares the device a change of state per box.
+    const QPen &pen = painter.pen();
+    if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || pen.color() != QColor(Qt::black))
+        painter.setPen(Qt::black);
+    for (const PlacedLine &p : placed) {
+        for (const QGlyphRun &run : p.line->runs)
+            painter.drawGlyphRun(p.origin, run);
+    }
+    if (clipped)
+        painter.restore();
 }
 
 void drawPicture(QPainter &painter, const Item &item)
@@ -87,16 +98,24 @@ void drawPicture(QPainter &painter, const Item &item)
 
 void drawPage(QPainter &painter, const Page &page, double scale)
 {
+    // The font size that comes out right once the painter's scale applies.
+    ShapedText shaped(painter.device(), painter.device() ? painter.device()->logicalDpiY() : 96);
+    drawPage(painter, page, scale, shaped);
+}
+
+void drawPage(QPainter &painter, const Page &page, double scale, ShapedText &shaped)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.scale(scale, scale);
-    // The font size that comes out right once the painter's scale applies.
-    FontCache fonts(painter.device() ? painter.device()->logicalDpiY() : 96);
+    // A glyph this far inside its box stays inside it once the device rounds the clip to its
+    // pixels: a unit, or a pixel when a unit is less.
+    const double margin = scale > 0 ? std::max(1.0, 1.0 / scale) : 1.0;
     for (const Item &item : page.items) {
         switch (item.kind) {
         case Item::Kind::Text:
-            drawText(painter, item, fonts);
+            drawText(painter, item, shaped, margin);
             break;
         case Item::Kind::Line:
             painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
@@ -140,12 +159,14 @@ bool exportPdf(const Document &document, const QString &path, QString *error)
         QPainter painter;
         if (!painter.begin(&writer))
             return fail(QStringLiteral("%1 cannot be written").arg(path));
+        // Shaped once for the whole file, and dropped with it.
+        ShapedText shaped(&writer, dpi);
         for (qsizetype i = 0; i < document.pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(layoutFor(document.pages[i]));
                 writer.newPage();
             }
-            drawPage(painter, document.pages[i], writer.resolution() / 96.0);
+            drawPage(painter, document.pages[i], writer.resolution() / 96.0, shaped);
         }
         if (!painter.end())
             return fail(QStringLiteral("%1 cannot be written").arg(path));

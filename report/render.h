@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/document.h"
+#include "report/shapedtext.h"
 
 #include <QPainter>
 #include <QString>
@@ -10,6 +11,9 @@ namespace sd::report {
 // Draws `page` with its top left corner at the painter's origin, `scale` device units per
 // 1/96 inch. Printing, PDF export and the preview all draw through here.
 void drawPage(QPainter &painter, const Page &page, double scale);
+// The same with the lines shaped kept in `shaped` for the pages drawn after it, on the same
+// device.
+void drawPage(QPainter &painter, const Page &page, double scale, ShapedText &shaped);
 
 // Writes every page of `document` into a PDF file at `path`; false (with `error`) when the
 // file cannot be written.

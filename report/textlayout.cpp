@@ -1,7 +1,10 @@
 #include "report/textlayout.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -20,11 +23,73 @@ QPaintDevice *referenceDevice()
     return &device;
 }
 
+// Whether the advance of `c` alone is what it adds to any text it stands in: a character
+// of a script set without shaping rules (the font asks for none), neither a mark, a control
+// or format character nor a surrogate, whose neighbours cannot change how it is set.
+bool setOnItsOwn(QChar c)
+{
+    if (c.isSurrogate() || !c.isPrint() || c.isMark() || c == QLatin1Char('\t'))
+        return false;
+    switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Han:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The fonts of the few styles a report uses, measured once: a long report lays out the same
 // handful of styles many thousand times.
+//
+// Measuring a text shapes it, which costs most of a build. Without shaping rules a text's
+// width is the sum of its glyphs' advances (each a multiple of 1/64, so the sum is exact),
+// unless a font kerns pairs of them: so the advance of each character met is kept, with
+// whether its font has a kerning table, and a text of such characters is measured by adding
+// them up. Any other text is measured as before.
 struct Measure {
     QFont font;
     QFontMetricsF metrics;
+    // By character: its advance, or a negative number when it is measured only in its text.
+    mutable QHash<char16_t, double> advances;
+    mutable QHash<QString, bool> kerningFonts; // by family and style
+
+    double width(QStringView text) const
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            auto it = advances.constFind(c.unicode());
+            if (it == advances.cend())
+                it = advances.insert(c.unicode(), advanceAlone(c));
+            if (*it < 0)
+                return metrics.horizontalAdvance(text.toString());
+            sum += *it;
+        }
+        return sum;
+    }
+
+private:
+    double advanceAlone(QChar c) const
+    {
+        if (!setOnItsOwn(c))
+            return -1;
+        const QString alone(c);
+        QTextLayout layout(alone, font, referenceDevice());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+            auto kerning = kerningFonts.constFind(key);
+            if (kerning == kerningFonts.cend())
+                kerning = kerningFonts.insert(key, !raw.fontTable("kern").isEmpty());
+            if (*kerning)
+                return -1;
+        }
+        return metrics.horizontalAdvance(alone);
+    }
 };
 
 const Measure &measureFor(const TextStyle &style)
@@ -34,7 +99,7 @@ const Measure &measureFor(const TextStyle &style)
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QFont font = reportFont(style, 96);
-        it = cache.emplace(key, Measure{font, QFontMetricsF(font, referenceDevice())}).first;
+        it = cache.emplace(key, Measure{font, QFontMetricsF(font, referenceDevice()), {}, {}}).first;
     }
     return it->second;
 }
@@ -57,7 +122,7 @@ void wrapParagraph(const QString &paragraph, const Measure &measure, double widt
     }
     const qsizetype length = paragraph.size();
     // Short enough to be measured at once; a long one is measured only line by line.
-    if (length <= 4096 && measure.metrics.horizontalAdvance(paragraph) <= width) {
+    if (length <= 4096 && measure.width(paragraph) <= width) {
         lines.append(paragraph);
         return;
     }
@@ -157,7 +222,8 @@ LaidOutText layoutText(const QString &text, const QRectF &box, const TextStyle &
     const Measure &measure = measureFor(style);
     const double innerWidth = box.width() - 2 * style.marginX;
     QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (normalised.contains(QLatin1Char('\r')))
+        normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // Lines below the box's foot are never made: a long text in a small box costs what fits.
     const qsizetype maxLines = linesThatFit(style, box.height());
 
@@ -180,10 +246,15 @@ LaidOutText layoutText(const QString &text, const QRectF &box, const TextStyle &
     if (autoWidth) {
         double widest = 0;
         for (const QString &l : out.lines)
-            widest = std::max(widest, measure.metrics.horizontalAdvance(l));
+            widest = std::max(widest, measure.width(l));
         out.rect.setWidth(widest + 2 * style.marginX);
     }
     return out;
+}
+
+double textWidth(const QString &text, const TextStyle &style)
+{
+    return measureFor(style).width(text);
 }
 
 qint64 wrapReach()

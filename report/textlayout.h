@@ -23,6 +23,10 @@ double emOf(double points);
 // Top of line `i` (from 0) relative to the top of the box.
 double lineTop(const TextStyle &style, qsizetype i);
 
+// The width of one line of `text` in `style`, in 1/96 inch: what QFontMetricsF gives for it
+// on a 96-dpi device, as the layout measures it.
+double textWidth(const QString &text, const TextStyle &style);
+
 struct LaidOutText {
     QRectF rect;       // the box, widened or narrowed when its width follows the text
     QStringList lines; // the lines that fit, after wrapping

@@ -16,7 +16,12 @@ namespace sd::bench {
 // measured against, in milliseconds, with their ratio. Runs are matched by name prefix.
 class PairReporter final : public benchmark::ConsoleReporter {
 public:
-    using Pairs = std::vector<std::pair<const char *, const char *>>;
+    struct Pair {
+        const char *figure;
+        const char *limit;
+        double bound = 0; // the ratio the figure must stay within; 0: none
+    };
+    using Pairs = std::vector<Pair>;
 
     PairReporter(std::string title, Pairs pairs, std::function<void()> after = {})
         : m_title(std::move(title)), m_pairs(std::move(pairs)), m_after(std::move(after))
@@ -34,12 +39,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %10s   %-30s %10s %7s\n", m_title.c_str(), "ms", "limit", "ms", "ratio");
-        for (const auto &[figure, limit] : m_pairs) {
-            const auto f = find(figure);
-            const auto l = find(limit);
-            if (f && l)
-                std::printf("%-34s %10.2f   %-30s %10.2f %6.1fx\n", figure, *f, limit, *l, *f / *l);
+        std::printf("\n%-34s %10s   %-30s %10s %7s   %s\n", m_title.c_str(), "ms", "limit", "ms", "ratio", "bound");
+        for (const Pair &p : m_pairs) {
+            const auto f = find(p.figure);
+            const auto l = find(p.limit);
+            if (!f || !l)
+                continue;
+            std::printf("%-34s %10.2f   %-30s %10.2f %6.1fx", p.figure, *f, p.limit, *l, *f / *l);
+            if (p.bound > 0)
+                std::printf("   at most %gx\n", p.bound);
+            else
+                std::printf("   -\n");
         }
         if (m_after)
             m_after();

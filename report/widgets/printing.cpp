@@ -29,12 +29,14 @@ bool printDocument(const Document &document, QPrinter &printer, QString *error)
     if (!painter.begin(&printer))
         return fail(QStringLiteral("the printer %1 cannot be opened").arg(printer.printerName()));
     const double scale = printer.resolution() / 96.0;
+    // Each distinct line shaped once for the whole job, as for a PDF.
+    ShapedText shaped(&printer, printer.logicalDpiY());
     for (qsizetype i = 0; i < document.pages.size(); ++i) {
         if (i > 0 && !printer.newPage()) {
             painter.end();
             return fail(QStringLiteral("the printer %1 stopped after page %2").arg(printer.printerName()).arg(i));
         }
-        drawPage(painter, document.pages[i], scale);
+        drawPage(painter, document.pages[i], scale, shaped);
     }
     if (!painter.end())
         return fail(QStringLiteral("the printer %1 did not take the report").arg(printer.printerName()));

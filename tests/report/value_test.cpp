@@ -185,4 +185,59 @@ TEST(Format, LongDateDropsTheWeekdayInOtherLocalesToo)
               QStringLiteral("April 7, 2010"));
 }
 
+TEST(Format, ALongDateFollowsEachDateAndLocaleAsTheyChange)
+{
+    // The date and the locale change in every order: the same day in another locale, another
+    // day in the same locale, back again, a date and time, and a date that is not valid.
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        Value value;
+        const QLocale *locale;
+        const char *expected;
+    } cases[] = {
+        {Value::date(QDate(2010, 4, 7)), &chinese(), "2010年4月7日"},
+        {Value::date(QDate(2010, 4, 7)), &chinese(), "2010年4月7日"},
+        {Value::date(QDate(2010, 4, 7)), &us, "April 7, 2010"},
+        {Value::date(QDate(2010, 4, 8)), &us, "April 8, 2010"},
+        {Value::date(QDate(2010, 4, 8)), &chinese(), "2010年4月8日"},
+        {Value::dateTime(QDateTime(QDate(2011, 12, 31), QTime(23, 59))), &chinese(), "2011年12月31日"},
+        {Value::date(QDate()), &chinese(), ""},
+        {Value::date(QDate(2010, 4, 7)), &chinese(), "2010年4月7日"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatValue(c.value, DisplayFormat::LongDate, *c.locale), QString::fromUtf8(c.expected))
+            << c.expected;
+    }
+}
+
+TEST(Decimal, ItsDoubleIsTheNearestToItsValueAsItsTextReads)
+{
+    // Scales from 0 to 18, units small and at the edge of 2^53 and beyond it, either sign.
+    const struct {
+        std::int64_t units;
+        int scale;
+    } cases[] = {
+        {1, 1},
+        {3, 1},
+        {100050, 2},
+        {-5, 2},
+        {7, 18},
+        {123456789012345678, 18},
+        {9007199254740992, 3},
+        {-9007199254740992, 7},
+        {9007199254740993, 2},
+        {std::numeric_limits<std::int64_t>::max(), 4},
+        {std::numeric_limits<std::int64_t>::min(), 0},
+        {0, 5},
+    };
+    for (const auto &c : cases) {
+        const Decimal d = *Decimal::fromUnits(c.units, c.scale);
+        EXPECT_EQ(d.toDouble(), d.toString().toDouble()) << d.toString().toStdString();
+    }
+    EXPECT_EQ(Decimal::fromUnits(1, 1)->toDouble(), 0.1);
+    EXPECT_EQ(Decimal::fromUnits(-5, 2)->toString(), QStringLiteral("-0.05"));
+    EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<std::int64_t>::min(), 3)->toString(),
+              QStringLiteral("-9223372036854775.808"));
+}
+
 } // namespace
