@@ -542,6 +542,7 @@ RecordList Database::select(const QString &sql, const QVariantList &params, cons
 {
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    ++m_roundTrips;
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -626,6 +627,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    ++m_roundTrips;
     QSqlQuery query(handle());
     // DDL cannot be prepared on PostgreSQL; a statement without parameters needs no
     // preparing anyway.
@@ -726,6 +728,7 @@ bool Database::remove(const Table &table, const Record &record)
 
 void Database::beginTransaction()
 {
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -733,6 +736,7 @@ void Database::beginTransaction()
 
 void Database::commit()
 {
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     if (!db.commit())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -740,6 +744,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     db.rollback();
 }

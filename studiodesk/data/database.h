@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
 #include <memory>
 
 class QSqlError;
@@ -66,6 +67,12 @@ public:
     void commit();
     void rollback();
 
+    // The statements sent to the engine since the connection object was made: each
+    // select, execute, post, remove, serverNow and transaction step counts one, failed
+    // ones included. Over a network each is a round trip, which is what the commands'
+    // bounds are kept on.
+    std::uint64_t roundTrips() const { return m_roundTrips; }
+
 private:
     QSqlDatabase handle() const;
     void openSqlite(QSqlDatabase &db);
@@ -78,6 +85,7 @@ private:
     ConnectionSettings m_settings;
     Dialect m_dialect{Engine::Sqlite};
     std::unique_ptr<SqliteBusyWait> m_busyWait;
+    std::uint64_t m_roundTrips = 0;
 };
 
 } // namespace sd::data
