@@ -16,5 +16,7 @@ std::vector<RatioRow> registerQueryBenchmarks(const std::vector<data::Engine> &e
 std::vector<RatioRow> registerCallListBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<data::Engine> &engines);
 std::vector<RatioRow> registerReportBenchmarks();
+// PostgreSQL only: through a proxy that delays the bytes as a network does.
+std::vector<RatioRow> registerTripBenchmarks(const std::vector<data::Engine> &engines);
 
 } // namespace sd::bench

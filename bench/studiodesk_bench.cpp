@@ -42,7 +42,8 @@ int main(int argc, char **argv)
     std::vector<sd::bench::RatioRow> rows;
     for (auto group : {sd::bench::registerListBenchmarks(engines), sd::bench::registerWindowBenchmarks(engines),
                        sd::bench::registerQueryBenchmarks(engines), sd::bench::registerCallListBenchmarks(engines),
-                       sd::bench::registerCalendarBenchmarks(engines), sd::bench::registerReportBenchmarks()}) {
+                       sd::bench::registerCalendarBenchmarks(engines), sd::bench::registerReportBenchmarks(),
+                       sd::bench::registerTripBenchmarks(engines)}) {
         rows.insert(rows.end(), group.begin(), group.end());
     }
     benchmark::Initialize(&count, args.data());

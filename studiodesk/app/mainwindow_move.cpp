@@ -44,7 +44,7 @@ void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
     const folders::FolderRecord &record = *m_folderTree->recordOf(node);
     const orders::MoveTarget target{record.dwid, record.status};
     const orders::AskShootingDate askShootingDate = [this]() -> std::optional<orders::ShootingAnswer> {
-        // moveOrderToFolder asks with the order open in m_orders: its photographer's other
+        // moveOrdersToFolder asks with the order open in m_orders: its photographer's other
         // bookings are what the day may clash with.
         const data::Record order = m_orders.current();
         for (;;) {
@@ -71,13 +71,19 @@ void MainWindow::moveDroppedOrders(QWidget *source, QTreeWidgetItem *node)
     // they were.
     QList<int> positions = list->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
-    for (int position : positions) {
-        const int dwid = list->orderModel().dwidAt(position);
-        if (orders::moveOrderToFolder(m_orders, dwid, target, appState(), askShootingDate))
-            list->orderModel().removeRows(position, 1);
+    QList<int> dwids;
+    dwids.reserve(positions.size());
+    for (int position : positions)
+        dwids.append(list->orderModel().dwidAt(position));
+    // All of them read in one statement and one post each: over a network every statement
+    // is a round trip.
+    orders::moveOrdersToFolder(m_orders, dwids, target, appState(), askShootingDate, [&](qsizetype index, bool moved) {
+        const auto i = static_cast<int>(index);
+        if (moved)
+            list->orderModel().removeRows(positions.at(i), 1);
         else
-            setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwid));
-    }
+            setStatus(3, QStringLiteral("不能处理系统编号为的%1记录").arg(dwids.at(i)));
+    });
 }
 
 } // namespace sd

@@ -210,6 +210,7 @@ std::unique_ptr<detail::ResultReader> Database::run(const QString &sql, const QV
     settleCursor();
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    ++m_roundTrips;
     auto query = std::make_unique<QSqlQuery>(handle());
     query->setForwardOnly(true);
     if (!query->prepare(sql))
@@ -318,6 +319,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
     settleCursor();
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    ++m_roundTrips;
     QSqlQuery query(handle());
     // DDL cannot be prepared on PostgreSQL; a statement without parameters needs no
     // preparing anyway.
@@ -419,6 +421,7 @@ bool Database::remove(const Table &table, const Record &record)
 void Database::beginTransaction()
 {
     settleCursor();
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -427,6 +430,7 @@ void Database::beginTransaction()
 void Database::commit()
 {
     settleCursor();
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     if (!db.commit())
         throw DatabaseError(Kind::Statement, QStringLiteral("数据库错误: ") + describe(db.lastError()));
@@ -435,6 +439,7 @@ void Database::commit()
 void Database::rollback()
 {
     settleCursor();
+    ++m_roundTrips;
     QSqlDatabase db = handle();
     db.rollback();
 }

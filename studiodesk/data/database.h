@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,12 @@ public:
     void commit();
     void rollback();
 
+    // The statements sent to the engine since the connection object was made: each
+    // select, execute, post, remove, serverNow and transaction step counts one, failed
+    // ones included. Over a network each is a round trip, which is what the commands'
+    // bounds are kept on.
+    std::uint64_t roundTrips() const { return m_roundTrips; }
+
 private:
     friend class RowCursor;
 
@@ -98,6 +105,7 @@ private:
     Dialect m_dialect{Engine::Sqlite};
     std::unique_ptr<SqliteBusyWait> m_busyWait;
     RowCursor *m_cursor = nullptr;
+    std::uint64_t m_roundTrips = 0;
 };
 
 // The rows of one query, read a piece at a time (Database::openCursor). It must not

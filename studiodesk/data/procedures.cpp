@@ -120,6 +120,26 @@ std::optional<Record> sp_order_select_id(Database &db, int orderDwid)
     return rows.front();
 }
 
+RecordList sp_order_select_ids(Database &db, const QList<int> &orderDwids)
+{
+    if (orderDwids.isEmpty())
+        return {};
+    // The numbers travel as one bound value, an array the engine takes apart, so that the
+    // statement is the same for two orders or a folder's hundred thousand (the engines'
+    // limits on bound values are far below that).
+    QStringList numbers;
+    numbers.reserve(orderDwids.size());
+    for (const int dwid : orderDwids)
+        numbers.append(QString::number(dwid));
+    const QString list = numbers.join(QLatin1Char(','));
+    if (db.engine() == Engine::PostgreSql) {
+        return db.select(kSelectOrders + QStringLiteral("WHERE dwid = ANY (CAST(? AS integer[]))\nORDER BY dwid"),
+                         {QString(QLatin1Char('{') + list + QLatin1Char('}'))}, &ordersTable());
+    }
+    return db.select(kSelectOrders + QStringLiteral("WHERE dwid IN (SELECT value FROM json_each(?))\nORDER BY dwid"),
+                     {QString(QLatin1Char('[') + list + QLatin1Char(']'))}, &ordersTable());
+}
+
 int sp_folder_can_delete(Database &db, int folderDwid)
 {
     const RecordList rows =

@@ -3,6 +3,7 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/record.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,9 @@ RecordList sp_order_select_folder(Database &db, int folderDwid);
 RecordList sp_order_select_node(Database &db, FixedNode node, int mode);
 // Exactly one order, or nullopt when it does not exist.
 std::optional<Record> sp_order_select_id(Database &db, int orderDwid);
+// The orders of `orderDwids` that exist, in number order, in one statement whatever their
+// number: a move of many orders then costs one round trip to read them.
+RecordList sp_order_select_ids(Database &db, const QList<int> &orderDwids);
 
 // 0 when the folder may be deleted: no order is filed in it and it has no live
 // sub-folder. Any other value: not empty.

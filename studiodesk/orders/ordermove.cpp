@@ -3,9 +3,12 @@
 #include "studiodesk/core/rights.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/editrow.h"
+#include "studiodesk/data/procedures.h"
 #include "studiodesk/data/schema.h"
 #include "studiodesk/data/stages.h"
 #include "studiodesk/data/wallclock.h"
+
+#include <unordered_map>
 
 namespace sd::orders {
 
@@ -38,17 +41,22 @@ stages::StageDates stageDatesOf(const data::Record &order)
     return dates;
 }
 
-} // namespace
+// What moving one order did: the row as stored when it moved, whether the user was asked
+// for the shooting date on the way, and whether the database refused the post.
+struct MoveOutcome {
+    std::optional<data::Record> stored;
+    bool asked = false;
+    bool refused = false;
+};
 
-bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
+// The move of `order` as read just before: the rules, the stamps, the question and the post.
+MoveOutcome moveRecord(data::Database &db, const data::Record &order, const MoveTarget &folder, const AppState &state,
                        const AskShootingDate &askShootingDate)
 {
-    if (!orders.openOrderById(dwid))
-        return false;
-    const data::Record order = orders.current();
+    MoveOutcome outcome;
     const int status = order.integer(u"status");
     if (!allows(Guard::MoveFinalOrder, state, status))
-        return false;
+        return outcome;
 
     data::EditRow row = data::EditRow::edit(data::ordersTable(), order);
     row.set(u"folder_dwid", folder.dwid);
@@ -61,6 +69,7 @@ bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folde
                 row.set(c.column, *(dates.*c.member));
         }
         if (entry.askShootingDate && askShootingDate) {
+            outcome.asked = true;
             if (const std::optional<ShootingAnswer> answer = askShootingDate(); answer && answer->day.isValid())
                 row.set(u"paishe_date",
                         data::wallClock(answer->day, answer->time.isValid() ? answer->time : QTime(0, 0)));
@@ -68,11 +77,62 @@ bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folde
     }
 
     try {
-        orders.database().post(row);
+        outcome.stored = db.post(row);
     } catch (const data::DatabaseError &) {
-        return false;
+        outcome.refused = true;
     }
-    return true;
+    return outcome;
+}
+
+} // namespace
+
+bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
+                       const AskShootingDate &askShootingDate)
+{
+    if (!orders.openOrderById(dwid))
+        return false;
+    const data::Record order = orders.current();
+    return moveRecord(orders.database(), order, folder, state, askShootingDate).stored.has_value();
+}
+
+QList<bool> moveOrdersToFolder(OrderResultSet &orders, const QList<int> &dwids, const MoveTarget &folder,
+                               const AppState &state, const AskShootingDate &askShootingDate, const MoveDone &done)
+{
+    QList<bool> moved;
+    moved.reserve(dwids.size());
+    std::unordered_map<int, data::Record> rows;
+    const auto read = [&](qsizetype from) {
+        rows.clear();
+        for (data::Record &order : data::sp_order_select_ids(orders.database(), dwids.mid(from)))
+            rows.emplace(order.integer(u"dwid"), std::move(order));
+    };
+    bool stale = true;
+    for (qsizetype i = 0; i < dwids.size(); ++i) {
+        if (stale)
+            read(i);
+        stale = false;
+        const int dwid = dwids.at(i);
+        // As openOrderById leaves it: on the order, or on none when it no longer exists.
+        orders.close();
+        const auto found = rows.find(dwid);
+        if (found == rows.end()) {
+            moved.append(false);
+            if (done)
+                done(i, false);
+            continue;
+        }
+        orders.replaceCurrent(found->second);
+        MoveOutcome outcome = moveRecord(orders.database(), found->second, folder, state, askShootingDate);
+        moved.append(outcome.stored.has_value());
+        if (outcome.stored) {
+            // The same order further down the list is then read as it now stands.
+            found->second = std::move(*outcome.stored);
+        }
+        stale = outcome.asked || outcome.refused;
+        if (done)
+            done(i, moved.back());
+    }
+    return moved;
 }
 
 } // namespace sd::orders

@@ -4,6 +4,7 @@
 #include "studiodesk/orders/orderresultset.h"
 
 #include <QDate>
+#include <QList>
 #include <QTime>
 
 #include <functional>
@@ -41,5 +42,19 @@ using AskShootingDate = std::function<std::optional<ShootingAnswer>()>;
 // connection broke) is swallowed, since a move reports only which orders stayed put.
 bool moveOrderToFolder(OrderResultSet &orders, int dwid, const MoveTarget &folder, const AppState &state,
                        const AskShootingDate &askShootingDate);
+
+// The same for several orders, in the order of `dwids`, with the same rules, stamps,
+// question and refusals as moveOrderToFolder one after the other; gives for each whether
+// it moved. The orders are read in one statement and each is then posted, so the move
+// costs one round trip per order and one more, whatever their number. The rows still to
+// move are read again after a question, since the user may have taken long enough for
+// another workstation to change them, and after a refused post. While an order's question
+// is open `orders` is left on that order, and afterwards on the last one, as
+// moveOrderToFolder would leave it. `done` hears of each order as soon as it moved or
+// stayed, with its place in `dwids`.
+using MoveDone = std::function<void(qsizetype index, bool moved)>;
+QList<bool> moveOrdersToFolder(OrderResultSet &orders, const QList<int> &dwids, const MoveTarget &folder,
+                               const AppState &state, const AskShootingDate &askShootingDate,
+                               const MoveDone &done = {});
 
 } // namespace sd::orders
