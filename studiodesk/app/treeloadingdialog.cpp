@@ -35,7 +35,12 @@ void TreeLoadingDialog::showProgress(const QString &info, int percent)
 {
     m_infoLabel->setText(info);
     m_progressBar->setValue(percent);
-    repaint();
+    // A tree of thousands of folders loads in a moment: painted for every folder, the
+    // window would take longer than the loading. A few frames a second show it moving.
+    if (!m_sincePainted.isValid() || m_sincePainted.elapsed() >= kPaintEveryMs) {
+        repaint();
+        m_sincePainted.start();
+    }
 }
 
 } // namespace sd

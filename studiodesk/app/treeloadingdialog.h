@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -13,10 +14,14 @@ class TreeLoadingDialog final : public QDialog {
 public:
     explicit TreeLoadingDialog(QWidget *owner);
 
-    // Writes the line and the bar and repaints at once: loading blocks the event loop.
+    // Writes the line and the bar, and repaints at once (loading blocks the event loop)
+    // unless it painted less than kPaintEveryMs ago.
     void showProgress(const QString &info, int percent);
 
+    static constexpr qint64 kPaintEveryMs = 100;
+
 private:
+    QElapsedTimer m_sincePainted;
     QLabel *m_infoLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
 };

@@ -24,6 +24,12 @@ RecordList foldersByParent(Database &db, int parentDwid)
                      {parentDwid}, &folderTable());
 }
 
+RecordList liveFolders(Database &db)
+{
+    return db.select(QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0\nORDER BY parent_dwid, dwid"), {},
+                     &folderTable());
+}
+
 std::optional<Record> folderById(Database &db, int dwid)
 {
     return first(db.select(QStringLiteral("SELECT * FROM t_folder WHERE dwid = ?"), {dwid}, &folderTable()));

@@ -12,6 +12,9 @@
 namespace sd::data {
 
 // Live sub-folders of one parent, in number order (the tree sorts them itself).
+// Every live folder (symbol 0), by parent and then by number: the whole tree in one
+// statement.
+RecordList liveFolders(Database &db);
 RecordList foldersByParent(Database &db, int parentDwid);
 // One folder row, to edit it; nullopt when it does not exist.
 std::optional<Record> folderById(Database &db, int dwid);

@@ -13,6 +13,13 @@ LoadFolderLevel::LoadFolderLevel(data::Database &db, Progress progress, int maxD
 
 std::vector<FolderNode> LoadFolderLevel::load(int parentDwid)
 {
+    m_byParent.clear();
+    for (const data::Record &row : data::liveFolders(m_db)) {
+        // A folder without a parent hangs below nothing, as no parent's number equals NULL.
+        const QVariant parent = row.value(u"parent_dwid");
+        if (parent.isValid() && !parent.isNull())
+            m_byParent[parent.toInt()].push_back(fromRow(row));
+    }
     m_taken.clear();
     m_taken.insert(parentDwid);
     return loadLevel(parentDwid, 1);
@@ -23,16 +30,14 @@ std::vector<FolderNode> LoadFolderLevel::loadLevel(int parentDwid, int depth)
     if (depth > m_maxDepth)
         return {};
 
-    // The whole level is read, with its progress, before any child level is asked for,
-    // so the progress bar runs once from low to 100 per level.
-    const data::RecordList rows = data::foldersByParent(m_db, parentDwid);
-    const int count = int(rows.size());
-    std::vector<FolderRecord> records;
-    records.reserve(static_cast<std::size_t>(rows.size()));
-    for (int i = 0; i < count; ++i) {
-        records.push_back(fromRow(rows.at(i)));
-        if (m_progress) {
-            m_progress(QStringLiteral("正在装载目录'") + records.back().folder_name + QStringLiteral("'"),
+    // The whole level is shown, with its progress, before any child level, so the
+    // progress bar runs once from low to 100 per level.
+    std::vector<FolderRecord> records = m_byParent.value(parentDwid);
+    const int count = int(records.size());
+    if (m_progress) {
+        for (int i = 0; i < count; ++i) {
+            const FolderRecord &record = records[static_cast<std::size_t>(i)];
+            m_progress(QStringLiteral("正在装载目录'") + record.folder_name + QStringLiteral("'"),
                        (i + 1) * 100 / count);
         }
     }

@@ -3,6 +3,7 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/folders/folderrecord.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -17,7 +18,8 @@ struct FolderNode {
     std::vector<FolderNode> children;
 };
 
-// Loads the live folders below a folder number, recursively, one query per level.
+// Loads the live folders below a folder number, recursively, from one statement that
+// reads every live folder (over a network each statement waits for its answer).
 // Deleted folders (symbol 10) are not returned, nor is anything below them, since only
 // the children of returned folders are asked for.
 class LoadFolderLevel final {
@@ -39,6 +41,8 @@ public:
 private:
     std::vector<FolderNode> loadLevel(int parentDwid, int depth);
 
+    // The live folders by parent, each list in number order.
+    QHash<int, std::vector<FolderRecord>> m_byParent;
     data::Database &m_db;
     Progress m_progress;
     int m_maxDepth;

@@ -1,8 +1,6 @@
 // The round trips of start-up and of a folder selection, on data of two sizes: a count
-// that grows with the folders or the orders fails. Their loading (the tree, the lists a
-// screen at a time) is being reworked on its own; start-up's bound holds only once the
-// tree comes in one statement, so its test stays disabled until then (today it sends one
-// statement per folder of the tree besides fifteen others: 17 and 55 here).
+// that grows with the folders or the orders fails (the tree once took one statement per
+// folder).
 #include "studiodesk/folders/folderrecord.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/testorders.h"
@@ -52,7 +50,7 @@ TEST_P(LoadTripsTest, SelectingAFolderSendsAtMostThreeStatements)
     }
 }
 
-TEST_P(LoadTripsTest, DISABLED_StartUpSendsAtMostTenStatements)
+TEST_P(LoadTripsTest, StartUpSendsAtMostTenStatements)
 {
     int stored = 0;
     for (const int count : {2, 40}) {

@@ -34,8 +34,11 @@ const QString kTemplateTree = QStringLiteral("31 32 33[34 35 36 37 38] 39 40 41"
 TEST_P(FolderLoaderTest, LoadsTheTemplateTreeInNumberOrder)
 {
     LoadFolderLevel loader(db());
+    const std::uint64_t before = db().roundTrips();
     const std::vector<FolderNode> top = loader.load(3);
     EXPECT_EQ(shape(top), kTemplateTree);
+    // One statement for the whole tree, however many folders: over a network each waits.
+    EXPECT_EQ(db().roundTrips() - before, 1u);
     ASSERT_EQ(top.size(), 6u);
     EXPECT_EQ(top[2].record,
               (FolderRecord{10, 33, QStringLiteral("后期设计"), QStringLiteral("照片的后期设计"), 30, 5, 4}));
