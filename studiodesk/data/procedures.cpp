@@ -90,26 +90,117 @@ RecordList sp_order_select_folder(Database &db, int folderDwid)
                      &ordersTable());
 }
 
+namespace {
+
+// A fixed node's condition and order for one mode; empty for a mode that lists nothing.
+struct NodePart {
+    QString condition;
+    QString order;
+};
+
+NodePart nodePart(const Dialect &d, FixedNode node, int mode)
+{
+    if (node == FixedNode::Orders && mode == 1)
+        return {QStringLiteral("status < %1").arg(stages::kFinished), QStringLiteral("dwid")};
+    if (node == FixedNode::Orders && mode == 2) {
+        return {QStringLiteral("status >= %1 AND finish_date >= %2")
+                    .arg(stages::kFinished)
+                    .arg(d.nowMinusDays(kRecentlyFinishedDays)),
+                QStringLiteral("finish_date DESC, dwid")};
+    }
+    if (node == FixedNode::Overdue && mode == 1) {
+        return {QStringLiteral("status IN %1 AND zhizuo_date2 <= %2")
+                    .arg(codesOf({stages::Stage::Design}), d.nowMinusDays(kOverdueDays)),
+                QStringLiteral("zhizuo_date2, dwid")};
+    }
+    if (node == FixedNode::Overdue && mode == 2) {
+        return {QStringLiteral("status IN %1 AND xiangce_date2 <= %2")
+                    .arg(codesOf({stages::Stage::Album, stages::Stage::Courier}), d.nowMinusDays(kOverdueDays)),
+                QStringLiteral("xiangce_date2, dwid")};
+    }
+    return {};
+}
+
+QString nodeSelect(const Dialect &d, FixedNode node, int mode)
+{
+    const NodePart part = nodePart(d, node, mode);
+    if (part.condition.isEmpty())
+        return {};
+    return kSelectOrders + QStringLiteral("WHERE ") + part.condition + QStringLiteral("\nORDER BY ") + part.order;
+}
+
+// The count and the two sums of the orders `where` chooses. SQLite keeps an amount as a
+// whole number of fen, whose sum is exact; an amount stored otherwise (a text of yuan
+// from elsewhere) is left to the rows, which read it as they read every amount.
+OrderTotals totalsWhere(Database &db, const QString &where, const QVariantList &params)
+{
+    const bool sqlite = db.engine() == Engine::Sqlite;
+    const QString sum = sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)")
+                               : QStringLiteral("sum(%1)");
+    const QString odd = sqlite ? QStringLiteral("count(CASE WHEN typeof(jiage) NOT IN ('integer', 'null')"
+                                                " OR typeof(income_jiage) NOT IN ('integer', 'null') THEN 1 END)")
+                               : QStringLiteral("0");
+    const RecordList rows = db.select(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
+                                                     "FROM t_orders WHERE %4")
+                                          .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")),
+                                               odd, where),
+                                      params);
+    OrderTotals t;
+    if (rows.isEmpty())
+        return t;
+    const Record &r = rows.front();
+    t.count = r.integer(u"n");
+    const auto money = [&](QStringView column) {
+        const QVariant v = db.dialect().fromSql(ColumnType::Money, r.value(column));
+        return v.canConvert<Money>() ? v.value<Money>() : Money();
+    };
+    t.jiage = money(u"jiage");
+    t.income = money(u"income");
+    t.sumsExact = r.integer(u"odd") == 0;
+    return t;
+}
+
+} // namespace
+
 RecordList sp_order_select_node(Database &db, FixedNode node, int mode)
 {
-    const Dialect &d = db.dialect();
-    QString where;
-    if (node == FixedNode::Orders && mode == 1) {
-        where = QStringLiteral("WHERE status < %1\nORDER BY dwid").arg(stages::kFinished);
-    } else if (node == FixedNode::Orders && mode == 2) {
-        where = QStringLiteral("WHERE status >= %1 AND finish_date >= %2\nORDER BY finish_date DESC, dwid")
-                    .arg(stages::kFinished)
-                    .arg(d.nowMinusDays(kRecentlyFinishedDays));
-    } else if (node == FixedNode::Overdue && mode == 1) {
-        where = QStringLiteral("WHERE status IN %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
-                    .arg(codesOf({stages::Stage::Design}), d.nowMinusDays(kOverdueDays));
-    } else if (node == FixedNode::Overdue && mode == 2) {
-        where = QStringLiteral("WHERE status IN %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
-                    .arg(codesOf({stages::Stage::Album, stages::Stage::Courier}), d.nowMinusDays(kOverdueDays));
-    } else {
+    const QString sql = nodeSelect(db.dialect(), node, mode);
+    if (sql.isEmpty())
         return {};
+    return db.select(sql, {}, &ordersTable());
+}
+
+std::unique_ptr<RowCursor> openFolderOrders(Database &db, int folderDwid)
+{
+    return db.openCursor(kSelectOrders + QStringLiteral("WHERE folder_dwid = ?\nORDER BY dwid"), {folderDwid},
+                         &ordersTable());
+}
+
+std::unique_ptr<RowCursor> openNodeOrders(Database &db, FixedNode node, int mode)
+{
+    const QString sql = nodeSelect(db.dialect(), node, mode);
+    if (sql.isEmpty())
+        return nullptr;
+    return db.openCursor(sql, {}, &ordersTable());
+}
+
+OrderTotals folderTotals(Database &db, int folderDwid)
+{
+    return totalsWhere(db, QStringLiteral("folder_dwid = ?"), {folderDwid});
+}
+
+OrderTotals nodeTotals(Database &db, FixedNode node)
+{
+    QStringList parts;
+    for (const int mode : {1, 2}) {
+        const NodePart part = nodePart(db.dialect(), node, mode);
+        if (!part.condition.isEmpty())
+            parts.append(QLatin1Char('(') + part.condition + QLatin1Char(')'));
     }
-    return db.select(kSelectOrders + where, {}, &ordersTable());
+    if (parts.isEmpty())
+        return {};
+    // The two modes never share an order (their stages differ), so one count covers both.
+    return totalsWhere(db, parts.join(QStringLiteral(" OR ")), {});
 }
 
 std::optional<Record> sp_order_select_id(Database &db, int orderDwid)

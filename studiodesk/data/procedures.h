@@ -1,11 +1,13 @@
 #pragma once
 
 #include "studiodesk/data/database.h"
+#include "studiodesk/data/money.h"
 #include "studiodesk/data/record.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The three procedures of the database, as calls of the data layer. Each call form of
@@ -30,6 +32,23 @@ RecordList sp_order_select_folder(Database &db, int folderDwid);
 // "超期警告": mode 1 the design stage, mode 2 the album and courier stages, of the
 // orders at least kOverdueDays in their stage, oldest first. Any other mode: no rows.
 RecordList sp_order_select_node(Database &db, FixedNode node, int mode);
+
+// The same rows as sp_order_select_folder and sp_order_select_node, read as the caller
+// asks for them; the node's null for a mode that lists nothing.
+std::unique_ptr<RowCursor> openFolderOrders(Database &db, int folderDwid);
+std::unique_ptr<RowCursor> openNodeOrders(Database &db, FixedNode node, int mode);
+
+// How many orders a folder or a fixed node lists and their two amounts' sums, from the
+// database in one statement. `sumsExact` false: some amount is stored in a form the sum
+// cannot take (only SQLite holds such); the sums are then the rows' to make.
+struct OrderTotals {
+    int count = 0;
+    Money jiage;
+    Money income;
+    bool sumsExact = true;
+};
+OrderTotals folderTotals(Database &db, int folderDwid);
+OrderTotals nodeTotals(Database &db, FixedNode node);
 // Exactly one order, or nullopt when it does not exist.
 std::optional<Record> sp_order_select_id(Database &db, int orderDwid);
 // The orders of `orderDwids` that exist, in number order, in one statement whatever their

@@ -82,6 +82,12 @@ QList<Milestone> OrderResultSet::fetchCallList(CallListReader &reader, int limit
     return list.milestones;
 }
 
+void OrderResultSet::beginFill(int folderParam)
+{
+    close();
+    m_folder = folderParam;
+}
+
 void OrderResultSet::close()
 {
     m_rows.clear();
@@ -130,15 +136,40 @@ FillPiece CallListRows::next()
     return {std::move(list.orders), callListColumns(list.milestones).rows};
 }
 
+CursorRows::CursorRows(std::vector<Open> statements) : m_statements(std::move(statements)) {}
+
+data::RecordList CursorRows::take(int limit)
+{
+    data::RecordList rows;
+    while (static_cast<int>(rows.size()) < limit) {
+        if (!m_cursor) {
+            if (m_next >= m_statements.size())
+                break;
+            m_cursor = m_statements[m_next++]();
+            continue;
+        }
+        rows += m_cursor->next(limit - static_cast<int>(rows.size()));
+        if (m_cursor->atEnd())
+            m_cursor.reset();
+    }
+    return rows;
+}
+
+bool CursorRows::atEnd() const
+{
+    return !m_cursor && m_next >= m_statements.size();
+}
+
 void FolderFill::add(const data::RecordList &piece)
 {
-    count += static_cast<int>(piece.size());
+    if (!countComplete)
+        count += static_cast<int>(piece.size());
     // The rows of one fetch share their columns; the two amounts are looked up by name
     // once per fetch, not once per row.
     const data::Columns *columns = nullptr;
     int jiage = -1;
     int income = -1;
-    for (const data::Record &r : piece) {
+    for (const data::Record &r : sumsComplete ? data::RecordList() : piece) {
         if (&r.columns() != columns) {
             columns = &r.columns();
             jiage = columns->indexOf(u"jiage");
@@ -156,6 +187,32 @@ void FolderFill::add(const data::RecordList &piece)
     sumsText = orderSumsText(jiageSum, incomeSum);
 }
 
+namespace {
+
+// A folder's or a fixed node's fill: the count and sums from the database, the first
+// screen of rows, the rest to come.
+FolderFill listPieces(OrderResultSet &orders, const FolderRef &folder, FolderFill &fill, const data::OrderTotals &totals,
+                      std::vector<CursorRows::Open> statements)
+{
+    orders.beginFill(folder.dwid);
+    auto rows = std::make_unique<CursorRows>(std::move(statements));
+    fill.rows = rows->take(kFirstScreenRows);
+    if (!rows->atEnd())
+        fill.more = std::move(rows);
+    fill.listed = true;
+    fill.count = totals.count;
+    fill.countComplete = true;
+    if (totals.sumsExact) {
+        fill.jiageSum = totals.jiage;
+        fill.incomeSum = totals.income;
+        fill.sumsComplete = true;
+    }
+    fill.add(fill.rows);
+    return std::move(fill);
+}
+
+} // namespace
+
 FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef> &folder)
 {
     FolderFill fill;
@@ -163,6 +220,7 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
         return fill;
     }
     fill.remark = folder->remark;
+    data::Database &db = orders.database();
     switch (folder->type) {
     case kFixedNodeType:
         if (folder->dwid == static_cast<int>(data::FixedNode::CallList)) {
@@ -175,13 +233,17 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
                 fill.more = std::make_unique<CallListRows>(std::move(reader));
             break;
         }
-        fill.rows = orders.fetchFixedNode(folder->dwid, 1);
-        fill.rows += orders.fetchFixedNode(folder->dwid, 2);
-        break;
+        return listPieces(orders, *folder, fill, data::nodeTotals(db, static_cast<data::FixedNode>(folder->dwid)),
+                          {[&db, node = static_cast<data::FixedNode>(folder->dwid)] {
+                               return data::openNodeOrders(db, node, 1);
+                           },
+                           [&db, node = static_cast<data::FixedNode>(folder->dwid)] {
+                               return data::openNodeOrders(db, node, 2);
+                           }});
     case kFolderType:
     case kFolderType30:
-        fill.rows = orders.fetchFolder(folder->dwid);
-        break;
+        return listPieces(orders, *folder, fill, data::folderTotals(db, folder->dwid),
+                          {[&db, dwid = folder->dwid] { return data::openFolderOrders(db, dwid); }});
     default:
         return fill;
     }

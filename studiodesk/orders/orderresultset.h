@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     const data::RecordList &fetchFixedNode(int nodeDwid, int mode);
     // The call list's next `limit` orders from `reader`; gives their milestones.
     QList<Milestone> fetchCallList(CallListReader &reader, int limit);
+    // A fill that reads its rows itself (a screen at a time): sets the folder parameter
+    // and leaves no rows and no current row.
+    void beginFill(int folderParam);
 
     void close();
 
@@ -105,16 +109,43 @@ struct FolderFill {
     Money incomeSum;
     QString countText; // "总共记录数%d条", for status panel 0
     QString sumsText;  // the two sums, for status panel 1
-    // The rows after these, for a list long enough to come a screen at a time (the call
-    // list); null when `rows` are all. The count and the sums cover `rows` only.
+    // The rows after these, for a list long enough to come a screen at a time; null when
+    // `rows` are all.
     std::unique_ptr<PendingRows> more;
+    // The count, and the sums, are the whole list's as the database counted them; else
+    // they cover `rows` only and grow with the rows to come.
+    bool countComplete = false;
+    bool sumsComplete = false;
 
-    // Counts `piece`'s orders into the count, the sums and their texts.
+    // Counts `piece`'s orders into the count (unless complete), the sums (unless complete)
+    // and their texts.
     void add(const data::RecordList &piece);
 };
 
-// The rows a call list shows before the rest: more than any screen holds.
-inline constexpr int kCallListFirstRows = 120;
+// The rows a list shows before the rest: more than any screen holds.
+inline constexpr int kFirstScreenRows = 120;
+inline constexpr int kCallListFirstRows = kFirstScreenRows;
+
+// The rows of one statement or of several in turn (the two halves of a fixed node), read
+// through row cursors, each opened when the one before has given its last row.
+class CursorRows final : public PendingRows {
+public:
+    using Open = std::function<std::unique_ptr<data::RowCursor>()>;
+    // Rows per piece: short enough that the window answers between two of them.
+    static constexpr int kPieceRows = 3000;
+
+    explicit CursorRows(std::vector<Open> statements);
+
+    // Up to `limit` rows, from the statement reached.
+    data::RecordList take(int limit);
+    FillPiece next() override { return {take(kPieceRows), {}}; }
+    bool atEnd() const override;
+
+private:
+    std::vector<Open> m_statements;
+    std::size_t m_next = 0;
+    std::unique_ptr<data::RowCursor> m_cursor;
+};
 
 QString orderCountText(int count);
 QString orderSumsText(Money jiage, Money income);

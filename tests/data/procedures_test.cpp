@@ -57,6 +57,69 @@ TEST_P(ProceduresTest, FixedNodesSelectByStageAndAge)
     Q_UNUSED(finishedOld)
 }
 
+// The database's count and sums are those of the rows the lists read, for a folder and for
+// both halves of a fixed node together, amounts exact and an empty amount counting none;
+// the row cursors read the same rows in the same order.
+TEST_P(ProceduresTest, TotalsAndCursorsAgreeWithTheRowsTheListsRead)
+{
+    const auto withAmounts = [&](int status, double days, const char *jiage, const char *income) {
+        const int dwid = order(status, days);
+        db().execute(QStringLiteral("UPDATE t_orders SET jiage = ?, income_jiage = ? WHERE dwid = ?"),
+                     {jiage ? db().bind(ColumnType::Money, test::money(jiage)) : QVariant(),
+                      income ? db().bind(ColumnType::Money, test::money(income)) : QVariant(), dwid});
+        return dwid;
+    };
+    withAmounts(30, 9, "0.10", "0.20");
+    withAmounts(38, 12, "99999999999.99", nullptr);
+    withAmounts(40, 6, nullptr, "1234.56");
+    withAmounts(50, 20, "0.01", "0.02");
+    withAmounts(30, 1, "7.00", "7.00"); // not overdue
+    withAmounts(60, 3, "5.55", "5.55");
+
+    const auto summed = [](const RecordList &rows) {
+        OrderTotals t;
+        t.count = static_cast<int>(rows.size());
+        for (const Record &r : rows) {
+            t.jiage += r.money(u"jiage");
+            t.income += r.money(u"income_jiage");
+        }
+        return t;
+    };
+    const auto expectSame = [](const OrderTotals &a, const OrderTotals &b) {
+        EXPECT_EQ(a.count, b.count);
+        EXPECT_EQ(a.jiage, b.jiage);
+        EXPECT_EQ(a.income, b.income);
+        EXPECT_TRUE(a.sumsExact);
+    };
+    for (const FixedNode node : {FixedNode::Overdue, FixedNode::Orders}) {
+        const RecordList rows = sp_order_select_node(db(), node, 1) + sp_order_select_node(db(), node, 2);
+        expectSame(nodeTotals(db(), node), summed(rows));
+        RecordList read;
+        for (const int mode : {1, 2}) {
+            const std::unique_ptr<RowCursor> cursor = openNodeOrders(db(), node, mode);
+            ASSERT_NE(cursor, nullptr);
+            while (!cursor->atEnd())
+                read += cursor->next(1);
+        }
+        EXPECT_EQ(dwids(read), dwids(rows));
+    }
+    EXPECT_EQ(nodeTotals(db(), FixedNode::Overdue).count, 4);
+    EXPECT_EQ(openNodeOrders(db(), FixedNode::Overdue, 3), nullptr);
+    expectSame(folderTotals(db(), kNewOrderFolder), summed(sp_order_select_folder(db(), kNewOrderFolder)));
+    EXPECT_EQ(dwids(openFolderOrders(db(), kNewOrderFolder)->next(0)),
+              dwids(sp_order_select_folder(db(), kNewOrderFolder)));
+    EXPECT_EQ(folderTotals(db(), 9999).count, 0);
+    EXPECT_EQ(folderTotals(db(), 9999).jiage, Money());
+
+    // An amount SQLite holds as a text of yuan (from elsewhere) is the rows' to add up.
+    if (engine() == Engine::Sqlite) {
+        db().execute(
+            QStringLiteral("UPDATE t_orders SET jiage = '3.50' WHERE dwid = (SELECT min(dwid) FROM t_orders)"));
+        EXPECT_FALSE(folderTotals(db(), kNewOrderFolder).sumsExact);
+        EXPECT_EQ(folderTotals(db(), kNewOrderFolder).count, 6);
+    }
+}
+
 TEST_P(ProceduresTest, OrderNumbersOneAndTwoAreOrdersNotModes)
 {
     db().execute(QStringLiteral("DELETE FROM t_orders"));

@@ -36,6 +36,8 @@ void OrderListFeed::start(FolderFill &fill)
     m_totals.count = fill.count;
     m_totals.jiageSum = fill.jiageSum;
     m_totals.incomeSum = fill.incomeSum;
+    m_totals.countComplete = fill.countComplete;
+    m_totals.sumsComplete = fill.sumsComplete;
     m_list.setCompletion([this] { finish(); });
     m_timer.start(0);
 }
