@@ -135,16 +135,16 @@ QString nodeSelect(const Dialect &d, FixedNode node, int mode)
 OrderTotals totalsWhere(Database &db, const QString &where, const QVariantList &params)
 {
     const bool sqlite = db.engine() == Engine::Sqlite;
-    const QString sum = sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)")
-                               : QStringLiteral("sum(%1)");
+    const QString sum =
+        sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)") : QStringLiteral("sum(%1)");
     const QString odd = sqlite ? QStringLiteral("count(CASE WHEN typeof(jiage) NOT IN ('integer', 'null')"
                                                 " OR typeof(income_jiage) NOT IN ('integer', 'null') THEN 1 END)")
                                : QStringLiteral("0");
-    const RecordList rows = db.select(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
-                                                     "FROM t_orders WHERE %4")
-                                          .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")),
-                                               odd, where),
-                                      params);
+    const RecordList rows =
+        db.select(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
+                                 "FROM t_orders WHERE %4")
+                      .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")), odd, where),
+                  params);
     OrderTotals t;
     if (rows.isEmpty())
         return t;

@@ -191,8 +191,8 @@ namespace {
 
 // A folder's or a fixed node's fill: the count and sums from the database, the first
 // screen of rows, the rest to come.
-FolderFill listPieces(OrderResultSet &orders, const FolderRef &folder, FolderFill &fill, const data::OrderTotals &totals,
-                      std::vector<CursorRows::Open> statements)
+FolderFill listPieces(OrderResultSet &orders, const FolderRef &folder, FolderFill &fill,
+                      const data::OrderTotals &totals, std::vector<CursorRows::Open> statements)
 {
     orders.beginFill(folder.dwid);
     auto rows = std::make_unique<CursorRows>(std::move(statements));
@@ -233,13 +233,10 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
                 fill.more = std::make_unique<CallListRows>(std::move(reader));
             break;
         }
-        return listPieces(orders, *folder, fill, data::nodeTotals(db, static_cast<data::FixedNode>(folder->dwid)),
-                          {[&db, node = static_cast<data::FixedNode>(folder->dwid)] {
-                               return data::openNodeOrders(db, node, 1);
-                           },
-                           [&db, node = static_cast<data::FixedNode>(folder->dwid)] {
-                               return data::openNodeOrders(db, node, 2);
-                           }});
+        return listPieces(
+            orders, *folder, fill, data::nodeTotals(db, static_cast<data::FixedNode>(folder->dwid)),
+            {[&db, node = static_cast<data::FixedNode>(folder->dwid)] { return data::openNodeOrders(db, node, 1); },
+             [&db, node = static_cast<data::FixedNode>(folder->dwid)] { return data::openNodeOrders(db, node, 2); }});
     case kFolderType:
     case kFolderType30:
         return listPieces(orders, *folder, fill, data::folderTotals(db, folder->dwid),
