@@ -57,7 +57,7 @@ enum class BackupOutcome {
     // The connection's role may not read every column (a workstation's role on the shared
     // server never reads the staff's password hashes): backups are the server owner's.
     ServerOnly,
-    Failed,  // `error` says why; an existing backup stays
+    Failed, // `error` says why; an existing backup stays
 };
 
 struct BackupResult {
