@@ -3,6 +3,7 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
 
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/shootings.h"
@@ -68,11 +69,10 @@ void bareWeek(benchmark::State &state, Engine engine)
                        "WHERE o.paishe_date >= ? AND o.paishe_date < ?\n"
                        "ORDER BY o.paishe_date, o.dwid\n"
                        "LIMIT ?");
-    QSqlDatabase raw = rawConnection(engine);
     const auto read = [&] {
-        int rows = bareRead(raw, photographers, {bound(range.first), bound(range.last.addDays(1))});
+        int rows = floorRead(engine, photographers, {bound(range.first), bound(range.last.addDays(1))});
         for (const QDate d : orders::daysShown(day, orders::CalendarView::Week)) {
-            rows += bareRead(raw, listed, {bound(d), bound(d.addDays(1)), orders::kShootingsListedPerDay});
+            rows += floorRead(engine, listed, {bound(d), bound(d.addDays(1)), orders::kShootingsListedPerDay});
         }
         return rows;
     };
@@ -98,7 +98,9 @@ std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<Engine> &engi
                         engineLabel(e).toStdString(),
                         {name(e, "Calendar_Week"), ""},
                         {name(e, "Limit_CalendarStatements"), ""},
-                        1.5});
+                        1.5,
+                        "ms",
+                        floorCode(e)});
     }
     return rows;
 }
