@@ -4,6 +4,7 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
 
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/shootings.h"
@@ -74,11 +75,10 @@ void bareWeek(benchmark::State &state, Engine engine)
                        "WHERE o.paishe_date >= ? AND o.paishe_date < ?\n"
                        "ORDER BY o.paishe_date, o.dwid\n"
                        "LIMIT ?");
-    QSqlDatabase raw = rawConnection(engine);
     const auto read = [&] {
-        int rows = bareRead(raw, photographers, {bound(range.first), bound(range.last.addDays(1))});
+        int rows = floorRead(engine, photographers, {bound(range.first), bound(range.last.addDays(1))});
         for (const QDate d : orders::daysShown(day, orders::CalendarView::Week)) {
-            rows += bareRead(raw, listed, {bound(d), bound(d.addDays(1)), orders::kShootingsListedPerDay});
+            rows += floorRead(engine, listed, {bound(d), bound(d.addDays(1)), orders::kShootingsListedPerDay});
         }
         return rows;
     };
@@ -148,10 +148,9 @@ void bareMonth(benchmark::State &state, Engine engine)
     const QString photographerSql = photographers.join(unionAll) + QStringLiteral("\nORDER BY 1, 2");
     const QString countSql = counts.join(unionAll);
     const QString listedSql = listed.join(unionAll);
-    QSqlDatabase raw = rawConnection(engine);
     const auto read = [&] {
-        return bareRead(raw, photographerSql, photographerParams) + bareRead(raw, countSql, countParams) +
-               bareRead(raw, listedSql, listedParams);
+        return floorRead(engine, photographerSql, photographerParams) + floorRead(engine, countSql, countParams) +
+               floorRead(engine, listedSql, listedParams);
     };
     int rows = read();
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
@@ -175,7 +174,9 @@ std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<Engine> &engi
                         engineLabel(e).toStdString(),
                         {name(e, "Calendar_Week"), ""},
                         {name(e, "Limit_CalendarStatements"), ""},
-                        1.5});
+                        1.5,
+                        "ms",
+                        floorCode(e)});
         benchmark::RegisterBenchmark(name(e, "Calendar_Month").c_str(), [e](benchmark::State &s) {
             calendarMonth(s, e);
         })->Unit(benchmark::kMillisecond);
@@ -186,7 +187,9 @@ std::vector<RatioRow> registerCalendarBenchmarks(const std::vector<Engine> &engi
                         engineLabel(e).toStdString(),
                         {name(e, "Calendar_Month"), ""},
                         {name(e, "Limit_CalendarMonthStatements"), ""},
-                        1.5});
+                        1.5,
+                        "ms",
+                        floorCode(e)});
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
 
 #include "dbseed/schemabuilder.h"
 
@@ -16,7 +17,6 @@
 #include "studiodesk/orders/widgets/orderlists.h"
 
 #include <QPixmap>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace sd::bench {
@@ -66,7 +66,7 @@ void select(benchmark::State &state, Engine engine)
     data::Database &db = connection(engine);
     const QDate day = today(engine);
     qsizetype rows = selectCallList(db, day, kDays).orders.size();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         rows = selectCallList(db, day, kDays).orders.size();
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -104,7 +104,7 @@ void fill(benchmark::State &state, Engine engine, bool whole)
         return view.orderModel().rowCount();
     };
     int count = run();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         count = run();
     state.counters["rows"] = count;
     state.counters["bound"] = 100;
@@ -115,14 +115,15 @@ void fill(benchmark::State &state, Engine engine, bool whole)
 // first milestone day and as many as it shows.
 void bare(benchmark::State &state, Engine engine, bool firstScreen)
 {
-    QSqlDatabase raw = rawConnection(engine);
     const data::Dialect dialect(engine);
     const QDate day = today(engine);
     const QString earliestSql = QStringLiteral("SELECT min(birthday) AS birthday FROM t_orders");
     const auto run = [&] {
         QDate earliest;
-        bareRead(raw, earliestSql, {}, [&](QSqlQuery &q) {
-            earliest = dialect.fromSql(data::ColumnType::Date, q.value(0)).toDateTime().date();
+        floorRead(engine, earliestSql, {}, [&](const FloorRow &row) {
+            const std::string_view text = row.text(0);
+            const QString stored = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            earliest = dialect.fromSql(data::ColumnType::Date, stored).toDateTime().date();
         });
         QStringList days;
         QVariantList params;
@@ -134,8 +135,8 @@ void bare(benchmark::State &state, Engine engine, bool firstScreen)
         params << 0;
         if (firstScreen)
             params << kCallListFirstRows;
-        return bareRead(
-            raw,
+        return floorRead(
+            engine,
             QStringLiteral("SELECT * FROM t_orders WHERE dwid IN (\nSELECT o.dwid FROM t_orders o WHERE (%1)\n"
                            "AND o.dwid > ?\n"
                            "AND NOT EXISTS (SELECT 1 FROM t_orders n WHERE o.baby_name <> '' AND o.tel <> ''"
@@ -146,7 +147,7 @@ void bare(benchmark::State &state, Engine engine, bool firstScreen)
             params);
     };
     int rows = run();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         rows = run();
     state.counters["rows"] = rows;
 }
@@ -172,7 +173,9 @@ std::vector<RatioRow> registerCallListBenchmarks(const std::vector<Engine> &engi
                         label,
                         {name(e, "CallList_FirstScreen"), ""},
                         {name(e, "Limit_CallListFirstStatements"), ""},
-                        2});
+                        2,
+                        "ms",
+                        floorCode(e)});
         rows.push_back({"the same beside the 100 ms it must come up in",
                         label,
                         {name(e, "CallList_FirstScreen"), ""},
@@ -182,14 +185,18 @@ std::vector<RatioRow> registerCallListBenchmarks(const std::vector<Engine> &engi
                         label,
                         {name(e, "CallList_Select"), ""},
                         {name(e, "Limit_CallListStatements"), ""},
-                        1.5});
+                        1.5,
+                        "ms",
+                        floorCode(e)});
         // The feed reads a day or a few at a time so that the window answers between its
         // pieces; each piece is a statement of its own, which on PostgreSQL costs most.
         rows.push_back({"the whole list in the node, as the feed brings it",
                         label,
                         {name(e, "CallList_Fill"), ""},
                         {name(e, "Limit_CallListStatements"), ""},
-                        2.5});
+                        2.5,
+                        "ms",
+                        floorCode(e)});
     }
     return rows;
 }

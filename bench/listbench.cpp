@@ -3,6 +3,8 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
+#include "bench/support/plainkeys.h"
 
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/database.h"
@@ -65,7 +67,7 @@ void fill(benchmark::State &state, Engine engine, bool photos)
     int withFolder = 0;
     // Once untimed, as every figure and limit here: caches, pages and the engine warmed alike.
     fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         count = fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}}).count;
     }
     for (int r = 0; photos && r < view.orderModel().rowCount(); ++r)
@@ -76,29 +78,47 @@ void fill(benchmark::State &state, Engine engine, bool photos)
     appConfig().picfilepath = QStringLiteral("null");
 }
 
-void bareFill(benchmark::State &state, Engine engine, bool photos)
+// The same rows through the engine's own C API, every value read; with the photo column
+// one stat() per row of the path the list probes, made of the bytes the engine hands out.
+void floorFill(benchmark::State &state, Engine engine, bool photos)
 {
     const BenchDatabase &bench = benchDatabase(engine);
-    QSqlDatabase raw = rawConnection(engine);
+    const QByteArray root = QFile::encodeName(bench.photoRoot);
+    std::string path;
     int count = 0;
     int present = 0;
     // dwid and baby_name are the first and 14th columns of t_orders.
-    const auto probe = [&](QSqlQuery &q) {
-        const QString path =
-            bench.photoRoot + q.value(13).toString() + QLatin1Char('_') + QString::number(q.value(0).toInt());
+    const auto probe = [&](const FloorRow &row) {
+        const std::string_view name = row.text(13);
+        const std::string_view dwid = row.text(0);
+        path.assign(root.constData(), static_cast<std::size_t>(root.size()));
+        path.append(name).append(1, '_').append(dwid);
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             ++present;
     };
-    const std::function<void(QSqlQuery &)> perRow = photos ? std::function<void(QSqlQuery &)>(probe) : nullptr;
-    bareRead(raw, kFolderSql, {bench.fillFolder}, perRow);
-    for (auto _ : state) {
+    const std::function<void(const FloorRow &)> perRow =
+        photos ? std::function<void(const FloorRow &)>(probe) : nullptr;
+    floorRead(engine, kFolderSql, {bench.fillFolder}, perRow);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         present = 0;
-        count = bareRead(raw, kFolderSql, {bench.fillFolder}, perRow);
+        count = floorRead(engine, kFolderSql, {bench.fillFolder}, perRow);
     }
     state.counters["rows"] = count;
     if (photos)
         state.counters["with_folder"] = present;
+}
+
+// The read through QSqlQuery on a plain connection, as the limit was measured before the
+// data layer read through the engines' C APIs: shown beside the floor, no target.
+void qsqlFill(benchmark::State &state, Engine engine)
+{
+    const BenchDatabase &bench = benchDatabase(engine);
+    QSqlDatabase raw = rawConnection(engine);
+    int count = bareRead(raw, kFolderSql, {bench.fillFolder});
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        count = bareRead(raw, kFolderSql, {bench.fillFolder});
+    state.counters["rows"] = count;
 }
 
 // ----- a header click -------------------------------------------------------------------
@@ -138,7 +158,7 @@ FilledList &filledList()
 void headerClick(benchmark::State &state, int column)
 {
     FilledList &list = filledList();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         state.PauseTiming();
         list.view.orderModel().sort(ColTel, Qt::AscendingOrder);
         QCoreApplication::processEvents();
@@ -149,25 +169,30 @@ void headerClick(benchmark::State &state, int column)
     state.counters["rows"] = list.view.orderModel().rowCount();
 }
 
+// std::sort of the column's GBK keys as plain keys (see PlainKey), in the same telephone
+// order the clicks start from: the least a sort by those keys can cost.
 void sortKeys(benchmark::State &state)
 {
     const FilledList &list = filledList();
-    // The keys in the same telephone order the clicks start from.
-    std::vector<std::pair<QString, QByteArray>> byTel;
+    std::vector<std::pair<QString, std::size_t>> byTel;
     const OrderListModel &model = list.view.orderModel();
     for (int r = 0; r < model.rowCount(); ++r)
-        byTel.emplace_back(model.orderRow(r).texts.at(ColTel), list.nameKeys[static_cast<std::size_t>(r)]);
+        byTel.emplace_back(model.orderRow(r).texts.at(ColTel), static_cast<std::size_t>(r));
     std::stable_sort(byTel.begin(), byTel.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<QByteArray> source;
-    for (auto &p : byTel)
-        source.push_back(p.second);
-    for (auto _ : state) {
+    std::vector<QByteArray> inOrder;
+    inOrder.reserve(byTel.size());
+    for (const auto &p : byTel)
+        inOrder.push_back(list.nameKeys[p.second]);
+    const PlainKeySet source = plainKeys(inOrder);
+    std::vector<PlainKey> keys;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         state.PauseTiming();
-        std::vector<QByteArray> keys = source;
+        keys = source.keys;
         state.ResumeTiming();
         std::sort(keys.begin(), keys.end());
         benchmark::DoNotOptimize(keys.data());
     }
+    state.counters["rows"] = static_cast<double>(keys.size());
 }
 
 // ----- memory ---------------------------------------------------------------------------
@@ -188,7 +213,7 @@ void listMemory(benchmark::State &state)
     appConfig().picfilepath = QStringLiteral("null");
     double held = 0;
     double texts = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         auto model = std::make_unique<OrderListModel>(images());
         {
             data::RecordList records;
@@ -232,41 +257,64 @@ std::vector<RatioRow> registerListBenchmarks(const std::vector<Engine> &engines)
                                      [e](benchmark::State &s) { fill(s, e, false); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
-        benchmark::RegisterBenchmark(name(e, "Limit_BareRead").c_str(),
-                                     [e](benchmark::State &s) { bareFill(s, e, false); })
+        benchmark::RegisterBenchmark(name(e, "Floor_Read").c_str(),
+                                     [e](benchmark::State &s) { floorFill(s, e, false); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
         benchmark::RegisterBenchmark(name(e, "Fill_FolderListPhotos").c_str(),
                                      [e](benchmark::State &s) { fill(s, e, true); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
-        benchmark::RegisterBenchmark(name(e, "Limit_BareReadPlusStat").c_str(),
-                                     [e](benchmark::State &s) { bareFill(s, e, true); })
+        benchmark::RegisterBenchmark(name(e, "Floor_ReadPlusStat").c_str(),
+                                     [e](benchmark::State &s) { floorFill(s, e, true); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(name(e, "Info_QSqlQueryRead").c_str(),
+                                     [e](benchmark::State &s) { qsqlFill(s, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
+        const std::string floor = floorCode(e);
         rows.push_back({"fill a folder list, 100,000 orders, photo column off",
                         label,
                         {name(e, "Fill_FolderList"), ""},
-                        {name(e, "Limit_BareRead"), ""},
-                        1.5});
+                        {name(e, "Floor_Read"), ""},
+                        1.5,
+                        "ms",
+                        floor});
         rows.push_back({"the same with the photo column on",
                         label,
                         {name(e, "Fill_FolderListPhotos"), ""},
-                        {name(e, "Limit_BareReadPlusStat"), ""},
-                        1.3});
+                        {name(e, "Floor_ReadPlusStat"), ""},
+                        1.3,
+                        "ms",
+                        floor + " + stat"});
+        rows.push_back({"(info) the same read through QSqlQuery, beside the floor",
+                        label,
+                        {name(e, "Info_QSqlQueryRead"), ""},
+                        {name(e, "Floor_Read"), ""},
+                        0,
+                        "ms",
+                        floor});
     }
     benchmark::RegisterBenchmark("list/Sort_HeaderClickBabyName", [](benchmark::State &s) {
         headerClick(s, ColBabyName);
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("list/Limit_SortPrecomputedKeys", sortKeys)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/Floor_SortPlainKeys", sortKeys)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("list/Memory", listMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
     rows.push_back({"sort a list by a text column (child's name), 100,000 rows",
                     "-",
                     {"list/Sort_HeaderClickBabyName", ""},
-                    {"list/Limit_SortPrecomputedKeys", ""},
-                    2});
-    rows.push_back(
-        {"list memory, 100,000 rows", "-", {"list/Memory", "list_bytes"}, {"list/Memory", "text_bytes"}, 2, "MB"});
+                    {"list/Floor_SortPlainKeys", ""},
+                    2,
+                    "ms",
+                    "std::sort"});
+    rows.push_back({"list memory, 100,000 rows",
+                    "-",
+                    {"list/Memory", "list_bytes"},
+                    {"list/Memory", "text_bytes"},
+                    1.5,
+                    "MB",
+                    "UTF-16 bytes"});
     return rows;
 }
 

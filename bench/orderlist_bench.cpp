@@ -1,7 +1,7 @@
 // Filling, sorting and scrolling an order list of 100,000 orders, each figure printed
-// beside the bare limit of the same work measured in the same run: what copying or
-// reading the same values, sorting the same keys, or painting the same rows from a
-// model with nothing behind it costs.
+// beside the floor of the same work measured in the same run, the least it can cost:
+// the shown texts copied into one block per row, std::sort of the same plain keys in the
+// same starting order, the page's texts drawn with one drawText per cell.
 //
 // Run: orderlist_bench [--benchmark_filter=...]. The same fill from a real database, on
 // both engines, is studiodesk_bench's.
@@ -18,14 +18,17 @@
 #include "studiodesk/core/localtimezone.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSet>
 
 #include "bench/support/pairreporter.h"
+#include "bench/support/plainkeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +38,8 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace sd;
@@ -168,44 +173,55 @@ void Fill_IntoShownView(benchmark::State &state)
     }
 }
 
-// Limit: a deep copy of the same records into a new QList (every value copied once).
-void Limit_CopyRecords(benchmark::State &state)
+// The texts the list shows, made once: what a fill must end up holding.
+const std::vector<std::array<QString, kOrderColumnCount>> &shownTexts()
 {
-    const Synthetic &s = synthetic();
-    while (state.KeepRunning()) {
-        data::RecordList copy;
-        copy.reserve(s.records.size());
-        for (const data::Record &r : s.records) {
-            QList<QVariant> values;
-            values.reserve(r.values().size());
-            for (const QVariant &v : r.values())
-                values.append(v);
-            copy.append(data::Record(r.sharedColumns(), std::move(values)));
+    static const std::vector<std::array<QString, kOrderColumnCount>> texts = [] {
+        OrderRowBuilder builder = makeBuilder();
+        const std::vector<OrderRow> rows = builder.build(synthetic().records);
+        std::vector<std::array<QString, kOrderColumnCount>> out(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < kOrderColumnCount; ++c)
+                out[r][c] = rows[r].texts.at(c);
         }
-        benchmark::DoNotOptimize(copy.data());
-    }
+        return out;
+    }();
+    return texts;
 }
 
-// Limit: taking the sixteen shown values out of every record, as they are, into a row
-// of its own (no formatting, no lookups).
-void Limit_ReadShownValues(benchmark::State &state)
+// Floor: the sixteen shown texts of every row copied into one allocation per row, with
+// nothing formatted or looked up; on as many threads as the fill makes rows with.
+void Floor_CopyShownTexts(benchmark::State &state)
 {
-    const Synthetic &s = synthetic();
-    const data::Columns &columns = s.records.front().columns();
-    const char *shown[] = {"dwid",   "baby_name",   "baby_sex", "birthday",    "paishe_date", "zhizuo_dwid",
-                           "status", "link_man",    "tel",      "address",     "QQ",          "MSN",
-                           "Email",  "submit_date", "remark",   "income_jiage"};
-    std::vector<int> index;
-    for (const char *n : shown)
-        index.push_back(columns.indexOf(QString::fromLatin1(n)));
-    while (state.KeepRunning()) {
-        std::vector<std::array<QVariant, 16>> rows(static_cast<std::size_t>(s.records.size()));
-        for (qsizetype r = 0; r < s.records.size(); ++r) {
-            const QList<QVariant> &values = s.records.at(r).values();
-            for (std::size_t c = 0; c < 16; ++c)
-                rows[static_cast<std::size_t>(r)][c] = values.at(index[c]);
+    const auto &texts = shownTexts();
+    const std::size_t count = texts.size();
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::unique_ptr<char16_t[]>> rows(count);
+    const auto copy = [&](std::size_t from, std::size_t to) {
+        for (std::size_t r = from; r < to; ++r) {
+            qsizetype total = 0;
+            for (const QString &t : texts[r])
+                total += t.size();
+            auto block = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(total));
+            char16_t *out = block.get();
+            for (const QString &t : texts[r])
+                out = std::copy_n(t.utf16(), t.size(), out);
+            rows[r] = std::move(block);
         }
+    };
+    const std::size_t stretch = (count + threads - 1) / threads;
+    while (state.KeepRunning()) {
+        std::vector<std::thread> workers;
+        for (unsigned t = 1; t < threads; ++t)
+            workers.emplace_back(copy, std::min(count, stretch * t), std::min(count, stretch * (t + 1)));
+        copy(0, std::min(count, stretch));
+        for (std::thread &w : workers)
+            w.join();
         benchmark::DoNotOptimize(rows.data());
+        state.PauseTiming();
+        for (auto &row : rows)
+            row.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -276,13 +292,24 @@ void Sort_HeaderClickAddress(benchmark::State &state)
     headerClick(state, ColAddress);
 }
 
-// Limit: std::sort of the same number of plain ints in random order.
-void Limit_SortPlainInts(benchmark::State &state)
+// The rows in the telephone order every click starts from, as positions into the model.
+std::vector<int> telephoneOrder()
 {
-    std::vector<int> source(kOrders);
-    QRandomGenerator random(7);
-    for (int &v : source)
-        v = static_cast<int>(random.bounded(400));
+    OrderListModel &model = sortedView().view.orderModel();
+    model.sort(ColTel, Qt::AscendingOrder);
+    std::vector<int> out;
+    for (int p = 0; p < model.rowCount(); ++p)
+        out.push_back(p);
+    return out;
+}
+
+// Floor: std::sort of the stage days themselves, plain ints in the same starting order.
+void Floor_SortPlainInts(benchmark::State &state)
+{
+    const OrderListModel &model = sortedView().view.orderModel();
+    std::vector<int> source;
+    for (const int p : telephoneOrder())
+        source.push_back(model.orderRow(p).stageDays);
     while (state.KeepRunning()) {
         state.PauseTiming();
         std::vector<int> values = source;
@@ -292,54 +319,70 @@ void Limit_SortPlainInts(benchmark::State &state)
     }
 }
 
-// Limit: std::sort of the baby_name keys themselves (the byte arrays, no rows, no model).
-void Limit_SortPlainKeys(benchmark::State &state)
+// Floor: std::sort of the column's GBK keys as plain keys (see PlainKey), no rows and
+// no model, in the same starting order.
+void floorSortKeys(benchmark::State &state, int column)
 {
-    const Synthetic &s = synthetic();
-    std::vector<QByteArray> source;
-    for (const data::Record &r : s.records)
-        source.push_back(gbk::SortKey(r.text(u"baby_name")).bytes());
+    const OrderListModel &model = sortedView().view.orderModel();
+    std::vector<QByteArray> inOrder;
+    for (const int p : telephoneOrder())
+        inOrder.push_back(model.orderRow(p).keyOf(column).bytes());
+    const sd::bench::PlainKeySet source = sd::bench::plainKeys(inOrder);
     while (state.KeepRunning()) {
         state.PauseTiming();
-        std::vector<QByteArray> keys = source;
+        std::vector<sd::bench::PlainKey> keys = source.keys;
         state.ResumeTiming();
         std::sort(keys.begin(), keys.end());
         benchmark::DoNotOptimize(keys.data());
     }
 }
 
-// ----- scrolling ---------------------------------------------------------------------------
+void Floor_SortPlainKeysBabyName(benchmark::State &state)
+{
+    floorSortKeys(state, ColBabyName);
+}
 
-// The bare limit of painting: the same texts from a plain array, no colours, no icons.
-class PlainTextModel final : public QAbstractTableModel {
-public:
-    explicit PlainTextModel(const OrderListModel &rows)
-    {
-        m_texts.reserve(static_cast<std::size_t>(rows.rowCount()));
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            std::array<QString, kOrderColumnCount> &texts = m_texts.emplace_back();
-            for (std::size_t c = 0; c < texts.size(); ++c)
-                texts[c] = rows.orderRow(r).texts.at(c);
+void Floor_SortPlainKeysAddress(benchmark::State &state)
+{
+    floorSortKeys(state, ColAddress);
+}
+
+// Floor of the first click: the key of each distinct text of the column made once, as
+// every key is made (encoded and folded; a list repeats its names), then every row's key
+// sorted as above.
+void Floor_MakeAndSortKeysBabyName(benchmark::State &state)
+{
+    const OrderListModel &model = sortedView().view.orderModel();
+    std::vector<QString> names;
+    for (const int p : telephoneOrder())
+        names.push_back(model.orderRow(p).texts.at(ColBabyName));
+    while (state.KeepRunning()) {
+        QHash<QString, std::size_t> distinct;
+        std::vector<QByteArray> made;
+        std::vector<std::size_t> of;
+        of.reserve(names.size());
+        for (const QString &n : names) {
+            const auto it = distinct.constFind(n);
+            if (it != distinct.cend()) {
+                of.push_back(*it);
+                continue;
+            }
+            distinct.insert(n, made.size());
+            of.push_back(made.size());
+            made.push_back(gbk::SortKey(n).bytes());
         }
+        const sd::bench::PlainKeySet set = sd::bench::plainKeys(made);
+        std::vector<sd::bench::PlainKey> keys;
+        keys.reserve(of.size());
+        for (const std::size_t i : of)
+            keys.push_back(set.keys[i]);
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+        state.counters["distinct"] = static_cast<double>(made.size());
     }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : kOrderColumnCount;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return m_texts[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
-    }
+}
 
-private:
-    std::vector<std::array<QString, kOrderColumnCount>> m_texts;
-};
+// ----- scrolling ---------------------------------------------------------------------------
 
 void scrollPages(benchmark::State &state, QTreeView &view)
 {
@@ -357,19 +400,42 @@ void Scroll_PageOfOrderList(benchmark::State &state)
     scrollPages(state, sortedView().view);
 }
 
-void Limit_ScrollPageOfPlainTexts(benchmark::State &state)
+// Floor: the same pages' texts written onto an image of the viewport's size with the
+// fewest drawing calls: the background filled once, one drawText per non-empty cell into
+// its box, in the view's font; no view, no model, no colours, no icons.
+void Floor_DrawPageTexts(benchmark::State &state)
 {
-    PlainTextModel model(sortedView().view.orderModel());
-    QTreeView view;
-    view.setRootIsDecorated(false);
-    view.setUniformRowHeights(true);
-    view.setModel(&model);
-    for (int c = 0; c < kOrderColumnCount; ++c)
-        view.header()->resizeSection(c, orderColumnWidth(c));
-    view.resize(1000, 700);
-    view.show();
-    QCoreApplication::processEvents();
-    scrollPages(state, view);
+    OrderListView &view = sortedView().view;
+    const OrderListModel &model = view.orderModel();
+    const QSize size = view.viewport()->size();
+    const int rowHeight = std::max(1, view.sizeHintForRow(0));
+    const int perPage = std::max(1, size.height() / rowHeight + 1);
+    std::vector<int> lefts;
+    std::vector<int> widths;
+    for (int c = 0; c < kOrderColumnCount; ++c) {
+        lefts.push_back(view.header()->sectionViewportPosition(c));
+        widths.push_back(view.header()->sectionSize(c));
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    int first = 0;
+    while (state.KeepRunning()) {
+        first = (first + perPage) % std::max(1, model.rowCount() - perPage);
+        QPainter painter(&image);
+        painter.setFont(view.font());
+        painter.fillRect(image.rect(), Qt::white);
+        for (int r = 0; r < perPage && first + r < model.rowCount(); ++r) {
+            const RowTexts &texts = model.orderRow(first + r).texts;
+            for (std::size_t c = 0; c < kOrderColumnCount; ++c) {
+                const QStringView text = texts.view(c);
+                if (text.isEmpty())
+                    continue;
+                painter.drawText(QRect(lefts[c], r * rowHeight, widths[c], rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                 text.toString());
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }
 
 // ----- the figures beside their limits --------------------------------------------------
@@ -379,16 +445,17 @@ void Limit_ScrollPageOfPlainTexts(benchmark::State &state)
 BENCHMARK(Fill_BuildRowsAndFillModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill_BuildRowsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill_IntoShownView)->Unit(benchmark::kMillisecond);
-BENCHMARK(Limit_CopyRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(Limit_ReadShownValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_CopyShownTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sort_HeaderClickStageDays)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sort_HeaderClickBabyName)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sort_HeaderClickAddress)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sort_FirstClickAfterFillBabyName)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(Limit_SortPlainInts)->Unit(benchmark::kMillisecond);
-BENCHMARK(Limit_SortPlainKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_SortPlainInts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_SortPlainKeysBabyName)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_SortPlainKeysAddress)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_MakeAndSortKeysBabyName)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scroll_PageOfOrderList)->Unit(benchmark::kMillisecond);
-BENCHMARK(Limit_ScrollPageOfPlainTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_DrawPageTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -403,14 +470,14 @@ int main(int argc, char **argv)
         return 1;
     sd::bench::PairReporter reporter("figure (100,000 orders)",
                                      {
-                                         {"Fill_BuildRowsAndFillModel", "Limit_CopyRecords"},
-                                         {"Fill_BuildRowsOnly", "Limit_ReadShownValues"},
-                                         {"Fill_IntoShownView", "Limit_CopyRecords"},
-                                         {"Sort_HeaderClickStageDays", "Limit_SortPlainInts"},
-                                         {"Sort_HeaderClickBabyName", "Limit_SortPlainKeys"},
-                                         {"Sort_FirstClickAfterFillBabyName", "Limit_SortPlainKeys"},
-                                         {"Sort_HeaderClickAddress", "Limit_SortPlainKeys"},
-                                         {"Scroll_PageOfOrderList", "Limit_ScrollPageOfPlainTexts"},
+                                         {"Fill_BuildRowsAndFillModel", "Floor_CopyShownTexts"},
+                                         {"Fill_BuildRowsOnly", "Floor_CopyShownTexts"},
+                                         {"Fill_IntoShownView", "Floor_CopyShownTexts"},
+                                         {"Sort_HeaderClickStageDays", "Floor_SortPlainInts"},
+                                         {"Sort_HeaderClickBabyName", "Floor_SortPlainKeysBabyName"},
+                                         {"Sort_FirstClickAfterFillBabyName", "Floor_MakeAndSortKeysBabyName"},
+                                         {"Sort_HeaderClickAddress", "Floor_SortPlainKeysAddress"},
+                                         {"Scroll_PageOfOrderList", "Floor_DrawPageTexts"},
                                      });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -3,13 +3,12 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
 
 #include "studiodesk/data/contactmatch.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/orders/returningfamily.h"
 #include "studiodesk/search/quickquery.h"
-
-#include <QSqlQuery>
 
 namespace sd::bench {
 
@@ -26,17 +25,17 @@ void quick(benchmark::State &state, Engine engine, const QString &text)
 {
     data::Database &db = benchConnection(engine);
     std::size_t hits = search::runQuickQuery(db, text).hits.size();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         hits = search::runQuickQuery(db, text).hits.size();
     state.counters["hits"] = static_cast<double>(hits);
 }
 
+// The statement through the engine's C API, every value of every row read.
 void bare(benchmark::State &state, Engine engine, const QString &sql, const QVariant &param)
 {
-    QSqlDatabase raw = rawConnection(engine);
-    int rows = bareRead(raw, sql, {param});
-    for (auto _ : state)
-        rows = bareRead(raw, sql, {param});
+    int rows = floorRead(engine, sql, {param});
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        rows = floorRead(engine, sql, {param});
     state.counters["hits"] = rows;
 }
 
@@ -60,7 +59,7 @@ void family(benchmark::State &state, Engine engine)
     const QString typed = typedTelephone(engine);
     data::Database &db = benchConnection(engine);
     std::size_t found = orders::ReturningFamily::find(db, typed, {})->orderNumbers().size();
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         found = orders::ReturningFamily::find(db, typed, {})->orderNumbers().size();
     state.counters["hits"] = static_cast<double>(found);
 }
@@ -85,38 +84,46 @@ std::vector<RatioRow> registerQueryBenchmarks(const std::vector<Engine> &engines
         benchmark::RegisterBenchmark(name(e, "Quick_ByNumber").c_str(), [e, middle](benchmark::State &s) {
             quick(s, e, QString::number(middle));
         })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name(e, "Limit_PrimaryKeyLookup").c_str(), [e, middle](benchmark::State &s) {
+        benchmark::RegisterBenchmark(name(e, "Floor_PrimaryKeyLookup").c_str(), [e, middle](benchmark::State &s) {
             bare(s, e, QStringLiteral("SELECT * FROM t_orders WHERE dwid = ?"), middle);
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(name(e, "Quick_ByChildName").c_str(), [e, partial](benchmark::State &s) {
             quick(s, e, partial);
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(name(e, "Limit_LikeScan").c_str(), [e, partial](benchmark::State &s) {
-            bare(s, e, QStringLiteral("SELECT * FROM t_orders WHERE baby_name LIKE ?"),
+        benchmark::RegisterBenchmark(name(e, "Floor_LikeScan").c_str(), [e, partial](benchmark::State &s) {
+            // The statement sp_query_quick issues: the scan is most of the figure, so the
+            // floor is that statement to the letter.
+            bare(s, e, QStringLiteral("SELECT * FROM t_orders\nWHERE baby_name LIKE ? ESCAPE '\\'\nORDER BY dwid"),
                  QString(QLatin1Char('%') + partial + QLatin1Char('%')));
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(name(e, "Family_ByTelephone").c_str(), [e](benchmark::State &s) {
             family(s, e);
         })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name(e, "Limit_TelephoneKeyLookup").c_str(), [e](benchmark::State &s) {
+        benchmark::RegisterBenchmark(name(e, "Floor_TelephoneKeyLookup").c_str(), [e](benchmark::State &s) {
             familyBare(s, e);
         })->Unit(benchmark::kMicrosecond);
         const std::string label = engineLabel(e).toStdString();
         rows.push_back({"quick query by number, 1,000,000 orders",
                         label,
                         {name(e, "Quick_ByNumber"), ""},
-                        {name(e, "Limit_PrimaryKeyLookup"), ""},
-                        2});
+                        {name(e, "Floor_PrimaryKeyLookup"), ""},
+                        2,
+                        "ms",
+                        floorCode(e)});
         rows.push_back({"quick query by child's name, partial match",
                         label,
                         {name(e, "Quick_ByChildName"), ""},
-                        {name(e, "Limit_LikeScan"), ""},
-                        1.5});
+                        {name(e, "Floor_LikeScan"), ""},
+                        1.5,
+                        "ms",
+                        floorCode(e)});
         rows.push_back({"returning family by telephone, 1,000,000 orders",
                         label,
                         {name(e, "Family_ByTelephone"), ""},
-                        {name(e, "Limit_TelephoneKeyLookup"), ""},
-                        2});
+                        {name(e, "Floor_TelephoneKeyLookup"), ""},
+                        2,
+                        "ms",
+                        floorCode(e)});
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
+#include "bench/support/floorread.h"
 
 #include "studiodesk/app/mainwindow.h"
 #include "studiodesk/core/appconfig.h"
@@ -13,7 +14,6 @@
 #include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -38,7 +38,7 @@ void windowReady(benchmark::State &state, Engine engine)
         MainWindow warm(db); // untimed, as the limit's first run
         warm.loadContents();
     }
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         auto window = std::make_unique<MainWindow>(db);
         window->loadContents();
         window->show();
@@ -62,20 +62,16 @@ QString codes(std::initializer_list<stages::Stage> wanted)
     return QLatin1Char('(') + out.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-// The statements the window issues, bare: the staff twice (the window's row builder, and
+// The statements the window issues, read through the engine's C API: the staff twice (the window's row builder, and
 // the fill again), the live sub-folders of every folder of the tree, the overdue node's
 // two halves.
 void windowQueries(benchmark::State &state, Engine engine)
 {
-    QSqlDatabase raw = rawConnection(engine);
     const data::Dialect dialect(engine);
     std::vector<int> parents{3};
-    {
-        QSqlQuery q(raw);
-        q.exec(QStringLiteral("SELECT dwid FROM t_folder WHERE symbol = 0"));
-        while (q.next())
-            parents.push_back(q.value(0).toInt());
-    }
+    floorRead(engine, QStringLiteral("SELECT dwid FROM t_folder WHERE symbol = 0"), {}, [&](const FloorRow &row) {
+        parents.push_back(QByteArray(row.text(0).data(), static_cast<qsizetype>(row.text(0).size())).toInt());
+    });
     const QString staff = QStringLiteral("SELECT * FROM t_staff");
     const QString level = QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0 AND parent_dwid = ?\nORDER BY dwid");
     const QString design =
@@ -86,14 +82,14 @@ void windowQueries(benchmark::State &state, Engine engine)
             "SELECT * FROM t_orders\nWHERE status IN %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
             .arg(codes({stages::Stage::Album, stages::Stage::Courier}), dialect.nowMinusDays(data::kOverdueDays));
     int overdue = 0;
-    bareRead(raw, design);
-    bareRead(raw, album);
-    for (auto _ : state) {
-        bareRead(raw, staff);
+    floorRead(engine, design);
+    floorRead(engine, album);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        floorRead(engine, staff);
         for (const int p : parents)
-            bareRead(raw, level, {p});
-        bareRead(raw, staff);
-        overdue = bareRead(raw, design) + bareRead(raw, album);
+            floorRead(engine, level, {p});
+        floorRead(engine, staff);
+        overdue = floorRead(engine, design) + floorRead(engine, album);
     }
     state.counters["overdue_rows"] = overdue;
     state.counters["queries"] = static_cast<double>(parents.size() + 4);
@@ -108,15 +104,17 @@ std::vector<RatioRow> registerWindowBenchmarks(const std::vector<Engine> &engine
         benchmark::RegisterBenchmark(name(e, "Window_Ready").c_str(), [e](benchmark::State &s) { windowReady(s, e); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(6.0);
-        benchmark::RegisterBenchmark(name(e, "Limit_WindowQueries").c_str(),
+        benchmark::RegisterBenchmark(name(e, "Floor_WindowQueries").c_str(),
                                      [e](benchmark::State &s) { windowQueries(s, e); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(6.0);
         rows.push_back({"main window ready, 1,000,000 orders, 2,000 folders",
                         engineLabel(e).toStdString(),
                         {name(e, "Window_Ready"), ""},
-                        {name(e, "Limit_WindowQueries"), ""},
-                        2});
+                        {name(e, "Floor_WindowQueries"), ""},
+                        2,
+                        "ms",
+                        floorCode(e)});
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "bench/support/benchdata.h"
 
 #include "bench/support/benchpg.h"
+#include "bench/support/floorread.h"
 
 #include "dbseed/demodata.h"
 #include "dbseed/schemabuilder.h"
@@ -437,6 +438,7 @@ std::map<Engine, std::unique_ptr<data::Database>> &openConnections()
 void closeBenchData()
 {
     openConnections().clear();
+    closeFloorConnections();
     for (const Engine e : {Engine::Sqlite, Engine::PostgreSql}) {
         const QString name = QStringLiteral("bench-raw-%1").arg(engineLabel(e));
         if (QSqlDatabase::contains(name)) {

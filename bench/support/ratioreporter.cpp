@@ -78,7 +78,16 @@ void RatioReporter::Finalize()
     }
     if (lines.empty())
         return;
-    std::printf("\n%-52s %-10s %12s %12s %7s %8s\n", "path", "engine", "figure", "limit", "ratio", "at most");
+    // A figure under a floor means the floor is not the least the work can cost.
+    const auto verdict = [](const Line &l, bool miss) -> const char * {
+        if (!l.row->floor.empty() && l.figure < l.limit)
+            return "BELOW FLOOR";
+        if (l.row->atMost <= 0)
+            return "";
+        return miss ? "MISSED" : "ok";
+    };
+    std::printf("\n%-52s %-10s %-24s %12s %12s %7s %8s\n", "path", "engine", "floor", "figure", "limit", "ratio",
+                "at most");
     for (const Line &l : lines) {
         const double ratio = l.figure / l.limit;
         const bool miss = l.row->atMost > 0 && ratio > l.row->atMost;
@@ -86,16 +95,17 @@ void RatioReporter::Finalize()
         char bound[16] = "-";
         if (l.row->atMost > 0)
             std::snprintf(bound, sizeof bound, "%.1f", l.row->atMost);
-        std::printf("%-52s %-10s %12s %12s %6.2fx %8s %s\n", l.row->path.c_str(), l.row->engine.c_str(),
-                    amount(l.figure, l.row->unit).c_str(), amount(l.limit, l.row->unit).c_str(), ratio, bound,
-                    l.row->atMost <= 0 ? "" : (miss ? "MISSED" : "ok"));
+        std::printf("%-52s %-10s %-24s %12s %12s %6.2fx %8s %s\n", l.row->path.c_str(), l.row->engine.c_str(),
+                    l.row->floor.empty() ? "-" : l.row->floor.c_str(), amount(l.figure, l.row->unit).c_str(),
+                    amount(l.limit, l.row->unit).c_str(), ratio, bound, verdict(l, miss));
     }
-    std::printf("\n| Path | Engine | Figure | Limit | Ratio | At most |\n|---|---|---:|---:|---:|---:|\n");
+    std::printf("\n| Path | Engine | Floor | Figure | Floor | Ratio | At most |\n|---|---|---|---:|---:|---:|---:|\n");
     for (const Line &l : lines) {
         char bound[16] = "–";
         if (l.row->atMost > 0)
             std::snprintf(bound, sizeof bound, "%.1f", l.row->atMost);
-        std::printf("| %s | %s | %s | %s | %.2f | %s |\n", l.row->path.c_str(), l.row->engine.c_str(),
+        std::printf("| %s | %s | %s | %s | %s | %.2f | %s |\n", l.row->path.c_str(), l.row->engine.c_str(),
+                    l.row->floor.empty() ? "–" : ("`" + l.row->floor + "`").c_str(),
                     amount(l.figure, l.row->unit).c_str(), amount(l.limit, l.row->unit).c_str(), l.figure / l.limit,
                     bound);
     }

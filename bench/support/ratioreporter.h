@@ -22,6 +22,9 @@ struct RatioRow {
     Measure limit;
     double atMost = 0; // the ratio the figure must stay within; 0: shown, no target
     std::string unit = "ms";
+    // The code the limit is measured with, the least the same work can cost
+    // ("sqlite3_step", "std::sort", ...); empty: not named.
+    std::string floor = {};
 };
 
 // The console output as usual, then one table: each figure beside the limit it is

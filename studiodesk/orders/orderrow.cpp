@@ -6,7 +6,10 @@
 #include "studiodesk/orders/recordvalues.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace sd::orders {
@@ -148,50 +151,147 @@ struct OrderRowBuilder::Scratch {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr unsigned char kNarrow = 0;
+constexpr unsigned char kWide = 1;
+// Where the characters start: after the format byte and the lengths, at an even offset.
+constexpr std::size_t kNarrowChars = 1 + kOrderColumnCount + 1;
+constexpr std::size_t kWideChars = 2 + 2 * kOrderColumnCount;
+
+} // namespace
+
+RowTexts::RowTexts(const RowTexts &other)
+{
+    if (other.m_block != nullptr) {
+        const std::size_t bytes = other.blockBytes();
+        m_block = static_cast<unsigned char *>(::operator new(bytes));
+        std::memcpy(m_block, other.m_block, bytes);
+    }
+}
+
+RowTexts &RowTexts::operator=(const RowTexts &other)
+{
+    if (this != &other) {
+        RowTexts copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+RowTexts &RowTexts::operator=(RowTexts &&other) noexcept
+{
+    if (this != &other) {
+        ::operator delete(m_block);
+        m_block = std::exchange(other.m_block, nullptr);
+    }
+    return *this;
+}
+
+RowTexts::~RowTexts()
+{
+    ::operator delete(m_block);
+}
+
+qsizetype RowTexts::size(std::size_t column) const
+{
+    if (column >= kOrderColumnCount) {
+        throw std::out_of_range("RowTexts: no such column");
+    }
+    if (m_block == nullptr) {
+        return 0;
+    }
+    if (m_block[0] == kNarrow) {
+        return m_block[1 + column];
+    }
+    quint16 size = 0;
+    std::memcpy(&size, m_block + 2 + 2 * column, sizeof size);
+    return size;
+}
+
+qsizetype RowTexts::characters() const
+{
+    qsizetype total = 0;
+    for (std::size_t c = 0; c < kOrderColumnCount; ++c) {
+        total += size(c);
+    }
+    return total;
+}
+
+const char16_t *RowTexts::chars() const
+{
+    // The block is the allocator's, aligned for any type; the offset is even.
+    return reinterpret_cast<const char16_t *>(m_block + (m_block[0] == kNarrow ? kNarrowChars : kWideChars));
+}
+
+std::size_t RowTexts::blockBytes() const
+{
+    return (m_block[0] == kNarrow ? kNarrowChars : kWideChars) + 2 * static_cast<std::size_t>(characters());
+}
+
 QStringView RowTexts::view(std::size_t column) const
 {
-    const qsizetype size = m_sizes.at(column);
+    const qsizetype length = size(column);
+    if (length == 0) {
+        return {};
+    }
     qsizetype offset = 0;
     for (std::size_t c = 0; c < column; ++c) {
-        offset += m_sizes[c];
+        offset += size(c);
     }
-    return QStringView(m_chars).mid(offset, size);
+    return QStringView(chars() + offset, length);
 }
 
 void RowTexts::assign(const std::array<Cell, kOrderColumnCount> &cells)
 {
     qsizetype total = 0;
+    qsizetype longest = 0;
     std::array<qsizetype, kOrderColumnCount> heads{};
     std::array<qsizetype, kOrderColumnCount> tails{};
     for (std::size_t c = 0; c < cells.size(); ++c) {
         heads[c] = std::min(cells[c].head.size(), kMaxText);
         tails[c] = std::min(cells[c].tail.size(), kMaxText - heads[c]);
-        m_sizes[c] = static_cast<quint16>(heads[c] + tails[c]);
-        total += m_sizes[c];
+        longest = std::max(longest, heads[c] + tails[c]);
+        total += heads[c] + tails[c];
     }
     if (total == 0) {
-        m_chars = QString();
+        ::operator delete(m_block);
+        m_block = nullptr;
         return;
     }
-    QString chars(total, Qt::Uninitialized);
-    QChar *out = chars.data();
+    const bool narrow = longest <= 0xFF;
+    const std::size_t start = narrow ? kNarrowChars : kWideChars;
+    auto *block = static_cast<unsigned char *>(::operator new(start + 2 * static_cast<std::size_t>(total)));
+    block[0] = narrow ? kNarrow : kWide;
+    auto *out = reinterpret_cast<char16_t *>(block + start);
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        std::copy_n(cells[c].head.data(), heads[c], out);
-        out += heads[c];
-        std::copy_n(cells[c].tail.data(), tails[c], out);
-        out += tails[c];
+        const qsizetype length = heads[c] + tails[c];
+        if (narrow) {
+            block[1 + c] = static_cast<unsigned char>(length);
+        } else {
+            const auto wide = static_cast<quint16>(length);
+            std::memcpy(block + 2 + 2 * c, &wide, sizeof wide);
+        }
+        out = std::copy_n(cells[c].head.utf16(), heads[c], out);
+        out = std::copy_n(cells[c].tail.utf16(), tails[c], out);
     }
-    m_chars = std::move(chars);
+    if (narrow) {
+        block[kNarrowChars - 1] = 0;
+    } else {
+        block[1] = 0;
+    }
+    // The cells may be views into this row's own block (set() does that): it goes only now.
+    ::operator delete(m_block);
+    m_block = block;
 }
 
 void RowTexts::set(std::size_t column, QStringView text)
 {
-    (void)m_sizes.at(column);
+    (void)size(column);
     std::array<Cell, kOrderColumnCount> cells;
     for (std::size_t c = 0; c < cells.size(); ++c) {
         cells[c].head = c == column ? text : view(c);
     }
-    // The views read m_chars, which assign() replaces only once it has copied every cell.
     assign(cells);
 }
 
@@ -199,9 +299,11 @@ void RowTexts::set(std::size_t column, QStringView text)
 
 const gbk::SortKey *OrderRow::madeKey(int column) const
 {
-    for (const auto &[c, key] : m_keys) {
-        if (c == column) {
-            return &key;
+    if (const MadeKeys::List *list = m_keys.list()) {
+        for (const auto &[c, key] : *list) {
+            if (c == column) {
+                return &key;
+            }
         }
     }
     return nullptr;
@@ -222,8 +324,9 @@ const gbk::SortKey &OrderRow::sortKey(int column)
     if (column == ColPhotoFolder && texts.view(c) == yesText()) {
         return yesKey();
     }
-    m_keys.emplace_back(column, gbk::SortKey(texts.at(c)));
-    return m_keys.back().second;
+    MadeKeys::List &list = m_keys.list();
+    list.emplace_back(column, gbk::SortKey(texts.at(c)));
+    return list.back().second;
 }
 
 gbk::SortKey OrderRow::keyOf(int column) const
@@ -248,15 +351,16 @@ void OrderRow::setSortKey(int column, const gbk::SortKey &key)
 {
     (void)texts.isEmpty(static_cast<std::size_t>(column)); // the column's bounds
     if (column == ColDesigner) {
-        m_designerKey.reset();
+        m_designerKey = nullptr;
     }
-    for (auto &[c, made] : m_keys) {
+    MadeKeys::List &list = m_keys.list();
+    for (auto &[c, made] : list) {
         if (c == column) {
             made = key;
             return;
         }
     }
-    m_keys.emplace_back(column, key);
+    list.emplace_back(column, key);
 }
 
 bool OrderRow::hasSortKey(int column) const
@@ -268,13 +372,30 @@ bool OrderRow::hasSortKey(int column) const
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The key of a staff name, made once for the program's life: rows point at it.
+const gbk::SortKey *keptStaffKey(const QString &name)
+{
+    static std::mutex guard;
+    static QHash<QString, const gbk::SortKey *> kept;
+    const std::lock_guard<std::mutex> lock(guard);
+    const gbk::SortKey *&key = kept[name];
+    if (key == nullptr) {
+        key = new gbk::SortKey(name); // NOLINT(cppcoreguidelines-owning-memory): never freed, see above
+    }
+    return key;
+}
+
+} // namespace
+
 StaffNames::StaffNames(const data::RecordList &staff)
 {
     QHash<int, Entry> entries;
     entries.reserve(staff.size());
     for (const data::Record &r : staff) {
         const QString name = gbk::cut(r.text(u"name"), kDesignerNameBytes);
-        entries.insert(r.integer(u"dwid"), Entry{name, gbk::SortKey(name)});
+        entries.insert(r.integer(u"dwid"), Entry{name, keptStaffKey(name)});
     }
     m_entries = std::make_shared<const QHash<int, Entry>>(std::move(entries));
 }
@@ -295,16 +416,13 @@ const gbk::SortKey &StaffNames::key(int dwid) const
 {
     static const gbk::SortKey none;
     const auto it = m_entries->constFind(dwid);
-    return it == m_entries->cend() ? none : it->key;
+    return it == m_entries->cend() ? none : *it->key;
 }
 
-std::shared_ptr<const gbk::SortKey> StaffNames::sharedKey(int dwid) const
+const gbk::SortKey *StaffNames::keptKey(int dwid) const
 {
     const auto it = m_entries->constFind(dwid);
-    if (it == m_entries->cend()) {
-        return nullptr;
-    }
-    return std::shared_ptr<const gbk::SortKey>(m_entries, &it->key);
+    return it == m_entries->cend() ? nullptr : it->key;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -433,7 +551,7 @@ void OrderRowBuilder::make(Scratch &scratch, OrderRow &row, const data::Record &
     const QVariant &designer = field(FZhizuoDwid);
     if (!isNull(designer)) {
         cell(ColDesigner).head = m_staff.name(designer.toInt());
-        row.setDesignerKey(m_staff.sharedKey(designer.toInt()));
+        row.setDesignerKey(m_staff.keptKey(designer.toInt()));
     }
 
     if (root && m_probe) {

@@ -17,14 +17,16 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sd::orders {
 
-// The sixteen texts of a list line in one block of characters: a list of a hundred
-// thousand orders then holds one allocation per line instead of one per cell, and the
-// texts take little more memory than their characters. A text is cut at kMaxText
-// characters, far beyond what a cell shows.
+// The sixteen texts of a list line in one block of memory: their lengths first, then
+// their characters, with no header or terminator per text. A list of a hundred thousand
+// orders then holds one allocation per line instead of one per cell, and the texts take
+// little more memory than their characters. A text is cut at kMaxText characters, far
+// beyond what a cell shows.
 class RowTexts final {
 public:
     static constexpr qsizetype kMaxText = 0xFFFF;
@@ -35,12 +37,19 @@ public:
         QStringView tail;
     };
 
+    RowTexts() = default;
+    RowTexts(const RowTexts &other);
+    RowTexts(RowTexts &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    RowTexts &operator=(const RowTexts &other);
+    RowTexts &operator=(RowTexts &&other) noexcept;
+    ~RowTexts();
+
     QStringView view(std::size_t column) const;
     QString at(std::size_t column) const { return view(column).toString(); }
     QString operator[](std::size_t column) const { return at(column); }
-    bool isEmpty(std::size_t column) const { return m_sizes.at(column) == 0; }
+    bool isEmpty(std::size_t column) const { return size(column) == 0; }
     // The characters of all sixteen texts.
-    qsizetype characters() const { return m_chars.size(); }
+    qsizetype characters() const;
 
     void assign(const std::array<Cell, kOrderColumnCount> &cells);
     void set(std::size_t column, QStringView text);
@@ -76,8 +85,15 @@ public:
     const_iterator end() const { return {this, kOrderColumnCount}; }
 
 private:
-    QString m_chars;
-    std::array<quint16, kOrderColumnCount> m_sizes{};
+    // The length of one text (checks the column's bounds).
+    qsizetype size(std::size_t column) const;
+    const char16_t *chars() const;
+    std::size_t blockBytes() const;
+
+    // Null when every text is empty. Its first byte says how the lengths are kept: one
+    // byte each when every text is shorter than 256 characters (almost every row), two
+    // bytes each otherwise; the characters follow at an even offset.
+    unsigned char *m_block = nullptr;
 };
 
 // One line of an order list: a copy of the order as it was read, already in the form
@@ -99,8 +115,9 @@ struct OrderRow {
     const gbk::SortKey &sortKey(int column);
     // Sets a key that is already at hand (shared, so it costs no conversion).
     void setSortKey(int column, const gbk::SortKey &key);
-    // The designer's key, shared with the staff names it came from.
-    void setDesignerKey(std::shared_ptr<const gbk::SortKey> key) { m_designerKey = std::move(key); }
+    // The designer's key, one of the staff names' keys (kept for the program's life, see
+    // StaffNames), so the row holds only where it is.
+    void setDesignerKey(const gbk::SortKey *key) { m_designerKey = key; }
     // Whether sortKey(column) can answer without converting the text.
     bool hasSortKey(int column) const;
     // The key sortKey(column) gives, without keeping one it had to make.
@@ -109,9 +126,37 @@ struct OrderRow {
 private:
     const gbk::SortKey *madeKey(int column) const;
 
-    std::shared_ptr<const gbk::SortKey> m_designerKey;
-    // Only the keys made so far, by column.
-    std::vector<std::pair<int, gbk::SortKey>> m_keys;
+    // The keys made so far, by column; nothing at all until a sort asks for one, since
+    // most rows of a list are never sorted by more than the column shown sorted.
+    class MadeKeys final {
+    public:
+        using List = std::vector<std::pair<int, gbk::SortKey>>;
+        MadeKeys() = default;
+        MadeKeys(const MadeKeys &other) : m_list(other.m_list ? std::make_unique<List>(*other.m_list) : nullptr) {}
+        MadeKeys(MadeKeys &&) noexcept = default;
+        MadeKeys &operator=(const MadeKeys &other)
+        {
+            if (this != &other)
+                m_list = other.m_list ? std::make_unique<List>(*other.m_list) : nullptr;
+            return *this;
+        }
+        MadeKeys &operator=(MadeKeys &&) noexcept = default;
+        ~MadeKeys() = default;
+
+        const List *list() const { return m_list.get(); }
+        List &list()
+        {
+            if (!m_list)
+                m_list = std::make_unique<List>();
+            return *m_list;
+        }
+
+    private:
+        std::unique_ptr<List> m_list;
+    };
+
+    const gbk::SortKey *m_designerKey = nullptr;
+    MadeKeys m_keys;
 };
 
 // The staff names the designer column shows, read once for a whole fill rather than
@@ -127,15 +172,17 @@ public:
     // Empty text when no staff row has that number.
     const QString &name(int dwid) const;
     const gbk::SortKey &key(int dwid) const;
-    // The same key, kept alive by the rows that hold it; null when no staff row has that number.
-    std::shared_ptr<const gbk::SortKey> sharedKey(int dwid) const;
+    // The same key, kept for the program's life (the keys of every name are made once and
+    // never freed: a studio has few staff names, and rows point at them); null when no
+    // staff row has that number.
+    const gbk::SortKey *keptKey(int dwid) const;
 
 private:
     struct Entry {
         QString name;
-        gbk::SortKey key;
+        const gbk::SortKey *key = nullptr;
     };
-    // Shared, never changed once made: the rows point at its keys.
+    // Shared, never changed once made.
     std::shared_ptr<const QHash<int, Entry>> m_entries = std::make_shared<const QHash<int, Entry>>();
 };
 

@@ -87,6 +87,79 @@ TEST(RowTexts, AnOverlongTextIsCutAtItsLimit)
     EXPECT_EQ(texts.at(4), QStringLiteral("next"));
 }
 
+// A row whose texts are all of one short length but one, of any length and make: the
+// lengths are kept in one byte each up to 255 characters and in two beyond.
+TEST(RowTexts, TextsOfEveryLengthComeBackInEveryColumn)
+{
+    const QString grin = QString::fromUtf16(u"\U0001F600"); // two UTF-16 units
+    const QString name = QString::fromUtf16(u"\U00020BB7\u5409");
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QString()},
+        {"one character", QStringLiteral("男")},
+        {"255 characters", QString(255, QLatin1Char('x'))},
+        {"256 characters", QString(256, QLatin1Char('y'))},
+        {"a character beyond the BMP", grin},
+        {"128 of them, 256 units", grin.repeated(128)},
+        {"a name beyond the BMP", name},
+        {"the longest kept", QString(RowTexts::kMaxText, QChar(0x5B9D))},
+    };
+    for (const Case &k : cases) {
+        for (std::size_t column : {std::size_t(0), std::size_t(7), std::size_t(kOrderColumnCount - 1)}) {
+            QStringList in;
+            for (int c = 0; c < kOrderColumnCount; ++c)
+                in.append(c % 3 ? QStringLiteral("t%1").arg(c) : QString());
+            in[qsizetype(column)] = k.text;
+            RowTexts texts;
+            texts.assign(cells(in));
+            EXPECT_EQ(all(texts), in) << k.what << " in column " << column;
+            EXPECT_EQ(texts.view(column).size(), k.text.size()) << k.what;
+            qsizetype characters = 0;
+            for (const QString &t : in)
+                characters += t.size();
+            EXPECT_EQ(texts.characters(), characters) << k.what;
+
+            // A copy holds texts of its own: changing it leaves the original as it was.
+            RowTexts copy(texts);
+            copy.set(column == 0 ? 1 : 0, u"改");
+            EXPECT_EQ(all(texts), in) << k.what;
+            EXPECT_EQ(copy.at(column), k.text) << k.what;
+            RowTexts assigned;
+            assigned = copy;
+            EXPECT_EQ(all(assigned), all(copy)) << k.what;
+            const RowTexts moved(std::move(assigned));
+            EXPECT_EQ(all(moved), all(copy)) << k.what;
+        }
+    }
+}
+
+// set() makes the row anew from its own texts, across both ways of keeping the lengths.
+TEST(RowTexts, SetCarriesTheOtherTextsBetweenShortAndLongRows)
+{
+    QStringList in;
+    for (int c = 0; c < kOrderColumnCount; ++c)
+        in.append(QStringLiteral("第%1列").arg(c));
+    RowTexts texts;
+    texts.assign(cells(in));
+    const QString address(300, QChar(0x8DEF));
+    texts.set(ColAddress, address);
+    in[ColAddress] = address;
+    EXPECT_EQ(all(texts), in);
+    texts.set(ColAddress, u"短");
+    in[ColAddress] = QStringLiteral("短");
+    EXPECT_EQ(all(texts), in);
+    for (std::size_t c = 0; c < kOrderColumnCount; ++c)
+        texts.set(c, {});
+    EXPECT_EQ(texts.characters(), 0);
+    EXPECT_EQ(all(texts), QStringList(kOrderColumnCount, QString()));
+    texts.set(ColRemark, u"末");
+    EXPECT_EQ(texts.at(ColRemark), QStringLiteral("末"));
+    EXPECT_EQ(texts.characters(), 1);
+}
+
 // An order of the design stage, with a name, a designer and texts in most columns.
 data::Record order(int dwid, const QString &name, const QString &address)
 {
@@ -246,6 +319,66 @@ TEST_F(ListRows, LongKeysSortByAllTheirBytes)
     EXPECT_EQ(column(model, ColAddress), expected);
     // The first of the two equal addresses stays first, right before the other.
     EXPECT_EQ(model.positionOf(4), model.positionOf(1) + 1);
+}
+
+// A row's designer key points at a key the staff names made, which must outlive the
+// builder and the staff names; a copied row keeps the keys it had made.
+TEST_F(ListRows, RowsKeepTheirKeysWhenTheirMakersAreGoneAndWhenCopied)
+{
+    std::vector<OrderRow> rows;
+    {
+        OrderRowBuilder builder(staff(), m_now, [](const QString &) { return false; });
+        rows = builder.build(data::RecordList{order(1, QStringLiteral("乙"), {}), order(2, QStringLiteral("甲"), {}),
+                                              order(3, QStringLiteral("丙"), {})});
+    }
+    ASSERT_EQ(rows[0].texts.at(ColDesigner), QStringLiteral("刘设计"));
+    ASSERT_TRUE(rows[0].hasSortKey(ColDesigner));
+    EXPECT_EQ(rows[0].sortKey(ColDesigner), gbk::SortKey(QStringLiteral("刘设计")));
+    // Order 3 has no known designer: an empty text, sorting before the names.
+    EXPECT_EQ(rows[2].sortKey(ColDesigner), gbk::SortKey());
+
+    (void)rows[1].sortKey(ColBabyName);
+    const OrderRow copy = rows[1];
+    EXPECT_TRUE(copy.hasSortKey(ColBabyName));
+    EXPECT_EQ(copy.keyOf(ColBabyName), gbk::SortKey(QStringLiteral("甲")));
+    EXPECT_EQ(all(copy.texts), all(rows[1].texts));
+
+    OrderListModel model(icons());
+    model.setRows(std::move(rows));
+    model.sort(ColDesigner, Qt::DescendingOrder);
+    EXPECT_EQ(column(model, ColDesigner), (QStringList{QStringLiteral("刘设计"), QStringLiteral("刘设计"), QString()}));
+    model.sort(ColBabyName, Qt::AscendingOrder);
+    QStringList names = {QStringLiteral("乙"), QStringLiteral("甲"), QStringLiteral("丙")};
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return gbk::compare(a, b) < 0; });
+    EXPECT_EQ(column(model, ColBabyName), names);
+}
+
+// A row replaced by one with long texts and characters beyond the BMP shows them in every
+// column and sorts by them; the rows around it stay as they were.
+TEST_F(ListRows, AReplacedRowShowsAndSortsByItsNewTexts)
+{
+    OrderRowBuilder builder(staff(), m_now, [](const QString &) { return false; });
+    OrderListModel model(icons());
+    model.setRows(builder.build(data::RecordList{order(1, QStringLiteral("b"), QStringLiteral("北路")),
+                                                 order(2, QStringLiteral("c"), QStringLiteral("南路"))}));
+    const QStringList before = column(model, ColAddress);
+    const QString name = QString::fromUtf16(u"\U00020BB7\u5409");
+    const QString address = QStringLiteral("东路") + QString(400, QLatin1Char('a'));
+    const OrderRow replacement = builder.build(order(2, name, address));
+    model.replaceRow(model.positionOf(2), replacement);
+    const int at = model.positionOf(2);
+    for (int c = 0; c < kOrderColumnCount; ++c)
+        EXPECT_EQ(model.data(model.index(at, c)).toString(), replacement.texts.at(std::size_t(c))) << c;
+    EXPECT_EQ(model.data(model.index(at, ColBabyName)).toString(), name);
+    EXPECT_EQ(model.data(model.index(at, ColAddress)).toString(), address);
+    EXPECT_EQ(model.data(model.index(model.positionOf(1), ColAddress)).toString(), before.at(0));
+
+    model.sort(ColAddress, Qt::AscendingOrder);
+    QStringList expected = {before.at(0), address};
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return gbk::compare(a, b) < 0; });
+    EXPECT_EQ(column(model, ColAddress), expected);
 }
 
 } // namespace
