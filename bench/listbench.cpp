@@ -11,6 +11,7 @@
 #include "studiodesk/orders/orderresultset.h"
 #include "studiodesk/orders/orderrow.h"
 #include "studiodesk/orders/photopath.h"
+#include "studiodesk/orders/widgets/orderlistfeed.h"
 #include "studiodesk/orders/widgets/orderlists.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,9 @@ std::string name(Engine engine, const char *what)
 
 // The fill the main window does when a folder is selected: the rows read through the data
 // layer, made into list rows and handed to the list in one insertion.
-void fill(benchmark::State &state, Engine engine, bool photos)
+// `firstScreen`: only what the window shows at once, the first screen with the count and
+// sums; else the rest brought in as well, as the feed brings it.
+void fill(benchmark::State &state, Engine engine, bool photos, bool firstScreen = false)
 {
     const BenchDatabase &bench = benchDatabase(engine);
     data::Database &db = benchConnection(engine);
@@ -65,11 +68,21 @@ void fill(benchmark::State &state, Engine engine, bool photos)
     appConfig().picfilepath = photos ? bench.photoRoot : QStringLiteral("null");
     int count = 0;
     int withFolder = 0;
+    OrderListFeed feed(view, builder);
+    const auto run = [&] {
+        FolderFill filled = fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
+        if (!firstScreen) {
+            feed.start(filled);
+            feed.finish();
+        }
+        return view.orderModel().rowCount();
+    };
     // Once untimed, as every figure and limit here: caches, pages and the engine warmed alike.
-    fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}});
+    run();
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
-        count = fillOrderList(view, orders, builder, FolderRef{kFolderType, bench.fillFolder, {}}).count;
+        count = run();
     }
+    state.counters["bound"] = 100;
     for (int r = 0; photos && r < view.orderModel().rowCount(); ++r)
         withFolder += view.orderModel().orderRow(r).texts.at(ColPhotoFolder).isEmpty() ? 0 : 1;
     state.counters["rows"] = count;
@@ -257,6 +270,10 @@ std::vector<RatioRow> registerListBenchmarks(const std::vector<Engine> &engines)
                                      [e](benchmark::State &s) { fill(s, e, false); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
+        benchmark::RegisterBenchmark(name(e, "Fill_FirstScreen").c_str(),
+                                     [e](benchmark::State &s) { fill(s, e, false, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kMinSeconds);
         benchmark::RegisterBenchmark(name(e, "Floor_Read").c_str(),
                                      [e](benchmark::State &s) { floorFill(s, e, false); })
             ->Unit(benchmark::kMillisecond)
@@ -274,7 +291,14 @@ std::vector<RatioRow> registerListBenchmarks(const std::vector<Engine> &engines)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(kMinSeconds);
         const std::string floor = floorCode(e);
-        rows.push_back({"fill a folder list, 100,000 orders, photo column off",
+        rows.push_back({"a folder of 100,000 orders selected: first screen, count and sums",
+                        label,
+                        {name(e, "Fill_FirstScreen"), ""},
+                        {name(e, "Fill_FirstScreen"), "bound"},
+                        1,
+                        "ms",
+                        "100 ms"});
+        rows.push_back({"fill a folder list, 100,000 orders, photo column off (every row in)",
                         label,
                         {name(e, "Fill_FolderList"), ""},
                         {name(e, "Floor_Read"), ""},

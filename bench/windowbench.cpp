@@ -28,7 +28,8 @@ std::string name(Engine engine, const char *what)
     return engineLabel(engine).toStdString() + "/" + what;
 }
 
-void windowReady(benchmark::State &state, Engine engine)
+// `complete`: and the overdue list's rows that follow its first screen all in.
+void windowReady(benchmark::State &state, Engine engine, bool complete)
 {
     data::Database &db = benchConnection(engine);
     appState().serverNow = db.serverNow();
@@ -43,13 +44,17 @@ void windowReady(benchmark::State &state, Engine engine)
         window->loadContents();
         window->show();
         QApplication::processEvents();
-        listed = window->findChild<orders::OrderListView *>(QStringLiteral("MyListView1"))->orderModel().rowCount();
+        auto *list = window->findChild<orders::OrderListView *>(QStringLiteral("MyListView1"));
+        if (complete)
+            list->completeRows();
+        listed = list->orderModel().rowCount();
         state.PauseTiming();
         window.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["overdue_rows"] = listed;
+    state.counters["bound"] = 1000;
 }
 
 QString codes(std::initializer_list<stages::Stage> wanted)
@@ -62,18 +67,14 @@ QString codes(std::initializer_list<stages::Stage> wanted)
     return QLatin1Char('(') + out.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-// The statements the window issues, read through the engine's C API: the staff twice (the window's row builder, and
-// the fill again), the live sub-folders of every folder of the tree, the overdue node's
-// two halves.
+// The statements the window issues, read through the engine's C API: the staff twice (the
+// window's row builder, and the fill again), every live folder, the overdue node's count
+// and sums, its two halves.
 void windowQueries(benchmark::State &state, Engine engine)
 {
     const data::Dialect dialect(engine);
-    std::vector<int> parents{3};
-    floorRead(engine, QStringLiteral("SELECT dwid FROM t_folder WHERE symbol = 0"), {}, [&](const FloorRow &row) {
-        parents.push_back(QByteArray(row.text(0).data(), static_cast<qsizetype>(row.text(0).size())).toInt());
-    });
     const QString staff = QStringLiteral("SELECT * FROM t_staff");
-    const QString level = QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0 AND parent_dwid = ?\nORDER BY dwid");
+    const QString tree = QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0\nORDER BY parent_dwid, dwid");
     const QString design =
         QStringLiteral("SELECT * FROM t_orders\nWHERE status IN %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
             .arg(codes({stages::Stage::Design}), dialect.nowMinusDays(data::kOverdueDays));
@@ -81,18 +82,28 @@ void windowQueries(benchmark::State &state, Engine engine)
         QStringLiteral(
             "SELECT * FROM t_orders\nWHERE status IN %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
             .arg(codes({stages::Stage::Album, stages::Stage::Courier}), dialect.nowMinusDays(data::kOverdueDays));
+    const QString sum = engine == Engine::Sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)")
+                                                 : QStringLiteral("sum(%1)");
+    const QString totals =
+        QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income FROM t_orders WHERE (%3) OR (%4)")
+            .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")),
+                 QStringLiteral("status IN %1 AND zhizuo_date2 <= %2")
+                     .arg(codes({stages::Stage::Design}), dialect.nowMinusDays(data::kOverdueDays)),
+                 QStringLiteral("status IN %1 AND xiangce_date2 <= %2")
+                     .arg(codes({stages::Stage::Album, stages::Stage::Courier}),
+                          dialect.nowMinusDays(data::kOverdueDays)));
     int overdue = 0;
     floorRead(engine, design);
     floorRead(engine, album);
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         floorRead(engine, staff);
-        for (const int p : parents)
-            floorRead(engine, level, {p});
+        floorRead(engine, tree);
         floorRead(engine, staff);
+        floorRead(engine, totals);
         overdue = floorRead(engine, design) + floorRead(engine, album);
     }
     state.counters["overdue_rows"] = overdue;
-    state.counters["queries"] = static_cast<double>(parents.size() + 4);
+    state.counters["queries"] = 6;
 }
 
 } // namespace
@@ -101,18 +112,30 @@ std::vector<RatioRow> registerWindowBenchmarks(const std::vector<Engine> &engine
 {
     std::vector<RatioRow> rows;
     for (const Engine e : engines) {
-        benchmark::RegisterBenchmark(name(e, "Window_Ready").c_str(), [e](benchmark::State &s) { windowReady(s, e); })
+        benchmark::RegisterBenchmark(name(e, "Window_Ready").c_str(),
+                                     [e](benchmark::State &s) { windowReady(s, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(6.0);
+        benchmark::RegisterBenchmark(name(e, "Window_Complete").c_str(),
+                                     [e](benchmark::State &s) { windowReady(s, e, true); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(6.0);
         benchmark::RegisterBenchmark(name(e, "Floor_WindowQueries").c_str(),
                                      [e](benchmark::State &s) { windowQueries(s, e); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(6.0);
-        rows.push_back({"main window ready, 1,000,000 orders, 2,000 folders",
+        rows.push_back({"main window usable (tree, the overdue list's first screen), 1,000,000 orders",
                         engineLabel(e).toStdString(),
                         {name(e, "Window_Ready"), ""},
+                        {name(e, "Window_Ready"), "bound"},
+                        1,
+                        "ms",
+                        "1 s"});
+        rows.push_back({"main window complete (every overdue row in), 1,000,000 orders, 2,000 folders",
+                        engineLabel(e).toStdString(),
+                        {name(e, "Window_Complete"), ""},
                         {name(e, "Floor_WindowQueries"), ""},
-                        2,
+                        1.5,
                         "ms",
                         floorCode(e)});
     }
