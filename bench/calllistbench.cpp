@@ -143,7 +143,7 @@ void bare(benchmark::State &state, Engine engine, bool firstScreen)
                            " AND n.baby_name = o.baby_name AND n.tel = o.tel AND n.dwid > o.dwid)%2)\n"
                            "ORDER BY dwid")
                 .arg(days.join(QStringLiteral(" OR ")),
-                     firstScreen ? QStringLiteral("\nORDER BY o.dwid LIMIT ?") : QString()),
+                     firstScreen ? QStringLiteral("\nORDER BY o.dwid + 0 LIMIT ?") : QString()),
             params);
     };
     int rows = run();

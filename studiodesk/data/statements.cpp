@@ -96,7 +96,10 @@ RecordList newestOrdersBornIn(Database &db, const QList<DayRange> &ranges, int a
     params << afterDwid;
     QString limitClause;
     if (limit > 0) {
-        limitClause = QStringLiteral("\nORDER BY o.dwid LIMIT ?");
+        // By the number plus nothing: ordered by the number itself, a planner may walk the
+        // whole table in number order looking for the day's few birthdays, not take them
+        // from their index and sort the few (seen on PostgreSQL: the first screen 89 ms bare, 15 ms so).
+        limitClause = QStringLiteral("\nORDER BY o.dwid + 0 LIMIT ?");
         params << limit;
     }
     // Without a name or a telephone nothing says whose an order is: it stands for itself.

@@ -34,9 +34,12 @@ FolderFill fillOrderList(OrderListView &list, OrderResultSet &orders, OrderRowBu
                          const std::optional<FolderRef> &folder)
 {
     clearOrderList(list);
+    // Read before the orders: a statement while the fill's row cursor is still open would
+    // first take in every row it has not given yet.
+    if (folder)
+        rows.setStaff(StaffNames::load(orders.database()));
     FolderFill fill = fillFolderList(orders, folder);
     if (fill.listed && !fill.rows.isEmpty()) {
-        rows.setStaff(StaffNames::load(orders.database()));
         list.orderModel().setRows(rows.build(fill.rows), std::move(fill.extra));
     } else {
         // An empty call list still shows its columns, any other node none after the sixteen.
