@@ -211,6 +211,19 @@ std::unique_ptr<detail::ResultReader> Database::run(const QString &sql, const QV
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
     ++m_roundTrips;
+    // On PostgreSQL the statement goes in one message through libpq: the driver would
+    // PREPARE, EXECUTE and DEALLOCATE it, three waits on a network, and its EXECUTE makes
+    // the server gather every row before the first is sent.
+    if (m_settings.engine == Engine::PostgreSql) {
+        if (void *conn = detail::postgresConnectionOf(handle())) {
+            if (const std::optional<QSqlError> error = detail::sendPostgres(conn, sql, params))
+                fail(*error);
+            auto reader = std::make_unique<detail::ResultReader>(m_dialect, conn, table);
+            if (reader->startError())
+                fail(*reader->startError());
+            return reader;
+        }
+    }
     auto query = std::make_unique<QSqlQuery>(handle());
     query->setForwardOnly(true);
     if (!query->prepare(sql))
@@ -316,6 +329,16 @@ void RowCursor::detach()
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
+    // One message on PostgreSQL, as for a query (a statement without parameters, DDL
+    // among them, goes as one already).
+    if (m_settings.engine == Engine::PostgreSql && !params.isEmpty() && isOpen() &&
+        detail::postgresConnectionOf(handle())) {
+        const std::unique_ptr<detail::ResultReader> reader = run(sql, params, nullptr);
+        RecordList ignored;
+        if (const std::optional<QSqlError> error = reader->read(ignored, 0))
+            fail(*error);
+        return std::max(reader->rowsAffected(), 0);
+    }
     settleCursor();
     if (!isOpen())
         throw DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));

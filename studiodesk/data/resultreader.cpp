@@ -7,6 +7,7 @@
 #include <QSqlResult>
 
 #include <array>
+#include <cctype>
 #include <limits>
 
 #include <libpq-fe.h>
@@ -364,6 +365,58 @@ ResultReader::ResultReader(const Dialect &dialect, const QSqlDatabase &db, std::
         readFirstPostgres();
 }
 
+ResultReader::ResultReader(const Dialect &dialect, void *connection, const Table *table)
+    : m_dialect(dialect), m_connection(connection)
+{
+    auto *conn = static_cast<PGconn *>(connection);
+    PGresult *first = PQgetResult(conn);
+    if (!first) {
+        m_stage = Stage::Done;
+        m_columns = std::make_shared<const Columns>(QStringList(), table);
+        return;
+    }
+    const ExecStatusType status = PQresultStatus(first);
+    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+        describePostgres(first, table);
+        appendPostgresRows(m_dialect, first, m_kinds, m_oids, m_columns, *m_pool, m_first);
+        m_stage = Stage::PostgresResults;
+        PQclear(first);
+        return;
+    }
+    describePostgres(first, table);
+    if (status == PGRES_COMMAND_OK) {
+        const char *tuples = PQcmdTuples(first);
+        m_rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
+    } else {
+        // As the driver reports a statement it could not run.
+        m_startError = QSqlError(QStringLiteral("QPSQL: Unable to create query"),
+                                 QString::fromUtf8(PQresultErrorMessage(first)).trimmed(), QSqlError::StatementError,
+                                 QString::fromLatin1(PQresultErrorField(first, PG_DIAG_SQLSTATE)));
+    }
+    PQclear(first);
+    while (PGresult *rest = PQgetResult(conn))
+        PQclear(rest);
+    m_stage = Stage::Done;
+}
+
+void ResultReader::describePostgres(const void *result, const Table *table)
+{
+    const auto *r = static_cast<const PGresult *>(result);
+    const int n = PQnfields(r);
+    QStringList names;
+    names.reserve(n);
+    m_kinds.assign(static_cast<std::size_t>(n), {});
+    m_oids.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        names.append(QString::fromUtf8(PQfname(r, i)));
+        m_oids[static_cast<std::size_t>(i)] = PQftype(r, i);
+        if (const Column *c = table ? table->column(names.back()) : nullptr)
+            m_kinds[static_cast<std::size_t>(i)] = {true, c->type};
+    }
+    m_columns = std::make_shared<const Columns>(std::move(names), table);
+    m_pool = std::make_unique<ValuePool>(n);
+}
+
 ResultReader::~ResultReader()
 {
     discard();
@@ -474,6 +527,12 @@ std::optional<QSqlError> ResultReader::readPostgres(RecordList &rows, int maxRow
             return std::nullopt;
         }
         const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COMMAND_OK) {
+            const char *tuples = PQcmdTuples(next);
+            m_rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
+            PQclear(next);
+            continue;
+        }
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             read += PQntuples(next);
             appendPostgresRows(m_dialect, next, m_kinds, m_oids, m_columns, *m_pool, rows);
@@ -510,6 +569,108 @@ void ResultReader::discard()
     m_first.clear();
     if (m_query)
         m_query->finish();
+}
+
+void *postgresConnectionOf(const QSqlDatabase &db)
+{
+    return postgresConnection(db);
+}
+
+QByteArray postgresPlaceholders(const QString &sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int mark = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        const auto copyUntil = [&](const QByteArray &end) {
+            const qsizetype j = in.indexOf(end, i + 1);
+            const qsizetype stop = j < 0 ? in.size() : j + end.size();
+            out += in.mid(i, stop - i);
+            i = stop - 1;
+        };
+        if (c == '\'' || c == '"') {
+            // A doubled quote inside ends the text only to start it again: copied either way.
+            copyUntil(QByteArray(1, c));
+        } else if (c == '-' && i + 1 < in.size() && in.at(i + 1) == '-') {
+            copyUntil(QByteArrayLiteral("\n"));
+        } else if (c == '/' && i + 1 < in.size() && in.at(i + 1) == '*') {
+            copyUntil(QByteArrayLiteral("*/"));
+        } else if (c == '$') {
+            // $tag$ ... $tag$ (a function's body); $1 and the like are left alone.
+            qsizetype j = i + 1;
+            while (j < in.size() && (std::isalnum(static_cast<unsigned char>(in.at(j))) || in.at(j) == '_'))
+                ++j;
+            if (j < in.size() && in.at(j) == '$' &&
+                (j == i + 1 || !std::isdigit(static_cast<unsigned char>(in.at(i + 1))))) {
+                const QByteArray tag = in.mid(i, j - i + 1);
+                const qsizetype close = in.indexOf(tag, j + 1);
+                const qsizetype stop = close < 0 ? in.size() : close + tag.size();
+                out += in.mid(i, stop - i);
+                i = stop - 1;
+            } else {
+                out += c;
+            }
+        } else if (c == '?') {
+            out += '$';
+            out += QByteArray::number(++mark);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<QSqlError> sendPostgres(void *connection, const QString &sql, const QVariantList &params)
+{
+    auto *conn = static_cast<PGconn *>(connection);
+    const QByteArray text = postgresPlaceholders(sql);
+    std::vector<QByteArray> values(static_cast<std::size_t>(params.size()));
+    std::vector<const char *> pointers(values.size(), nullptr);
+    std::vector<int> lengths(values.size(), 0);
+    std::vector<int> formats(values.size(), 0);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant &p = params.at(i);
+        const auto k = static_cast<std::size_t>(i);
+        if (!p.isValid() || p.isNull())
+            continue;
+        QByteArray &v = values[k];
+        switch (p.metaType().id()) {
+        case QMetaType::Bool:
+            v = p.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            v = QByteArray::number(p.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QByteArray:
+            v = p.toByteArray();
+            formats[k] = 1; // bytea, as it is
+            break;
+        case QMetaType::QDate:
+            v = p.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QTime:
+            v = p.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            v = p.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+            break;
+        default:
+            v = p.toString().toUtf8();
+            break;
+        }
+        pointers[k] = v.constData();
+        lengths[k] = static_cast<int>(v.size());
+    }
+    if (!PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()), nullptr, pointers.data(),
+                           lengths.data(), formats.data(), 0)) {
+        return QSqlError(QStringLiteral("QPSQL: Unable to send query"),
+                         QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QSqlError::ConnectionError);
+    }
+    PQsetSingleRowMode(conn);
+    return std::nullopt;
 }
 
 } // namespace sd::data::detail

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QByteArray;
+
 // The data layer's own reading of a result, for Database alone: the rows of an executed
 // query taken from the engine's handle, as many at a time as asked.
 namespace sd::data::detail {
@@ -27,8 +29,16 @@ class ResultReader final {
 public:
     // `query` has just been executed; values of columns `table` knows get their types.
     ResultReader(const Dialect &dialect, const QSqlDatabase &db, std::unique_ptr<QSqlQuery> query, const Table *table);
+    // A statement just sent on `connection` (a PGconn) in single-row mode; its first result
+    // is taken now, and a failure of the statement is startError().
+    ResultReader(const Dialect &dialect, void *connection, const Table *table);
     // Rows not read are dropped; on PostgreSQL the server is told to stop sending them.
     ~ResultReader();
+
+    // The statement's own failure, found as it started (PostgreSQL through libpq).
+    const std::optional<QSqlError> &startError() const { return m_startError; }
+    // The rows a writing statement changed, once the reader is at its end.
+    int rowsAffected() const { return m_rowsAffected; }
     ResultReader(const ResultReader &) = delete;
     ResultReader &operator=(const ResultReader &) = delete;
 
@@ -41,6 +51,8 @@ private:
     enum class Stage { First, Query, SqliteSteps, PostgresResults, Done };
 
     void readFirstPostgres();
+    // Columns, kinds and value types from a libpq result.
+    void describePostgres(const void *result, const Table *table);
     std::optional<QSqlError> readSqlite(RecordList &rows, int maxRows);
     std::optional<QSqlError> readPostgres(RecordList &rows, int maxRows);
     std::optional<QSqlError> readQuery(RecordList &rows, int maxRows);
@@ -58,6 +70,19 @@ private:
     void *m_statement = nullptr;  // sqlite3_stmt
     void *m_connection = nullptr; // PGconn
     Stage m_stage = Stage::First;
+    std::optional<QSqlError> m_startError;
+    int m_rowsAffected = -1;
 };
+
+// The PGconn behind a PostgreSQL connection of the Qt driver; null for another.
+void *postgresConnectionOf(const QSqlDatabase &db);
+
+// `sql` with its `?` marks as libpq's $1, $2, ...; a mark inside a quoted text, a quoted
+// name, a dollar-quoted body or a comment stays as it is.
+QByteArray postgresPlaceholders(const QString &sql);
+
+// Sends `sql` with `params` (the driver's form, see Database::bind) in one message, its
+// rows to come one by one; the error of a statement that could not be sent.
+std::optional<QSqlError> sendPostgres(void *connection, const QString &sql, const QVariantList &params);
 
 } // namespace sd::data::detail

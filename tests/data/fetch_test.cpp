@@ -8,6 +8,7 @@
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/dialect.h"
+#include "studiodesk/data/resultreader.h"
 #include "studiodesk/data/schema.h"
 #include "studiodesk/data/unreadable.h"
 
@@ -304,3 +305,27 @@ TEST_P(FetchTest, ACursorThatFailsSaysSoWhenItIsRead)
 } // namespace
 
 SD_INSTANTIATE_ENGINES(FetchTest);
+
+// PostgreSQL gets its statements with $1, $2 ... for the marks: a mark in a text, a quoted
+// name, a comment or a function's body is no parameter.
+TEST(PostgresPlaceholders, OnlyTheMarksOutsideTextsBecomeNumbered)
+{
+    const struct {
+        const char *sql;
+        const char *sent;
+    } cases[] = {
+        {"SELECT * FROM t WHERE a = ? AND b = ?", "SELECT * FROM t WHERE a = $1 AND b = $2"},
+        {"SELECT '?', ? FROM t", "SELECT '?', $1 FROM t"},
+        {"SELECT 'it''s ?' || ?", "SELECT 'it''s ?' || $1"},
+        {"SELECT \"a?b\" FROM t WHERE c = ?", "SELECT \"a?b\" FROM t WHERE c = $1"},
+        {"SELECT ? -- is it?\n, ?", "SELECT $1 -- is it?\n, $2"},
+        {"SELECT /* ? */ ?", "SELECT /* ? */ $1"},
+        {"CREATE FUNCTION f() AS $$ SELECT '?' $$; SELECT ?", "CREATE FUNCTION f() AS $$ SELECT '?' $$; SELECT $1"},
+        {"SELECT $body$ ? $body$, ?", "SELECT $body$ ? $body$, $1"},
+        {"SELECT '汤思远?', ?", "SELECT '汤思远?', $1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(detail::postgresPlaceholders(QString::fromUtf8(c.sql)), QByteArray(c.sent));
+    }
+}
