@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -374,17 +375,17 @@ bool OrderRow::hasSortKey(int column) const
 
 namespace {
 
-// The key of a staff name, made once for the program's life: rows point at it.
+// The key of a staff name, made once for the program's life: rows point at it. The keys
+// are owned here and freed with the program's statics, after every list is gone.
 const gbk::SortKey *keptStaffKey(const QString &name)
 {
     static std::mutex guard;
-    static QHash<QString, const gbk::SortKey *> kept;
+    static QHash<QString, std::shared_ptr<const gbk::SortKey>> kept;
     const std::lock_guard<std::mutex> lock(guard);
-    const gbk::SortKey *&key = kept[name];
-    if (key == nullptr) {
-        key = new gbk::SortKey(name); // NOLINT(cppcoreguidelines-owning-memory): never freed, see above
-    }
-    return key;
+    std::shared_ptr<const gbk::SortKey> &key = kept[name];
+    if (!key)
+        key = std::make_shared<const gbk::SortKey>(name);
+    return key.get();
 }
 
 } // namespace

@@ -173,8 +173,8 @@ public:
     const QString &name(int dwid) const;
     const gbk::SortKey &key(int dwid) const;
     // The same key, kept for the program's life (the keys of every name are made once and
-    // never freed: a studio has few staff names, and rows point at them); null when no
-    // staff row has that number.
+    // freed only at its end: a studio has few staff names, and rows point at them); null
+    // when no staff row has that number.
     const gbk::SortKey *keptKey(int dwid) const;
 
 private:
