@@ -8,6 +8,7 @@
 
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/database.h"
+#include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/orderresultset.h"
 #include "studiodesk/orders/orderrow.h"
 #include "studiodesk/orders/photopath.h"
@@ -229,9 +230,7 @@ void listMemory(benchmark::State &state)
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
         auto model = std::make_unique<OrderListModel>(images());
         {
-            data::RecordList records;
-            OrderResultSet orders(db);
-            records = orders.fetchFolder(benchDatabase(Engine::Sqlite).fillFolder);
+            data::RecordList records = data::sp_order_select_folder(db, benchDatabase(Engine::Sqlite).fillFolder);
             OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
             // In stretches short enough to be made on this thread: the heap figures below
             // cover this thread's arena only, and the rows are the same either way.

@@ -231,7 +231,7 @@ std::unique_ptr<detail::ResultReader> Database::run(const QString &sql, const QV
     bindAll(*query, params);
     if (!query->exec())
         fail(*query, sql);
-    return std::make_unique<detail::ResultReader>(m_dialect, handle(), std::move(query), table);
+    return std::make_unique<detail::ResultReader>(m_dialect, std::move(query), table);
 }
 
 RecordList Database::select(const QString &sql, const QVariantList &params, const Table *table)

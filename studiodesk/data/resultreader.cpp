@@ -303,21 +303,6 @@ QVariant postgresValue(const Dialect &dialect, const ResultColumn &column, const
     return driverValue(dialect, column, postgresDriverValue(value, length, oid));
 }
 
-// The driver's result of the query just executed: the first row alone in its forward-only
-// (single-row) mode, or the whole result.
-const PGresult *postgresResult(const QSqlQuery &query)
-{
-    const QVariant v = query.result()->handle();
-    // The driver names the handle's type after libpq's struct.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "PGresult*") != 0 && qstrcmp(v.typeName(), "pg_result*") != 0))
-        return nullptr;
-    const PGresult *result = *static_cast<PGresult *const *>(v.constData());
-    if (!result)
-        return nullptr;
-    const ExecStatusType status = PQresultStatus(result);
-    return status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE ? result : nullptr;
-}
-
 PGconn *postgresConnection(const QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
@@ -345,9 +330,8 @@ void appendPostgresRows(const Dialect &dialect, const PGresult *result, const st
 
 } // namespace
 
-ResultReader::ResultReader(const Dialect &dialect, const QSqlDatabase &db, std::unique_ptr<QSqlQuery> query,
-                           const Table *table)
-    : m_dialect(dialect), m_db(db), m_query(std::move(query))
+ResultReader::ResultReader(const Dialect &dialect, std::unique_ptr<QSqlQuery> query, const Table *table)
+    : m_dialect(dialect), m_query(std::move(query))
 {
     const QSqlRecord rec = m_query->record();
     const int n = rec.count();
@@ -361,8 +345,6 @@ ResultReader::ResultReader(const Dialect &dialect, const QSqlDatabase &db, std::
     }
     m_columns = std::make_shared<const Columns>(std::move(names), table);
     m_pool = std::make_unique<ValuePool>(n);
-    if (dialect.engine() == Engine::PostgreSql)
-        readFirstPostgres();
 }
 
 ResultReader::ResultReader(const Dialect &dialect, void *connection, const Table *table)
@@ -420,23 +402,6 @@ void ResultReader::describePostgres(const void *result, const Table *table)
 ResultReader::~ResultReader()
 {
     discard();
-}
-
-void ResultReader::readFirstPostgres()
-{
-    const PGresult *first = postgresResult(*m_query);
-    PGconn *conn = first ? postgresConnection(m_db) : nullptr;
-    if (!first || !conn)
-        return; // read through the query
-    const int n = m_columns->size();
-    m_oids.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        m_oids[static_cast<std::size_t>(i)] = PQftype(first, i);
-    appendPostgresRows(m_dialect, first, m_kinds, m_oids, m_columns, *m_pool, m_first);
-    // The driver fetched the first row alone; the others follow one result each, taken
-    // while the server is still sending, up to the closing empty result.
-    m_connection = conn;
-    m_stage = PQresultStatus(first) == PGRES_TUPLES_OK ? Stage::Done : Stage::PostgresResults;
 }
 
 std::optional<QSqlError> ResultReader::read(RecordList &rows, int maxRows)

@@ -27,8 +27,9 @@ class ValuePool;
 
 class ResultReader final {
 public:
-    // `query` has just been executed; values of columns `table` knows get their types.
-    ResultReader(const Dialect &dialect, const QSqlDatabase &db, std::unique_ptr<QSqlQuery> query, const Table *table);
+    // `query` has just been executed through the Qt driver (SQLite; PostgreSQL goes through
+    // libpq, below); values of columns `table` knows get their types.
+    ResultReader(const Dialect &dialect, std::unique_ptr<QSqlQuery> query, const Table *table);
     // A statement just sent on `connection` (a PGconn) in single-row mode; its first result
     // is taken now, and a failure of the statement is startError().
     ResultReader(const Dialect &dialect, void *connection, const Table *table);
@@ -50,7 +51,6 @@ public:
 private:
     enum class Stage { First, Query, SqliteSteps, PostgresResults, Done };
 
-    void readFirstPostgres();
     // Columns, kinds and value types from a libpq result.
     void describePostgres(const void *result, const Table *table);
     std::optional<QSqlError> readSqlite(RecordList &rows, int maxRows);
@@ -59,13 +59,12 @@ private:
     void discard();
 
     const Dialect &m_dialect;
-    QSqlDatabase m_db;
     std::unique_ptr<QSqlQuery> m_query;
     std::shared_ptr<const Columns> m_columns;
     std::vector<ResultColumn> m_kinds;
     std::vector<unsigned int> m_oids;
     std::unique_ptr<ValuePool> m_pool;
-    // The first result's rows on PostgreSQL, read as the reader starts.
+    // The first result's rows on PostgreSQL, taken as the reader starts.
     RecordList m_first;
     void *m_statement = nullptr;  // sqlite3_stmt
     void *m_connection = nullptr; // PGconn

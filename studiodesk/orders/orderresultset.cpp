@@ -59,20 +59,6 @@ const data::RecordList &OrderResultSet::hold(data::RecordList rows)
     return m_rows;
 }
 
-const data::RecordList &OrderResultSet::fetchFolder(int folderDwid)
-{
-    close();
-    m_folder = folderDwid;
-    return hold(data::sp_order_select_folder(m_db, folderDwid));
-}
-
-const data::RecordList &OrderResultSet::fetchFixedNode(int nodeDwid, int mode)
-{
-    close();
-    m_folder = nodeDwid;
-    return hold(data::sp_order_select_node(m_db, static_cast<data::FixedNode>(nodeDwid), mode));
-}
-
 QList<Milestone> OrderResultSet::fetchCallList(CallListReader &reader, int limit)
 {
     close();
@@ -224,8 +210,7 @@ FolderFill fillFolderList(OrderResultSet &orders, const std::optional<FolderRef>
     switch (folder->type) {
     case kFixedNodeType:
         if (folder->dwid == static_cast<int>(data::FixedNode::CallList)) {
-            auto reader = std::make_unique<CallListReader>(orders.database(), orders.database().serverNow().date(),
-                                                           appConfig().birthday_days);
+            auto reader = std::make_unique<CallListReader>(db, db.serverNow().date(), appConfig().birthday_days);
             const QList<Milestone> milestones = orders.fetchCallList(*reader, kCallListFirstRows);
             fill.rows = orders.rows();
             fill.extra = callListColumns(milestones);

@@ -45,10 +45,6 @@ public:
     // NULL (nullopt) until the first folder fill.
     std::optional<int> folder() const { return m_folder; }
 
-    // The fetches of a folder fill. They set the folder parameter, hold the rows and
-    // leave no current row (the fill has walked past the last one).
-    const data::RecordList &fetchFolder(int folderDwid);
-    const data::RecordList &fetchFixedNode(int nodeDwid, int mode);
     // The call list's next `limit` orders from `reader`; gives their milestones.
     QList<Milestone> fetchCallList(CallListReader &reader, int limit);
     // A fill that reads its rows itself (a screen at a time): sets the folder parameter

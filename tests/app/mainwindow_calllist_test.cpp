@@ -144,16 +144,9 @@ TEST_P(CallListWindowTest, ALongListComesAScreenAtATimeAndWhatNeedsItWholeGetsIt
     showFolder(data::kNewOrderFolder);
     showFolder(folders::kCallListFolderDwid);
     ASSERT_LT(list.model()->rowCount(), total);
-    QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {},
-                      QPoint(list.header()->sectionViewportPosition(orders::ColBabyName) + 5, 5));
+    clickHeader(list, orders::ColBabyName);
     ASSERT_EQ(list.model()->rowCount(), total);
-    // Sorted whole, in whichever direction the shared click count gives.
-    const QStringList ends = {list.model()->index(0, orders::ColBabyName).data().toString(),
-                              list.model()->index(total - 1, orders::ColBabyName).data().toString()};
-    const QString first = QStringLiteral("孩子000");
-    const QString last = QStringLiteral("孩子%1").arg(total - 1, 3, 10, QLatin1Char('0'));
-    EXPECT_TRUE(ends == (QStringList{first, last}) || ends == (QStringList{last, first}))
-        << ends.join(u' ').toStdString();
+    EXPECT_TRUE(sortedByChildNumber(list, total));
 
     showFolder(folders::kCallListFolderDwid);
     showFolder(data::kNewOrderFolder);

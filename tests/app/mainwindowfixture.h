@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <limits>
@@ -81,6 +83,25 @@ protected:
     }
     // Selects folder `dwid` in the tree, which fills the upper list.
     void showFolder(int dwid) { tree().setCurrentItem(folderNode(dwid)); }
+
+    // A click on the header of `column`, with the mouse.
+    static void clickHeader(orders::OrderListView &list, int column)
+    {
+        QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {},
+                          QPoint(list.header()->sectionViewportPosition(column) + 5, 5));
+    }
+    // Whether `list` holds `count` rows named 孩子000 to 孩子<count - 1> sorted by name, in
+    // whichever direction the shared click count gives.
+    static ::testing::AssertionResult sortedByChildNumber(orders::OrderListView &list, int count)
+    {
+        const QStringList ends = {list.model()->index(0, orders::ColBabyName).data().toString(),
+                                  list.model()->index(count - 1, orders::ColBabyName).data().toString()};
+        const QString first = QStringLiteral("孩子000");
+        const QString last = QStringLiteral("孩子%1").arg(count - 1, 3, 10, QLatin1Char('0'));
+        if (ends == (QStringList{first, last}) || ends == (QStringList{last, first}))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << ends.join(u' ').toStdString();
+    }
 
     // Gives `list` the focus and selects the rows at `positions` (all rows when empty).
     void focusAndSelect(orders::OrderListView &list, const QList<int> &positions = {})

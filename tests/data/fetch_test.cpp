@@ -27,6 +27,17 @@ using namespace sd::data;
 
 namespace {
 
+// A statement that fails on a later row, not when it starts: 1/0 on SQLite is NULL, so the
+// failure is a cast on PostgreSQL and an overflow check on SQLite.
+QString failingOnItsSecondRow(Engine engine)
+{
+    return engine == Engine::PostgreSql
+               ? QStringLiteral("SELECT dwid, CAST(CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                                "THEN 'no number' ELSE '1' END AS integer) AS n FROM t_orders ORDER BY dwid")
+               : QStringLiteral("SELECT dwid, CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
+                                "THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n FROM t_orders ORDER BY dwid");
+}
+
 class FetchTest : public test::EngineTest {
 protected:
     // The rows of `sql` as QSqlQuery gives them on a connection of its own, each value
@@ -191,14 +202,7 @@ TEST_P(FetchTest, AFailureWhileRowsComeIsADatabaseError)
 {
     for (int i = 0; i < 3; ++i)
         test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("x")}});
-    // Fails on a later row, not when the statement starts: 1/0 on SQLite is NULL, so
-    // the failure is a cast on PostgreSQL and an overflow check on SQLite.
-    const QString sql =
-        engine() == Engine::PostgreSql
-            ? QStringLiteral("SELECT dwid, CAST(CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
-                             "THEN 'no number' ELSE '1' END AS integer) AS n FROM t_orders ORDER BY dwid")
-            : QStringLiteral("SELECT dwid, CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
-                             "THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n FROM t_orders ORDER BY dwid");
+    const QString sql = failingOnItsSecondRow(engine());
     EXPECT_THROW(db().select(sql), DatabaseError);
     EXPECT_TRUE(db().isOpen());
     EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 3);
@@ -274,13 +278,7 @@ TEST_P(FetchTest, ACursorThatFailsSaysSoWhenItIsRead)
 {
     for (int i = 0; i < 3; ++i)
         test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("x")}});
-    // As above: the second row fails.
-    const QString sql =
-        engine() == Engine::PostgreSql
-            ? QStringLiteral("SELECT dwid, CAST(CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
-                             "THEN 'no number' ELSE '1' END AS integer) AS n FROM t_orders ORDER BY dwid")
-            : QStringLiteral("SELECT dwid, CASE WHEN dwid > (SELECT min(dwid) FROM t_orders) "
-                             "THEN abs(-9223372036854775807 - 1) ELSE 1 END AS n FROM t_orders ORDER BY dwid");
+    const QString sql = failingOnItsSecondRow(engine());
     // PostgreSQL may fail as the statement starts, SQLite fails on the second row.
     EXPECT_THROW(
         {
