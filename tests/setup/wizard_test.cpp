@@ -399,10 +399,16 @@ TEST_P(RealMediumTest, InstallsAClientThatReachesItsNewDatabase)
         EXPECT_EQ(status.st_mode & 0777U, 0600U) << secret.toStdString();
     }
     const IniFile installed(install.filePath(QStringLiteral("Config.ini")));
-    EXPECT_FALSE(serverValuesUnderOtherKey(installed, defaultCredentialKey()).isEmpty());
     qputenv("STUDIODESK_CREDENTIAL_KEY_FILE", QFile::encodeName(keyFile));
     data::ConnectionSettings settings = readConnectionSettings(installed);
     qunsetenv("STUDIODESK_CREDENTIAL_KEY_FILE");
+    // The built-in key cannot open it: under that key its database reads as something
+    // else (asked of the value itself; whether a wrong key's block looks like text is a
+    // matter of chance for a file of one or two values).
+    setCredentialKey(defaultCredentialKey());
+    const QString underBuiltIn = readConnectionSettings(installed).databaseName;
+    setCredentialKey(std::nullopt);
+    EXPECT_NE(underBuiltIn, settings.databaseName);
     ASSERT_EQ(settings.engine, GetParam());
     if (GetParam() == data::Engine::Sqlite) {
         EXPECT_EQ(settings.databaseName, QStringLiteral("pebbledb.db"));
