@@ -26,11 +26,8 @@ std::string name(Engine engine, const char *what)
 
 // The first day of the month before the last booked shooting: the data books most in the
 // weeks before its newest shootings, and a day opening a month puts its week across two.
-// Bench data made before the index of a day's first shootings gets it here, as dbseed
-// makes it.
 QDate busyDay(data::Database &db)
 {
-    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_orders_shooting ON t_orders (paishe_date, dwid)"));
     const data::RecordList last =
         db.select(QStringLiteral("SELECT MAX(paishe_date) AS paishe_date FROM t_orders"), {}, &data::ordersTable());
     const QDate newest = last.front().date(u"paishe_date").value_or(QDateTime()).date();

@@ -34,26 +34,9 @@ std::string name(Engine engine, const char *what)
     return engineLabel(engine).toStdString() + "/" + what;
 }
 
-// Bench data made before the call list's indexes existed gets them here, once, with the
-// statistics its planner needs: the data is made once and kept across versions.
 data::Database &connection(Engine engine)
 {
-    static bool ready[2] = {false, false};
-    data::Database &db = benchConnection(engine);
-    bool &done = ready[engine == Engine::Sqlite ? 0 : 1];
-    if (!done) {
-        const QString count = QStringLiteral("SELECT count(*) AS n FROM %1 WHERE %2 IN ('ix_orders_born', "
-                                             "'ix_orders_child')");
-        const data::RecordList found =
-            db.select(engine == Engine::Sqlite ? count.arg(QStringLiteral("sqlite_master"), QStringLiteral("name"))
-                                               : count.arg(QStringLiteral("pg_indexes"), QStringLiteral("indexname")));
-        if (found.front().value(u"n").toInt() < 2) {
-            dbseed::createMissingIndexes(db);
-            db.execute(QStringLiteral("ANALYZE t_orders"));
-        }
-        done = true;
-    }
-    return db;
+    return benchConnection(engine);
 }
 
 QDate today(Engine engine)

@@ -142,7 +142,8 @@ void windowReady(benchmark::State &state, int delayMs)
         });
 }
 
-void folderFill(benchmark::State &state, int delayMs)
+// `complete`: every row in, not only the first screen with the count and sums.
+void folderFill(benchmark::State &state, int delayMs, bool complete)
 {
     DelayedConnection link(delayMs);
     const BenchDatabase &bench = benchDatabase(Engine::PostgreSql);
@@ -153,7 +154,23 @@ void folderFill(benchmark::State &state, int delayMs)
     appConfig().picfilepath = QStringLiteral("null");
     const orders::FolderRef folder{orders::kFolderType, bench.fillFolder, {}};
     measure(
-        state, "FolderFill", delayMs, link, [&] { orders::fillOrderList(view, orders, builder, folder); }, [] {});
+        state, complete ? "FolderFillAll" : "FolderFill", delayMs, link,
+        [&] {
+            orders::fillOrderList(view, orders, builder, folder);
+            if (complete)
+                view.completeRows();
+        },
+        [] {});
+}
+
+void folderFirstScreen(benchmark::State &state, int delayMs)
+{
+    folderFill(state, delayMs, false);
+}
+
+void folderFillAll(benchmark::State &state, int delayMs)
+{
+    folderFill(state, delayMs, true);
 }
 
 // Ten orders of a folder moved to another folder of the same code, so that only the folder
@@ -226,7 +243,9 @@ std::vector<RatioRow> registerTripBenchmarks(const std::vector<Engine> &engines)
     };
     const Command commands[] = {
         {"WindowReady", "main window ready over a network", windowReady, 2, 1},
-        {"FolderFill", "fill a folder list over a network, 100,000 orders", folderFill, 5, 3},
+        {"FolderFill", "a folder of 100,000 orders selected over a network: first screen, count and sums",
+         folderFirstScreen, 5, 3},
+        {"FolderFillAll", "fill a folder list over a network, 100,000 orders, every row in", folderFillAll, 5, 3},
         {"MoveTen", "move 10 orders onto a folder over a network", moveTenTogether, 20, 10},
         {"MoveTenOneByOne", "the same, each order read and posted on its own (as before)", moveTenOneByOne, 20, 10},
     };

@@ -57,16 +57,6 @@ void windowReady(benchmark::State &state, Engine engine, bool complete)
     state.counters["bound"] = 1000;
 }
 
-QString codes(std::initializer_list<stages::Stage> wanted)
-{
-    QStringList out;
-    for (int code : stages::kActedOnCodes) {
-        if (std::find(wanted.begin(), wanted.end(), stages::stageOf(code)) != wanted.end())
-            out.append(QString::number(code));
-    }
-    return QLatin1Char('(') + out.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 // The statements the window issues, read through the engine's C API: the staff twice (the
 // window's row builder, and the fill again), every live folder, the overdue node's count
 // and sums, its two halves.
@@ -76,22 +66,21 @@ void windowQueries(benchmark::State &state, Engine engine)
     const QString staff = QStringLiteral("SELECT * FROM t_staff");
     const QString tree = QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0\nORDER BY parent_dwid, dwid");
     const QString design =
-        QStringLiteral("SELECT * FROM t_orders\nWHERE status IN %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
-            .arg(codes({stages::Stage::Design}), dialect.nowMinusDays(data::kOverdueDays));
+        QStringLiteral("SELECT * FROM t_orders\nWHERE %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
+            .arg(data::overdueStages(1), dialect.nowMinusDays(data::kOverdueDays));
     const QString album =
-        QStringLiteral(
-            "SELECT * FROM t_orders\nWHERE status IN %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
-            .arg(codes({stages::Stage::Album, stages::Stage::Courier}), dialect.nowMinusDays(data::kOverdueDays));
+        QStringLiteral("SELECT * FROM t_orders\nWHERE %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
+            .arg(data::overdueStages(2), dialect.nowMinusDays(data::kOverdueDays));
     const QString sum = engine == Engine::Sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)")
                                                  : QStringLiteral("sum(%1)");
+    const QString part = QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income FROM t_orders WHERE %3")
+                             .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")));
     const QString totals =
-        QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income FROM t_orders WHERE (%3) OR (%4)")
-            .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")),
-                 QStringLiteral("status IN %1 AND zhizuo_date2 <= %2")
-                     .arg(codes({stages::Stage::Design}), dialect.nowMinusDays(data::kOverdueDays)),
-                 QStringLiteral("status IN %1 AND xiangce_date2 <= %2")
-                     .arg(codes({stages::Stage::Album, stages::Stage::Courier}),
-                          dialect.nowMinusDays(data::kOverdueDays)));
+        QStringLiteral("SELECT sum(n), sum(jiage), sum(income) FROM (%1 UNION ALL %2) AS parts")
+            .arg(part.arg(QStringLiteral("%1 AND zhizuo_date2 <= %2")
+                              .arg(data::overdueStages(1), dialect.nowMinusDays(data::kOverdueDays))),
+                 part.arg(QStringLiteral("%1 AND xiangce_date2 <= %2")
+                              .arg(data::overdueStages(2), dialect.nowMinusDays(data::kOverdueDays))));
     int overdue = 0;
     floorRead(engine, design);
     floorRead(engine, album);

@@ -3,6 +3,7 @@
 #include "dbseed/serverrights.h"
 #include "studiodesk/data/contactmatch.h"
 #include "studiodesk/data/databaseerror.h"
+#include "studiodesk/data/procedures.h"
 #include "studiodesk/data/schema.h"
 
 #include <algorithm>
@@ -18,19 +19,26 @@ struct IndexDef {
     const char *name;
     const char *table;
     const char *columns;
+    int overdueMode = 0; // a partial index of the overdue node's stages of this mode
 };
 
 // One index per lookup: folder contents, the fixed nodes' stage filters, the tree, the
 // line items of an order, the quick query by child's name, the call list's birthdays and
 // its look for a child's newer order, a photographer's shootings (the calendar's count of
 // photographers and the question of a photographer booked twice), a day's first shootings
-// in the calendar's order (time, then number).
+// in the calendar's order (time, then number). The indexes a list's count and sums are read
+// from hold the two amounts after their keys, so that those sums read no row: a folder's,
+// the stages' of "订单管理", and the overdue node's, whose two indexes hold only the orders
+// in the stages the node looks at (a fifth of all), in the node's order (SQLite reads the
+// stage from the index too, though the index holds no other).
 constexpr IndexDef kIndexes[] = {
-    {"ix_orders_folder", "t_orders", "folder_dwid, dwid"},
-    {"ix_orders_status", "t_orders", "status"},
-    {"ix_orders_finish", "t_orders", "finish_date"},
+    {"ix_orders_folder_sums", "t_orders", "folder_dwid, dwid, jiage, income_jiage"},
+    {"ix_orders_status_sums", "t_orders", "status, jiage, income_jiage"},
+    {"ix_orders_finish_sums", "t_orders", "finish_date, status, jiage, income_jiage"},
     {"ix_orders_design", "t_orders", "zhizuo_date2"},
     {"ix_orders_album", "t_orders", "xiangce_date2"},
+    {"ix_orders_late_design", "t_orders", "zhizuo_date2, dwid, status, jiage, income_jiage", 1},
+    {"ix_orders_late_album", "t_orders", "xiangce_date2, dwid, status, jiage, income_jiage", 2},
     {"ix_orders_baby", "t_orders", "baby_name"},
     {"ix_orders_paishe", "t_orders", "paishe_date"},
     {"ix_folder_parent", "t_folder", "parent_dwid, symbol"},
@@ -41,11 +49,18 @@ constexpr IndexDef kIndexes[] = {
     {"ix_orders_shooting", "t_orders", "paishe_date, dwid"},
 };
 
+// Indexes that a wider one of another name took the place of.
+constexpr const char *kReplacedIndexes[] = {"ix_orders_birthday", "ix_orders_folder", "ix_orders_status",
+                                            "ix_orders_finish"};
+
 QString indexStatement(const IndexDef &ix, bool ifMissing)
 {
-    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
-        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(ix.name), QLatin1String(ix.table),
-             QLatin1String(ix.columns));
+    QString sql = QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+                      .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(ix.name),
+                           QLatin1String(ix.table), QLatin1String(ix.columns));
+    if (ix.overdueMode != 0)
+        sql += QStringLiteral(" WHERE ") + overdueStages(ix.overdueMode);
+    return sql;
 }
 
 // A new order's telephone and QQ are looked up without their spaces and dashes: the index
@@ -82,12 +97,31 @@ QStringList schemaStatements(Engine engine)
 void createMissingIndexes(Database &db)
 {
     // The call list's first index held the birthday alone; its successor also holds what
-    // the look for a newer order compares, so that look needs no row.
-    db.execute(QStringLiteral("DROP INDEX IF EXISTS ix_orders_birthday"));
+    // the look for a newer order compares, so that look needs no row. The folder's and the
+    // stages' first indexes lacked the amounts.
+    for (const char *name : kReplacedIndexes)
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
     for (const IndexDef &ix : kIndexes)
         db.execute(indexStatement(ix, true));
     for (const QString &sql : contactKeyIndexStatements(true))
         db.execute(sql);
+}
+
+QStringList indexNames()
+{
+    QStringList out;
+    for (const IndexDef &ix : kIndexes)
+        out.append(QLatin1String(ix.name));
+    out.append({QStringLiteral("ix_orders_tel_key"), QStringLiteral("ix_orders_qq_key")});
+    return out;
+}
+
+QStringList replacedIndexNames()
+{
+    QStringList out;
+    for (const char *name : kReplacedIndexes)
+        out.append(QLatin1String(name));
+    return out;
 }
 
 void createSchema(Database &db)

@@ -15,6 +15,10 @@ void createSchema(data::Database &db);
 // Makes the indexes of schemaStatements that an existing database lacks (one made by an
 // older version); those it has stay as they are.
 void createMissingIndexes(data::Database &db);
+// The names of the indexes schemaStatements makes, and of those that wider ones replaced
+// (createMissingIndexes drops them).
+QStringList indexNames();
+QStringList replacedIndexNames();
 
 // Drops every table of the client, with its indexes and counters, inside the caller's
 // transaction. Throws DatabaseError when tables of another program remain beside them:

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +28,7 @@
 #include <libpq-fe.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -335,6 +337,29 @@ BenchDatabase describe(Engine engine)
     return b;
 }
 
+// Data made by an older version is kept across versions: it gets the indexes made since,
+// and drops those they replaced, once, with the statistics its planner needs.
+void bringIndexesUpToDate(data::Database &db)
+{
+    const bool sqlite = db.engine() == Engine::Sqlite;
+    const data::RecordList rows =
+        db.select(sqlite ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                         : QStringLiteral("SELECT indexname AS name FROM pg_indexes"));
+    QSet<QString> present;
+    for (const data::Record &r : rows)
+        present.insert(r.value(u"name").toString());
+    const QStringList wanted = dbseed::indexNames();
+    const QStringList replaced = dbseed::replacedIndexNames();
+    const bool upToDate =
+        std::all_of(wanted.begin(), wanted.end(), [&](const QString &n) { return present.contains(n); }) &&
+        std::none_of(replaced.begin(), replaced.end(), [&](const QString &n) { return present.contains(n); });
+    if (upToDate)
+        return;
+    note(QStringLiteral("bringing the bench data's indexes up to date (once) ..."));
+    dbseed::createMissingIndexes(db);
+    db.execute(QStringLiteral("ANALYZE t_orders"));
+}
+
 BenchDatabase makeSqlite()
 {
     BenchDatabase b = describe(Engine::Sqlite);
@@ -364,6 +389,7 @@ BenchDatabase makeSqlite()
     }
     data::Database db(QStringLiteral("bench-photos"));
     db.open(b.settings);
+    bringIndexesUpToDate(db);
     makePhotoFolders(db, b);
     return b;
 }
@@ -395,6 +421,7 @@ BenchDatabase makePostgres()
     }
     data::Database db(QStringLiteral("bench-photos"));
     db.open(b.settings);
+    bringIndexesUpToDate(db);
     makePhotoFolders(db, b);
     return b;
 }

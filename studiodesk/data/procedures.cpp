@@ -103,25 +103,25 @@ NodePart nodePart(const Dialect &d, FixedNode node, int mode)
     if (node == FixedNode::Orders && mode == 1)
         return {QStringLiteral("status < %1").arg(stages::kFinished), QStringLiteral("dwid")};
     if (node == FixedNode::Orders && mode == 2) {
-        return {QStringLiteral("status >= %1 AND finish_date >= %2")
+        return {QStringLiteral("+status >= %1 AND finish_date >= %2")
                     .arg(stages::kFinished)
                     .arg(d.nowMinusDays(kRecentlyFinishedDays)),
                 QStringLiteral("finish_date DESC, dwid")};
     }
     if (node == FixedNode::Overdue && mode == 1) {
-        return {QStringLiteral("status IN %1 AND zhizuo_date2 <= %2")
-                    .arg(codesOf({stages::Stage::Design}), d.nowMinusDays(kOverdueDays)),
+        return {QStringLiteral("%1 AND zhizuo_date2 <= %2").arg(overdueStages(1), d.nowMinusDays(kOverdueDays)),
                 QStringLiteral("zhizuo_date2, dwid")};
     }
     if (node == FixedNode::Overdue && mode == 2) {
-        return {QStringLiteral("status IN %1 AND xiangce_date2 <= %2")
-                    .arg(codesOf({stages::Stage::Album, stages::Stage::Courier}), d.nowMinusDays(kOverdueDays)),
+        return {QStringLiteral("%1 AND xiangce_date2 <= %2").arg(overdueStages(2), d.nowMinusDays(kOverdueDays)),
                 QStringLiteral("xiangce_date2, dwid")};
     }
     return {};
 }
 
-QString nodeSelect(const Dialect &d, FixedNode node, int mode)
+} // namespace
+
+QString nodeStatement(const Dialect &d, FixedNode node, int mode)
 {
     const NodePart part = nodePart(d, node, mode);
     if (part.condition.isEmpty())
@@ -129,22 +129,39 @@ QString nodeSelect(const Dialect &d, FixedNode node, int mode)
     return kSelectOrders + QStringLiteral("WHERE ") + part.condition + QStringLiteral("\nORDER BY ") + part.order;
 }
 
-// The count and the two sums of the orders `where` chooses. SQLite keeps an amount as a
-// whole number of fen, whose sum is exact; an amount stored otherwise (a text of yuan
-// from elsewhere) is left to the rows, which read it as they read every amount.
-OrderTotals totalsWhere(Database &db, const QString &where, const QVariantList &params)
+namespace {
+
+// The count and the two sums of the orders the conditions choose, which never share an
+// order. SQLite keeps an amount as a whole number of fen, whose sum is exact; an amount
+// stored otherwise (a text of yuan from elsewhere) is left to the rows, which read it as
+// they read every amount. Several conditions are summed each on its own and added up, so
+// that each can read the index made for it (the amounts are in those indexes: no row is
+// read) where one condition of ORs would make the engine gather the orders' numbers first.
+QString totalsStatement(Engine engine, const QStringList &conditions)
 {
-    const bool sqlite = db.engine() == Engine::Sqlite;
+    const bool sqlite = engine == Engine::Sqlite;
     const QString sum =
         sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)") : QStringLiteral("sum(%1)");
     const QString odd = sqlite ? QStringLiteral("count(CASE WHEN typeof(jiage) NOT IN ('integer', 'null')"
                                                 " OR typeof(income_jiage) NOT IN ('integer', 'null') THEN 1 END)")
                                : QStringLiteral("0");
-    const RecordList rows =
-        db.select(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
-                                 "FROM t_orders WHERE %4")
-                      .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")), odd, where),
-                  params);
+    QStringList parts;
+    for (const QString &where : conditions) {
+        parts.append(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
+                                    "FROM t_orders WHERE %4")
+                         .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")), odd, where));
+    }
+    return parts.size() == 1
+               ? parts.front()
+               : QStringLiteral("SELECT CAST(sum(n) AS BIGINT) AS n, sum(jiage) AS jiage, "
+                                "sum(income) AS income, CAST(sum(odd) AS BIGINT) AS odd FROM (%1) AS parts")
+                     .arg(parts.join(QStringLiteral(" UNION ALL ")));
+}
+
+OrderTotals totalsWhere(Database &db, const QStringList &conditions, const QVariantList &params)
+{
+    const QString sql = totalsStatement(db.engine(), conditions);
+    const RecordList rows = db.select(sql, params);
     OrderTotals t;
     if (rows.isEmpty())
         return t;
@@ -164,7 +181,7 @@ OrderTotals totalsWhere(Database &db, const QString &where, const QVariantList &
 
 RecordList sp_order_select_node(Database &db, FixedNode node, int mode)
 {
-    const QString sql = nodeSelect(db.dialect(), node, mode);
+    const QString sql = nodeStatement(db.dialect(), node, mode);
     if (sql.isEmpty())
         return {};
     return db.select(sql, {}, &ordersTable());
@@ -178,7 +195,7 @@ std::unique_ptr<RowCursor> openFolderOrders(Database &db, int folderDwid)
 
 std::unique_ptr<RowCursor> openNodeOrders(Database &db, FixedNode node, int mode)
 {
-    const QString sql = nodeSelect(db.dialect(), node, mode);
+    const QString sql = nodeStatement(db.dialect(), node, mode);
     if (sql.isEmpty())
         return nullptr;
     return db.openCursor(sql, {}, &ordersTable());
@@ -186,21 +203,51 @@ std::unique_ptr<RowCursor> openNodeOrders(Database &db, FixedNode node, int mode
 
 OrderTotals folderTotals(Database &db, int folderDwid)
 {
-    return totalsWhere(db, QStringLiteral("folder_dwid = ?"), {folderDwid});
+    return totalsWhere(db, {QStringLiteral("folder_dwid = ?")}, {folderDwid});
 }
 
-OrderTotals nodeTotals(Database &db, FixedNode node)
+namespace {
+
+// The two modes never share an order (their stages differ).
+QStringList nodeConditions(const Dialect &d, FixedNode node)
 {
     QStringList parts;
     for (const int mode : {1, 2}) {
-        const NodePart part = nodePart(db.dialect(), node, mode);
+        const NodePart part = nodePart(d, node, mode);
         if (!part.condition.isEmpty())
-            parts.append(QLatin1Char('(') + part.condition + QLatin1Char(')'));
+            parts.append(part.condition);
     }
+    return parts;
+}
+
+} // namespace
+
+OrderTotals nodeTotals(Database &db, FixedNode node)
+{
+    const QStringList parts = nodeConditions(db.dialect(), node);
     if (parts.isEmpty())
         return {};
-    // The two modes never share an order (their stages differ), so one count covers both.
-    return totalsWhere(db, parts.join(QStringLiteral(" OR ")), {});
+    return totalsWhere(db, parts, {});
+}
+
+QString nodeTotalsStatement(const Dialect &d, FixedNode node)
+{
+    const QStringList parts = nodeConditions(d, node);
+    return parts.isEmpty() ? QString() : totalsStatement(d.engine(), parts);
+}
+
+QString folderTotalsStatement(Engine engine)
+{
+    return totalsStatement(engine, {QStringLiteral("folder_dwid = ?")});
+}
+
+QString overdueStages(int mode)
+{
+    // The unary plus keeps the stage index out of it: a studio's SQLite file has no
+    // statistics, and without them SQLite takes an IN list of stages over a range of dates,
+    // reading every order of those stages to sort them.
+    return QStringLiteral("+status IN ") +
+           (mode == 1 ? codesOf({stages::Stage::Design}) : codesOf({stages::Stage::Album, stages::Stage::Courier}));
 }
 
 std::optional<Record> sp_order_select_id(Database &db, int orderDwid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studiodesk/data/database.h"
+#include "studiodesk/data/dialect.h"
 #include "studiodesk/data/money.h"
 #include "studiodesk/data/record.h"
 
@@ -49,6 +50,15 @@ struct OrderTotals {
 };
 OrderTotals folderTotals(Database &db, int folderDwid);
 OrderTotals nodeTotals(Database &db, FixedNode node);
+// The statements behind sp_order_select_node (empty for a mode that lists nothing),
+// nodeTotals and folderTotals (one parameter, the folder), as the engines are sent them.
+QString nodeStatement(const Dialect &d, FixedNode node, int mode);
+QString nodeTotalsStatement(const Dialect &d, FixedNode node);
+QString folderTotalsStatement(Engine engine);
+// "+status IN (30, 33, ...)": the stages of the overdue node's mode 1 (design) or 2 (album
+// and courier). Its partial indexes are made on this very text, which is what lets the
+// engines take them for the node's statements.
+QString overdueStages(int mode);
 // Exactly one order, or nullopt when it does not exist.
 std::optional<Record> sp_order_select_id(Database &db, int orderDwid);
 // The orders of `orderDwids` that exist, in number order, in one statement whatever their

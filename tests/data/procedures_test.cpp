@@ -117,6 +117,8 @@ TEST_P(ProceduresTest, TotalsAndCursorsAgreeWithTheRowsTheListsRead)
             QStringLiteral("UPDATE t_orders SET jiage = '3.50' WHERE dwid = (SELECT min(dwid) FROM t_orders)"));
         EXPECT_FALSE(folderTotals(db(), kNewOrderFolder).sumsExact);
         EXPECT_EQ(folderTotals(db(), kNewOrderFolder).count, 6);
+        EXPECT_FALSE(nodeTotals(db(), FixedNode::Orders).sumsExact);
+        EXPECT_EQ(nodeTotals(db(), FixedNode::Orders).count, 6);
     }
 }
 
@@ -191,6 +193,58 @@ TEST_P(ProceduresTest, QuickQueryMatchesNumberNameAndNamedColumns)
     for (const auto &t : cases) {
         EXPECT_EQ(dwids(sp_query_quick(db(), QString::fromUtf8(t.p1), t.p2)), t.expected)
             << t.p1 << " = " << t.p2.toStdString();
+    }
+}
+
+// The overdue node's statements and the folders' count and sums reach the indexes made for
+// them (the overdue ones are partial: a condition that differs in the least from the one
+// they were made on would leave them unused, and the node would read a fifth of the table
+// to list its first screen). PostgreSQL is kept from scanning the table, which it would do
+// for a table this small; SQLite has no statistics here, as in a studio's file.
+TEST_P(ProceduresTest, TheListsStatementsReadTheIndexesMadeForThem)
+{
+    order(30, 9);
+    order(40, 9);
+    const bool sqlite = engine() == Engine::Sqlite;
+    if (!sqlite) {
+        db().execute(QStringLiteral("SET enable_seqscan = off"));
+        db().execute(QStringLiteral("SET enable_bitmapscan = off"));
+        db().execute(QStringLiteral("ANALYZE t_orders"));
+    }
+    const auto plan = [&](const QString &sql, const QVariantList &params) {
+        QStringList lines;
+        for (const Record &r :
+             db().select((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + sql, params))
+            lines.append(r.value(sqlite ? u"detail" : u"QUERY PLAN").toString());
+        return lines.join(QLatin1Char('\n'));
+    };
+    const Dialect &d = db().dialect();
+    const struct {
+        QString sql;
+        QVariantList params;
+        QStringList indexes;
+    } cases[] = {
+        {nodeStatement(d, FixedNode::Overdue, 1), {}, {QStringLiteral("ix_orders_late_design")}},
+        {nodeStatement(d, FixedNode::Overdue, 2), {}, {QStringLiteral("ix_orders_late_album")}},
+        {nodeTotalsStatement(d, FixedNode::Overdue),
+         {},
+         {QStringLiteral("ix_orders_late_design"), QStringLiteral("ix_orders_late_album")}},
+        {folderTotalsStatement(engine()), {kNewOrderFolder}, {QStringLiteral("ix_orders_folder_sums")}},
+        // Which of its two indexes PostgreSQL takes for a table this small is its costs' to say.
+        {nodeTotalsStatement(d, FixedNode::Orders),
+         {},
+         sqlite ? QStringList{QStringLiteral("ix_orders_status_sums"), QStringLiteral("ix_orders_finish_sums")}
+                : QStringList{}},
+    };
+    for (const auto &c : cases) {
+        const QString shown = plan(c.sql, c.params);
+        for (const QString &index : c.indexes)
+            EXPECT_TRUE(shown.contains(index)) << c.sql.toStdString() << "\n" << shown.toStdString();
+        // Nothing of the table is read for a count and sums: the amounts are in the index.
+        if (c.sql.startsWith(QStringLiteral("SELECT count")) || c.sql.startsWith(QStringLiteral("SELECT CAST"))) {
+            EXPECT_TRUE(shown.contains(sqlite ? QStringLiteral("COVERING INDEX") : QStringLiteral("Index Only Scan")))
+                << shown.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/passwordhash.h"
 #include "dbseed/backup.h"
 #include "dbseed/options.h"
+#include "dbseed/schemabuilder.h"
 #include "dbseed/seeder.h"
 #include "dbseed/serverrights.h"
 #include "studiodesk/core/appconfig.h"
@@ -319,21 +320,30 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_TRUE(m_report.join(QLatin1Char('\n')).contains(QStringLiteral("--workstation-role")));
     EXPECT_THROW(open(m_workstation).select(QStringLiteral("SELECT * FROM t_orders")), DatabaseError);
 
-    // An older database: the login function missing, as before this version, and the
-    // indexes of the call list missing or, for its birthdays, the first one it had.
+    // An older database: the login function missing, as before this version, the indexes
+    // made since missing and those they replaced in their place.
     open(m_owner).execute(QStringLiteral("DROP FUNCTION sd_staff_login(integer, text, text)"));
-    open(m_owner).execute(QStringLiteral("DROP INDEX ix_orders_born, ix_orders_child"));
+    open(m_owner).execute(QStringLiteral("DROP INDEX ix_orders_born, ix_orders_child, ix_orders_folder_sums,"
+                                         " ix_orders_status_sums, ix_orders_finish_sums, ix_orders_late_design,"
+                                         " ix_orders_late_album"));
     open(m_owner).execute(QStringLiteral("CREATE INDEX ix_orders_birthday ON t_orders (birthday)"));
+    open(m_owner).execute(QStringLiteral("CREATE INDEX ix_orders_folder ON t_orders (folder_dwid, dwid)"));
+    open(m_owner).execute(QStringLiteral("CREATE INDEX ix_orders_status ON t_orders (status)"));
+    open(m_owner).execute(QStringLiteral("CREATE INDEX ix_orders_finish ON t_orders (finish_date)"));
     const auto indexes = [&] {
         QStringList names;
         for (const data::Record &r :
              open(m_owner).select(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 't_orders'"
-                                                 " AND indexname IN ('ix_orders_birthday', 'ix_orders_born',"
-                                                 " 'ix_orders_child') ORDER BY indexname")))
+                                                 " AND indexname LIKE 'ix\\_%' ORDER BY indexname COLLATE \"C\"")))
             names.append(r.text(u"indexname"));
         return names;
     };
-    ASSERT_EQ(indexes(), QStringList{QStringLiteral("ix_orders_birthday")});
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(indexes().contains(QStringLiteral("ix_orders_birthday")));
+    ASSERT_FALSE(indexes().contains(QStringLiteral("ix_orders_late_design")));
     EXPECT_THROW(data::checkStaffPassword(open(m_owner), 3, kAdminPassword), DatabaseError);
 
     dbseed::SeedOptions grant;
@@ -358,7 +368,12 @@ TEST_F(ServerRights, ConfigIniNamesTheWorkstationRoleAndGrantUpgradesAnOlderData
     EXPECT_TRUE(data::checkStaffPassword(ws, 3, kAdminPassword));
     EXPECT_EQ(test::storedPasswordHash(open(m_owner), 3), before);
     EXPECT_THROW(ws.execute(QStringLiteral("UPDATE t_staff SET access = -1")), DatabaseError);
-    EXPECT_EQ(indexes(), (QStringList{QStringLiteral("ix_orders_born"), QStringLiteral("ix_orders_child")}));
+    QStringList ordersIndexes;
+    for (const QString &name : dbseed::indexNames()) {
+        if (name.startsWith(QStringLiteral("ix_orders_")))
+            ordersIndexes.append(name);
+    }
+    EXPECT_EQ(indexes(), sorted(ordersIndexes));
 }
 
 TEST(ServerRightsOptions, TheWorkstationRoleIsForPostgreSqlAndGrantNeedsIt)
