@@ -17,6 +17,7 @@
 #include "studiodesk/orders/orderresultset.h"
 #include "studiodesk/orders/orderrow.h"
 #include "studiodesk/orders/widgets/orderlists.h"
+#include "studiodesk/orders/widgets/orderlistfeed.h"
 #include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QApplication>
@@ -153,12 +154,15 @@ void folderFill(benchmark::State &state, int delayMs, bool complete)
     orders::OrderRowBuilder builder(orders::StaffNames::load(*link.db), link.db->serverNow());
     appConfig().picfilepath = QStringLiteral("null");
     const orders::FolderRef folder{orders::kFolderType, bench.fillFolder, {}};
+    orders::OrderListFeed feed(view, builder);
     measure(
         state, complete ? "FolderFillAll" : "FolderFill", delayMs, link,
         [&] {
-            orders::fillOrderList(view, orders, builder, folder);
-            if (complete)
-                view.completeRows();
+            orders::FolderFill filled = orders::fillOrderList(view, orders, builder, folder);
+            if (complete) {
+                feed.start(filled);
+                feed.finish();
+            }
         },
         [] {});
 }
