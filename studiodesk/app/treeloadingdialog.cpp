@@ -33,11 +33,13 @@ TreeLoadingDialog::TreeLoadingDialog(QWidget *owner) : QDialog(owner)
 
 void TreeLoadingDialog::showProgress(const QString &info, int percent)
 {
-    m_infoLabel->setText(info);
-    m_progressBar->setValue(percent);
     // A tree of thousands of folders loads in a moment: painted for every folder, the
     // window would take longer than the loading. A few frames a second show it moving.
+    // The label and the bar are set only for those frames too: the bar repaints itself at
+    // once whenever its value changes.
     if (!m_sincePainted.isValid() || m_sincePainted.elapsed() >= kPaintEveryMs) {
+        m_infoLabel->setText(info);
+        m_progressBar->setValue(percent);
         repaint();
         m_sincePainted.start();
     }
