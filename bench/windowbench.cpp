@@ -65,22 +65,9 @@ void windowQueries(benchmark::State &state, Engine engine)
     const data::Dialect dialect(engine);
     const QString staff = QStringLiteral("SELECT * FROM t_staff");
     const QString tree = QStringLiteral("SELECT * FROM t_folder\nWHERE symbol = 0\nORDER BY parent_dwid, dwid");
-    const QString design =
-        QStringLiteral("SELECT * FROM t_orders\nWHERE %1 AND zhizuo_date2 <= %2\nORDER BY zhizuo_date2, dwid")
-            .arg(data::overdueStages(1), dialect.nowMinusDays(data::kOverdueDays));
-    const QString album =
-        QStringLiteral("SELECT * FROM t_orders\nWHERE %1 AND xiangce_date2 <= %2\nORDER BY xiangce_date2, dwid")
-            .arg(data::overdueStages(2), dialect.nowMinusDays(data::kOverdueDays));
-    const QString sum = engine == Engine::Sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)")
-                                                 : QStringLiteral("sum(%1)");
-    const QString part = QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income FROM t_orders WHERE %3")
-                             .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")));
-    const QString totals =
-        QStringLiteral("SELECT sum(n), sum(jiage), sum(income) FROM (%1 UNION ALL %2) AS parts")
-            .arg(part.arg(QStringLiteral("%1 AND zhizuo_date2 <= %2")
-                              .arg(data::overdueStages(1), dialect.nowMinusDays(data::kOverdueDays))),
-                 part.arg(QStringLiteral("%1 AND xiangce_date2 <= %2")
-                              .arg(data::overdueStages(2), dialect.nowMinusDays(data::kOverdueDays))));
+    const QString design = data::nodeStatement(dialect, data::FixedNode::Overdue, 1);
+    const QString album = data::nodeStatement(dialect, data::FixedNode::Overdue, 2);
+    const QString totals = data::nodeTotalsStatement(dialect, data::FixedNode::Overdue);
     int overdue = 0;
     floorRead(engine, design);
     floorRead(engine, album);

@@ -132,19 +132,21 @@ QString nodeStatement(const Dialect &d, FixedNode node, int mode)
 namespace {
 
 // The count and the two sums of the orders the conditions choose, which never share an
-// order. SQLite keeps an amount as a whole number of fen, whose sum is exact; an amount
-// stored otherwise (a text of yuan from elsewhere) is left to the rows, which read it as
-// they read every amount. Several conditions are summed each on its own and added up, so
+// order. SQLite keeps an amount as a whole number of fen, whose sum is exact; sums that
+// met an amount stored otherwise (a text of yuan from elsewhere) are left to the rows,
+// which read it as they read every amount. Several conditions are summed each on its own and added up, so
 // that each can read the index made for it (the amounts are in those indexes: no row is
 // read) where one condition of ORs would make the engine gather the orders' numbers first.
 QString totalsStatement(Engine engine, const QStringList &conditions)
 {
-    const bool sqlite = engine == Engine::Sqlite;
-    const QString sum =
-        sqlite ? QStringLiteral("sum(CASE WHEN typeof(%1) = 'integer' THEN %1 END)") : QStringLiteral("sum(%1)");
-    const QString odd = sqlite ? QStringLiteral("count(CASE WHEN typeof(jiage) NOT IN ('integer', 'null')"
-                                                " OR typeof(income_jiage) NOT IN ('integer', 'null') THEN 1 END)")
-                               : QStringLiteral("0");
+    // SQLite's sum() stays an integer exactly while every value it adds is one (it turns
+    // to a floating-point number at the first that is not), so the sums' own types tell
+    // whether they are exact, without a look at each value.
+    const QString sum = QStringLiteral("sum(%1)");
+    const QString odd = engine == Engine::Sqlite
+                            ? QStringLiteral("(typeof(sum(jiage)) NOT IN ('integer', 'null')"
+                                             " OR typeof(sum(income_jiage)) NOT IN ('integer', 'null'))")
+                            : QStringLiteral("0");
     QStringList parts;
     for (const QString &where : conditions) {
         parts.append(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
