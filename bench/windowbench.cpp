@@ -1,5 +1,6 @@
 // The main window made and ready on a million orders in 2,000 folders: the folder tree
-// loaded and sorted, the overdue node added and its orders listed.
+// loaded and sorted, the overdue node added and its orders listed; and the largest fixed
+// node's first screen.
 
 #include "bench/benches.h"
 #include "bench/support/benchdata.h"
@@ -11,6 +12,9 @@
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/data/stages.h"
+#include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/orderrow.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QApplication>
@@ -57,6 +61,28 @@ void windowReady(benchmark::State &state, Engine engine, bool complete)
     state.counters["bound"] = 1000;
 }
 
+// The largest list a user can choose, the fixed node "订单管理" (every unfinished order and
+// those finished in the last 30 days; on the bench data 737,774 of the million): its first
+// screen with its count and sums, as the window shows them on a click.
+void ordersNodeFirstScreen(benchmark::State &state, Engine engine)
+{
+    data::Database &db = benchConnection(engine);
+    orders::SortState sortState;
+    orders::OrderListView view(sortState, {});
+    orders::OrderResultSet orders(db);
+    orders::OrderRowBuilder builder(orders::StaffNames::load(db), db.serverNow());
+    appConfig().picfilepath = QStringLiteral("null");
+    const orders::FolderRef node{orders::kFixedNodeType, static_cast<int>(data::FixedNode::Orders), {}};
+    int count = 0;
+    orders::fillOrderList(view, orders, builder, node);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        const orders::FolderFill filled = orders::fillOrderList(view, orders, builder, node);
+        count = filled.count;
+    }
+    state.counters["orders"] = count;
+    state.counters["bound"] = 100;
+}
+
 // The statements the window issues, read through the engine's C API: the staff twice (the
 // window's row builder, and the fill again), every live folder, the overdue node's count
 // and sums, its two halves.
@@ -100,6 +126,17 @@ std::vector<RatioRow> registerWindowBenchmarks(const std::vector<Engine> &engine
                                      [e](benchmark::State &s) { windowQueries(s, e); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(6.0);
+        benchmark::RegisterBenchmark(name(e, "Node_OrdersFirstScreen").c_str(),
+                                     [e](benchmark::State &s) { ordersNodeFirstScreen(s, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0);
+        rows.push_back({"the node 订单管理 selected (737,774 orders): first screen, count and sums",
+                        engineLabel(e).toStdString(),
+                        {name(e, "Node_OrdersFirstScreen"), ""},
+                        {name(e, "Node_OrdersFirstScreen"), "bound"},
+                        1,
+                        "ms",
+                        "100 ms"});
         rows.push_back({"main window usable (tree, the overdue list's first screen), 1,000,000 orders",
                         engineLabel(e).toStdString(),
                         {name(e, "Window_Ready"), ""},
