@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const Page &page : doc->pages) {
         SD_FUZZ_CHECK(pageSizeAllowed(page.size), QString());
         for (const Item &item : page.items) {
-            SD_FUZZ_CHECK(qint64(item.image.width()) * item.image.height() <= kMaxPicturePixels, item.name);
+            SD_FUZZ_CHECK(qint64(item.image().width()) * item.image().height() <= kMaxPicturePixels, item.name());
         }
     }
     const std::optional<Document> again = deserializeDocument(serializeDocument(*doc), &error);

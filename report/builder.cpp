@@ -113,6 +113,7 @@ public:
     {
         if (!bindColumns(error))
             return std::nullopt;
+        makeLooks();
         if (!tell())
             return cancelled(error);
         startPage();
@@ -280,26 +281,14 @@ private:
     void placeObject(qsizetype index, double shift)
     {
         const ReportObject &o = m_template.objects()[index];
+        // An optional picture that was not to be had prints nothing at all.
+        if (o.kind == ObjectKind::Picture && o.picture.isNull())
+            return;
         const QMarginsF &margins = m_template.page().margins;
-        Item item;
-        item.name = o.name;
+        Item item = m_looks[static_cast<std::size_t>(index)];
         item.rect = o.rect.translated(margins.left(), margins.top() + shift);
         Page &page = m_document.pages.last();
-        switch (o.kind) {
-        case ObjectKind::Line:
-            item.kind = Item::Kind::Line;
-            break;
-        case ObjectKind::Picture:
-            // An optional picture that was not to be had prints nothing at all.
-            if (o.picture.isNull())
-                return;
-            item.kind = Item::Kind::Picture;
-            item.image = o.picture;
-            break;
-        case ObjectKind::Text: {
-            item.kind = Item::Kind::Text;
-            item.style = o.style;
-            item.clip = !o.autoWidth;
+        if (o.kind == ObjectKind::Text) {
             const ObjectState &s = m_states[static_cast<std::size_t>(index)];
             if (o.text.needsTotalPages() || (o.text.needsTotals() && !m_totalsDone)) {
                 Pending p{m_document.pages.size() - 1,
@@ -315,10 +304,33 @@ private:
             } else {
                 fill(item, o, scopeFor(s));
             }
-            break;
         }
+        page.items.append(std::move(item));
+    }
+
+    // Per template object, an item of its look: every item made from the object is a copy,
+    // sharing it.
+    void makeLooks()
+    {
+        for (const ReportObject &o : m_template.objects()) {
+            Item look;
+            switch (o.kind) {
+            case ObjectKind::Text:
+                look.setKind(Item::Kind::Text);
+                look.setStyle(o.style);
+                look.setClip(!o.autoWidth);
+                break;
+            case ObjectKind::Line:
+                look.setKind(Item::Kind::Line);
+                break;
+            case ObjectKind::Picture:
+                look.setKind(Item::Kind::Picture);
+                look.setImage(o.picture);
+                break;
+            }
+            look.setName(o.name);
+            m_looks.push_back(std::move(look));
         }
-        page.items.append(item);
     }
 
     void fill(Item &item, const ReportObject &o, const Scope &scope) const
@@ -346,6 +358,7 @@ private:
     const BuildOptions &m_options;
     Document m_document;
     std::vector<ObjectState> m_states;
+    std::vector<Item> m_looks; // by object
     std::vector<Pending> m_pending;
     QVariantList m_row;
     std::int64_t m_rowCount = 0;

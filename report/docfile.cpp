@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sd::report {
 
@@ -31,6 +32,24 @@ void writeStyle(QDataStream &out, const TextStyle &s)
 bool finite(const QRectF &r)
 {
     return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+// The look of an item as a saved report stores it, whole with every item: the items of
+// equal looks read back sharing one.
+struct LookKey {
+    Item::Kind kind = Item::Kind::Text;
+    QString name;
+    bool clip = true;
+    TextStyle style;
+    qint64 picture = -1;
+    bool operator==(const LookKey &) const = default;
+};
+
+size_t qHash(const LookKey &k, size_t seed = 0)
+{
+    const TextStyle &s = k.style;
+    return qHashMulti(seed, static_cast<quint8>(k.kind), k.name, k.clip, s.fontSize, s.marginX, s.marginY, s.bold,
+                      s.italic, s.frame, static_cast<quint8>(s.align), static_cast<quint8>(s.fill), k.picture);
 }
 
 class Reader final {
@@ -108,17 +127,20 @@ private:
     bool readItem(Item &item)
     {
         quint8 kind = 0;
-        m_in >> kind >> item.name >> item.rect;
-        if (!ok() || kind > static_cast<quint8>(Item::Kind::Picture) || !finite(item.rect))
+        LookKey key;
+        QRectF rect;
+        QString text;
+        m_in >> kind >> key.name >> rect;
+        if (!ok() || kind > static_cast<quint8>(Item::Kind::Picture) || !finite(rect))
             return false;
-        item.kind = static_cast<Item::Kind>(kind);
-        switch (item.kind) {
+        key.kind = static_cast<Item::Kind>(kind);
+        switch (key.kind) {
         case Item::Kind::Text: {
             quint8 align = 0;
             quint8 fill = 0;
-            TextStyle &s = item.style;
-            m_in >> item.text >> item.clip >> s.fontSize >> s.bold >> s.italic >> align >> s.frame >> fill >>
-                s.marginX >> s.marginY;
+            TextStyle &s = key.style;
+            m_in >> text >> key.clip >> s.fontSize >> s.bold >> s.italic >> align >> s.frame >> fill >> s.marginX >>
+                s.marginY;
             if (align > static_cast<quint8>(Align::Right) || fill > static_cast<quint8>(Fill::Grey) ||
                 !std::isfinite(s.fontSize) || s.fontSize <= 0 || !std::isfinite(s.marginX) || !std::isfinite(s.marginY))
                 return false;
@@ -129,15 +151,30 @@ private:
         case Item::Kind::Line:
             break;
         case Item::Kind::Picture: {
-            qint64 picture = -1;
-            m_in >> picture;
-            if (picture < 0 || picture >= m_pictures.size())
+            m_in >> key.picture;
+            if (key.picture < 0 || key.picture >= m_pictures.size())
                 return false;
-            item.image = m_pictures[picture];
             break;
         }
         }
-        return ok();
+        if (!ok())
+            return false;
+        // The items of one object share their look again, as they did when built.
+        auto look = m_looks.constFind(key);
+        if (look == m_looks.cend()) {
+            Item made;
+            made.setKind(key.kind);
+            made.setName(key.name);
+            made.setClip(key.clip);
+            made.setStyle(key.style);
+            if (key.kind == Item::Kind::Picture)
+                made.setImage(m_pictures[key.picture]);
+            look = m_looks.insert(key, made);
+        }
+        item = *look;
+        item.rect = rect;
+        item.text = std::move(text);
+        return true;
     }
 
     bool ok() const { return m_in.status() == QDataStream::Ok; }
@@ -151,6 +188,7 @@ private:
     QDataStream m_in;
     PictureCache &m_cache;
     QList<QImage> m_pictures;
+    QHash<LookKey, Item> m_looks;
     QString m_error;
 };
 
@@ -163,9 +201,9 @@ QByteArray serializeDocument(const Document &document)
     QList<QImage> pictures;
     for (const Page &page : document.pages) {
         for (const Item &item : page.items) {
-            if (item.kind == Item::Kind::Picture && !pictureIndex.contains(item.image.cacheKey())) {
-                pictureIndex.insert(item.image.cacheKey(), pictures.size());
-                pictures.append(item.image);
+            if (item.kind() == Item::Kind::Picture && !pictureIndex.contains(item.image().cacheKey())) {
+                pictureIndex.insert(item.image().cacheKey(), pictures.size());
+                pictures.append(item.image());
             }
         }
     }
@@ -188,12 +226,12 @@ QByteArray serializeDocument(const Document &document)
         for (const Page &page : document.pages) {
             out << page.size << static_cast<qint64>(page.items.size());
             for (const Item &item : page.items) {
-                out << static_cast<quint8>(item.kind) << item.name << item.rect;
-                if (item.kind == Item::Kind::Text) {
-                    out << item.text << item.clip;
-                    writeStyle(out, item.style);
-                } else if (item.kind == Item::Kind::Picture) {
-                    out << pictureIndex.value(item.image.cacheKey());
+                out << static_cast<quint8>(item.kind()) << item.name() << item.rect;
+                if (item.kind() == Item::Kind::Text) {
+                    out << item.text << item.clip();
+                    writeStyle(out, item.style());
+                } else if (item.kind() == Item::Kind::Picture) {
+                    out << pictureIndex.value(item.image().cacheKey());
                 }
             }
         }

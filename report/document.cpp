@@ -10,10 +10,16 @@ bool pageSizeAllowed(const QSizeF &size)
     return allowed(size.width()) && allowed(size.height());
 }
 
+const ItemLook &Item::defaultLook()
+{
+    static const ItemLook look;
+    return look;
+}
+
 const Item *Page::item(const QString &name) const
 {
     for (const Item &i : items) {
-        if (i.name == name)
+        if (i.name() == name)
             return &i;
     }
     return nullptr;
@@ -27,7 +33,7 @@ QList<TextHit> findText(const Document &document, const QString &needle)
     for (qsizetype p = 0; p < document.pages.size(); ++p) {
         const QList<Item> &items = document.pages[p].items;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items[i].kind != Item::Kind::Text)
+            if (items[i].kind() != Item::Kind::Text)
                 continue;
             if (items[i].text.contains(needle, Qt::CaseInsensitive))
                 hits.append({p, i});

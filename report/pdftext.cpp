@@ -131,9 +131,9 @@ GlyphNames misnamedGlyphs(const Document &document, double dpi)
     std::map<std::tuple<double, bool, bool>, Drawn> drawn;
     for (const Page &page : document.pages) {
         for (const Item &item : page.items) {
-            if (item.kind != Item::Kind::Text || item.text.isEmpty())
+            if (item.kind() != Item::Kind::Text || item.text.isEmpty())
                 continue;
-            const TextStyle &s = item.style;
+            const TextStyle &s = item.style();
             Drawn &entry = drawn[std::make_tuple(s.fontSize, s.bold, s.italic)];
             entry.style = s;
             const QString &text = item.text;

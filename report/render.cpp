@@ -30,7 +30,7 @@ struct PlacedLine {
 
 void drawText(QPainter &painter, const Item &item, ShapedText &shaped, double margin)
 {
-    const TextStyle &s = item.style;
+    const TextStyle &s = item.style();
     if (s.fill != Fill::None)
         painter.fillRect(item.rect, s.fill == Fill::Grey ? kGrey : QColor(Qt::white));
     if (s.frame) {
@@ -65,7 +65,7 @@ void drawText(QPainter &painter, const Item &item, ShapedText &shaped, double ma
             break;
         from = to + 1;
     }
-    const bool clipped = item.clip && !fits;
+    const bool clipped = item.clip() && !fits;
     if (clipped) {
         painter.save();
         painter.setClipRect(item.rect, Qt::IntersectClip);
@@ -85,13 +85,14 @@ void drawText(QPainter &painter, const Item &item, ShapedText &shaped, double ma
 
 void drawPicture(QPainter &painter, const Item &item)
 {
-    if (item.image.isNull() || item.rect.isEmpty())
+    const QImage &image = item.image();
+    if (image.isNull() || item.rect.isEmpty())
         return;
-    QSizeF size = item.image.size();
+    QSizeF size = image.size();
     size.scale(item.rect.size(), Qt::KeepAspectRatio);
     QRectF target(QPointF(), size);
     target.moveCenter(item.rect.center());
-    painter.drawImage(target, item.image);
+    painter.drawImage(target, image);
 }
 
 } // namespace
@@ -113,7 +114,7 @@ void drawPage(QPainter &painter, const Page &page, double scale, ShapedText &sha
     // pixels: a unit, or a pixel when a unit is less.
     const double margin = scale > 0 ? std::max(1.0, 1.0 / scale) : 1.0;
     for (const Item &item : page.items) {
-        switch (item.kind) {
+        switch (item.kind()) {
         case Item::Kind::Text:
             drawText(painter, item, shaped, margin);
             break;

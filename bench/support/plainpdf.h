@@ -91,13 +91,13 @@ private:
         std::vector<QLineF> lines;
         std::vector<FontGlyphs> glyphs;
         for (const report::Item &item : page.items) {
-            if (item.kind == report::Item::Kind::Line) {
+            if (item.kind() == report::Item::Kind::Line) {
                 lines.emplace_back(item.rect.topLeft(), item.rect.topRight());
                 continue;
             }
-            if (item.kind != report::Item::Kind::Text)
+            if (item.kind() != report::Item::Kind::Text)
                 continue;
-            const report::TextStyle &s = item.style;
+            const report::TextStyle &s = item.style();
             if (s.fill == report::Fill::Grey)
                 grey.push_back(item.rect);
             else if (s.fill == report::Fill::White)

@@ -69,7 +69,7 @@ const QSize kNone(0, 0);
 QSize pictureSize(const report::Page &page, const char *name)
 {
     const report::Item *item = page.item(QString::fromLatin1(name));
-    return item ? item->image.size() : kNone;
+    return item ? item->image().size() : kNone;
 }
 
 QImage filled(int width, int height, Qt::GlobalColor colour)
@@ -117,7 +117,7 @@ TEST_F(StudioFiles, EverySheetPrintsTheStudiosParticularsAndPictures)
                                                                    "传真:0571-1235"));
     EXPECT_EQ(pictureSize(sheet.pages[0], "picBanner"), QSize(60, 10));
     EXPECT_EQ(pictureSize(sheet.pages[0], "picLogo"), QSize(40, 8));
-    EXPECT_EQ(sheet.pages[0].item(QStringLiteral("picBanner"))->image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(sheet.pages[0].item(QStringLiteral("picBanner"))->image().pixelColor(0, 0), QColor(Qt::blue));
 
     const Letterhead letterhead = Letterhead::of(config);
     for (const Report r : kReports) {
@@ -157,7 +157,7 @@ TEST_F(StudioFiles, ANewWorkstationPrintsNoStudio)
     EXPECT_EQ(textOf(documents[1].pages[0], "lbStudio"), QStringLiteral("\n"));
     for (const report::Document &doc : documents) {
         for (const report::Item &item : doc.pages[0].items) {
-            EXPECT_NE(item.kind, report::Item::Kind::Picture) << item.name.toStdString();
+            EXPECT_NE(item.kind(), report::Item::Kind::Picture) << item.name().toStdString();
             // Nothing of the studio the program once had built in.
             for (const char *invented : {"Corvane", "杭州", "0571", "example", "南湖路"})
                 EXPECT_FALSE(item.text.contains(QString::fromUtf8(invented))) << item.text.toStdString();

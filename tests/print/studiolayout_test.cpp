@@ -124,7 +124,7 @@ TEST(StudioLayout, AutoWidthFollowsTheText)
     EXPECT_EQ(date->rect.top(), 236);
     EXPECT_EQ(date->rect.height(), 18);
     EXPECT_GT(date->rect.width(), 150);
-    EXPECT_FALSE(date->clip);
+    EXPECT_FALSE(date->clip());
     EXPECT_EQ(date->text, QStringLiteral("时间:2010-4-1到2010-4-30 23:59:59"));
 }
 
@@ -143,7 +143,7 @@ TEST(StudioLayout, WordWrapIsCutAtTheFoot)
     const QStringList lines = memo->lines();
     EXPECT_EQ(lines.size(), 5);
     EXPECT_TRUE(remark.startsWith(lines.join(QString()))) << memo->text.toStdString();
-    EXPECT_TRUE(memo->clip);
+    EXPECT_TRUE(memo->clip());
 }
 
 TEST(StudioLayout, TextsSetByNamePrintAsTheyAre)

@@ -81,7 +81,7 @@ TEST(Templates, TheFivePeriodReportsBuild)
             const Item *h = page.item(QStringLiteral("Header%1").arg(i + 1));
             ASSERT_NE(h, nullptr) << i;
             EXPECT_EQ(h->text, c.headers[i]);
-            EXPECT_TRUE(h->style.frame && h->style.bold && h->style.fill == Fill::Grey);
+            EXPECT_TRUE(h->style().frame && h->style().bold && h->style().fill == Fill::Grey);
         }
         EXPECT_EQ(itemsNamed(doc, QStringLiteral("Data1")).size(), 2);
         EXPECT_EQ(textOf(page, "Total1"), QStringLiteral("总计"));

@@ -211,15 +211,15 @@ TEST(SavedReportBounds, ThePicturesOfACraftedReportAreBoundedAndDecodedOnce)
     EXPECT_EQ(cache.decodes(), 1);
     EXPECT_EQ(cache.refusals(), 1);
     ASSERT_EQ(doc->pages.size(), 2);
-    const qint64 shared = doc->pages[0].items[0].image.cacheKey();
+    const qint64 shared = doc->pages[0].items[0].image().cacheKey();
     for (const Page &page : doc->pages) {
         ASSERT_EQ(page.items.size(), 40);
         for (qsizetype i = 0; i < page.items.size(); i += 2) {
-            EXPECT_EQ(page.items[i].image.size(), QSize(24, 12));
-            EXPECT_EQ(page.items[i].image.cacheKey(), shared);
+            EXPECT_EQ(page.items[i].image().size(), QSize(24, 12));
+            EXPECT_EQ(page.items[i].image().cacheKey(), shared);
             // Refused: the item is there, its box empty, as a picture that is missing.
-            EXPECT_EQ(page.items[i + 1].kind, Item::Kind::Picture);
-            EXPECT_TRUE(page.items[i + 1].image.isNull());
+            EXPECT_EQ(page.items[i + 1].kind(), Item::Kind::Picture);
+            EXPECT_TRUE(page.items[i + 1].image().isNull());
         }
     }
 
@@ -233,8 +233,8 @@ TEST(SavedReportBounds, ThePicturesOfACraftedReportAreBoundedAndDecodedOnce)
     EXPECT_TRUE(exportPdf(*doc, dir.filePath(QStringLiteral("crafted.pdf")), &error)) << error.toStdString();
     const std::optional<Document> again = deserializeDocument(serializeDocument(*doc), &error);
     ASSERT_TRUE(again.has_value()) << error.toStdString();
-    EXPECT_TRUE(again->pages[1].items[1].image.isNull());
-    EXPECT_EQ(again->pages[1].items[0].image.size(), QSize(24, 12));
+    EXPECT_TRUE(again->pages[1].items[1].image().isNull());
+    EXPECT_EQ(again->pages[1].items[0].image().size(), QSize(24, 12));
 }
 
 TEST(SavedReportBounds, ThePicturesOfOneReportTogetherAreBounded)
@@ -258,11 +258,11 @@ TEST(SavedReportBounds, ThePicturesOfOneReportTogetherAreBounded)
     ASSERT_TRUE(doc.has_value()) << error.toStdString();
     const QList<Item> &items = doc->pages[0].items;
     ASSERT_EQ(items.size(), 5);
-    EXPECT_EQ(items[4].image.cacheKey(), items[0].image.cacheKey());
+    EXPECT_EQ(items[4].image().cacheKey(), items[0].image().cacheKey());
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(items[i].image.size(), QSize(6000, 4000)) << i;
-    EXPECT_TRUE(items[2].image.isNull());
-    EXPECT_TRUE(items[3].image.isNull());
+        EXPECT_EQ(items[i].image().size(), QSize(6000, 4000)) << i;
+    EXPECT_TRUE(items[2].image().isNull());
+    EXPECT_TRUE(items[3].image().isNull());
     EXPECT_EQ(cache.decodes(), 2);
     EXPECT_EQ(cache.refusals(), 2);
 }

@@ -120,9 +120,9 @@ TEST(Layout, PicturesComeFromTheProviderTheTemplateWasReadWith)
 {
     const Document doc = build(ledger(), ledgerRows(3).get());
     const Page &page = doc.pages[0];
-    EXPECT_EQ(page.item(QStringLiteral("picMark"))->image.size(), QSize(200, 50));
-    EXPECT_EQ(page.item(QStringLiteral("picSeal"))->image.size(), QSize(120, 40));
-    EXPECT_EQ(page.item(QStringLiteral("picSeal"))->image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(page.item(QStringLiteral("picMark"))->image().size(), QSize(200, 50));
+    EXPECT_EQ(page.item(QStringLiteral("picSeal"))->image().size(), QSize(120, 40));
+    EXPECT_EQ(page.item(QStringLiteral("picSeal"))->image().pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(Layout, SumOfManyAmountsIsExactToTheCent)
@@ -177,7 +177,7 @@ TEST(Layout, AutoWidthFollowsTheText)
     EXPECT_EQ(when->rect.top(), 72);
     EXPECT_EQ(when->rect.height(), 18);
     EXPECT_GT(when->rect.width(), 150);
-    EXPECT_FALSE(when->clip);
+    EXPECT_FALSE(when->clip());
     EXPECT_EQ(when->text, QStringLiteral("时间:2010-4-1到2010-4-30 23:59:59"));
 
     // Wider text, wider box: the width is measured, not fixed.
@@ -202,7 +202,7 @@ TEST(Layout, WordWrapIsCutAtTheFoot)
     const QStringList lines = box->lines();
     EXPECT_EQ(lines.size(), 3);
     EXPECT_TRUE(note.startsWith(lines.join(QString()))) << box->text.toStdString();
-    EXPECT_TRUE(box->clip);
+    EXPECT_TRUE(box->clip());
 }
 
 TEST(Layout, TextsSetByNamePrintAsTheyAre)

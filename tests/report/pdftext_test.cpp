@@ -18,12 +18,13 @@ namespace {
 Item textItem(const QString &text, double y, double size = 10, bool bold = false)
 {
     Item item;
-    item.kind = Item::Kind::Text;
     item.rect = QRectF(40, y, 700, 3 * size);
     item.text = text;
-    item.style.fontSize = size;
-    item.style.bold = bold;
-    item.clip = false;
+    TextStyle style;
+    style.fontSize = size;
+    style.bold = bold;
+    item.setStyle(style);
+    item.setClip(false);
     return item;
 }
 

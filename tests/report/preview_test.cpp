@@ -118,7 +118,7 @@ TEST_F(PreviewTest, SearchJumpsToEachHitAndMarksIt)
     EXPECT_EQ(w().currentPage(), 1);
     ASSERT_TRUE(w().currentHit().has_value());
     const Item &hit = m_document.pages[1].items[w().currentHit()->item];
-    EXPECT_EQ(hit.name, QStringLiteral("lbPage"));
+    EXPECT_EQ(hit.name(), QStringLiteral("lbPage"));
     ASSERT_TRUE(view()->mark().has_value());
     EXPECT_EQ(*view()->mark(), hit.rect);
 
@@ -179,6 +179,25 @@ TEST_F(PreviewTest, SaveOpenExportPrint)
     click("btSave");
     click("btOpen");
     EXPECT_EQ(m_messages.size(), 1);
+}
+
+TEST_F(PreviewTest, AReportOpenedFromItsFileShowsAsTheBuiltOneDid)
+{
+    QList<QImage> shown;
+    for (qsizetype p = 0; p < m_document.pages.size(); ++p) {
+        w().setCurrentPage(p);
+        shown.append(view()->grab().toImage());
+    }
+    m_savePath = temp("shown.sdr");
+    click("btSave");
+    m_openPath = m_savePath;
+    click("btOpen");
+    ASSERT_EQ(w().document().pages.size(), shown.size());
+    for (qsizetype p = 0; p < shown.size(); ++p) {
+        w().setCurrentPage(p);
+        EXPECT_EQ(view()->grab().toImage(), shown[p]) << "page " << p + 1;
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(PreviewTest, ANameWithoutASuffixGetsTheFilesSuffixSoThatOpenFindsIt)
@@ -262,7 +281,7 @@ TEST(PreviewBounds, TheLargestPagesAtTheLargestZoomStayWithinAWidgetsSize)
         Page page;
         page.size = c.size;
         Item text;
-        text.name = QStringLiteral("far");
+        text.setName(QStringLiteral("far"));
         text.text = QStringLiteral("远处");
         text.rect = QRectF(kMaxPageLength - 200, kMaxPageLength - 40, 150, 20);
         page.items.append(text);

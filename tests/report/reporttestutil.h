@@ -50,7 +50,7 @@ inline QList<Item> itemsNamed(const Document &doc, const QString &name)
     QList<Item> out;
     for (const Page &p : doc.pages) {
         for (const Item &i : p.items) {
-            if (i.name == name)
+            if (i.name() == name)
                 out.append(i);
         }
     }

@@ -110,11 +110,10 @@ TEST(ShapedText, OneTextInOneFaceIsShapedOnceAndInAnotherFaceAgain)
 Item textItem(const QString &text, QRectF rect, const TextStyle &style, bool clip = true)
 {
     Item item;
-    item.kind = Item::Kind::Text;
     item.rect = rect;
     item.text = text;
-    item.style = style;
-    item.clip = clip;
+    item.setStyle(style);
+    item.setClip(clip);
     return item;
 }
 
@@ -149,7 +148,7 @@ QImage drawnLineByLine(const Page &page, double scale)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.scale(scale, scale);
     for (const Item &item : page.items) {
-        const TextStyle &s = item.style;
+        const TextStyle &s = item.style();
         if (s.fill != Fill::None)
             painter.fillRect(item.rect, s.fill == Fill::Grey ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
         if (s.frame) {
@@ -158,7 +157,7 @@ QImage drawnLineByLine(const Page &page, double scale)
             painter.drawRect(item.rect);
         }
         painter.save();
-        if (item.clip)
+        if (item.clip())
             painter.setClipRect(item.rect, Qt::IntersectClip);
         const QFont font = reportFont(s, image.logicalDpiY());
         painter.setFont(font);

@@ -126,7 +126,7 @@ TEST(Template, AnOptionalPictureTheProviderLacksLeavesItsBoxEmpty)
     const Page &page = doc.pages[0];
     EXPECT_EQ(page.item(QStringLiteral("mark")), nullptr);
     ASSERT_NE(page.item(QStringLiteral("seal")), nullptr);
-    EXPECT_EQ(page.item(QStringLiteral("seal"))->image.size(), QSize(7, 3));
+    EXPECT_EQ(page.item(QStringLiteral("seal"))->image().size(), QSize(7, 3));
     EXPECT_EQ(textOf(page, "note"), QStringLiteral("ok"));
 
     // One that is there prints as any other; a provider's reason still fails the template,

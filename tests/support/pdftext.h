@@ -75,7 +75,7 @@ inline QString drawnText(const report::Document &document, qsizetype page = -1)
         if (page >= 0 && p != page)
             continue;
         for (const report::Item &item : document.pages[p].items) {
-            if (item.kind == report::Item::Kind::Text)
+            if (item.kind() == report::Item::Kind::Text)
                 text += item.text;
         }
     }
