@@ -1,65 +1,26 @@
+// The demo orders put together: the statuses they are drawn in, the families and their
+// children, the prices and payments, the staff, and the public entry points of
+// demodata.h. The texts and the dates come from demodata_text.cpp and
+// demodata_timeline.cpp.
 #include "dbseed/demodata.h"
+#include "dbseed/demodata_common.h"
 
 #include "studiodesk/data/money.h"
 #include "studiodesk/data/wallclock.h"
 #include "studiodesk/orders/orderchoices.h"
 
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <map>
 #include <optional>
-#include <vector>
 
 namespace sd::dbseed {
 
+using namespace detail;
+
 namespace {
-
-// QRandomGenerator with a seed is a plain Mersenne twister and its bounded() is
-// Qt's own arithmetic, so a seed gives the same demo on every platform; the
-// distributions of <random> would not.
-class Random final {
-public:
-    explicit Random(quint32 seed) : m_generator(seed) {}
-
-    // Inclusive at both ends.
-    int between(int low, int high)
-    {
-        const auto span = static_cast<quint32>(high - low) + 1U;
-        return low + static_cast<int>(m_generator.bounded(span));
-    }
-    bool chance(int percent) { return between(0, 99) < percent; }
-    qsizetype index(qsizetype size) { return between(0, static_cast<int>(size) - 1); }
-
-    template<typename T, std::size_t N> const T &pick(const std::array<T, N> &items)
-    {
-        return items[static_cast<std::size_t>(index(static_cast<qsizetype>(N)))];
-    }
-    template<typename T> const T &pick(const QList<T> &items) { return items.at(index(items.size())); }
-
-private:
-    QRandomGenerator m_generator;
-};
-
-enum class Stage { New, Shooting, Design, Album, Courier, Finished };
-
-Stage stageOf(int status)
-{
-    if (status < 20)
-        return Stage::New;
-    if (status < 30)
-        return Stage::Shooting;
-    if (status < 40)
-        return Stage::Design;
-    if (status < 50)
-        return Stage::Album;
-    if (status < 60)
-        return Stage::Courier;
-    return Stage::Finished;
-}
 
 // Roughly the mix of a working studio: many finished orders, a queue in every stage.
 int statusWeight(int status)
@@ -80,11 +41,6 @@ int statusWeight(int status)
     }
     return 1;
 }
-
-struct Surname {
-    QStringView han;
-    QLatin1String pinyin;
-};
 
 constexpr std::array kSurnames = {
     Surname{u"王", QLatin1String("wang")},  Surname{u"李", QLatin1String("li")},
@@ -130,35 +86,6 @@ constexpr std::array kNicknames = {
     Nickname{u"天天", Sex::Either}, Nickname{u"多多", Sex::Either},
 };
 
-struct District {
-    QStringView name;
-    std::array<QStringView, 3> roads;
-};
-constexpr std::array kDistricts = {
-    District{u"徐汇区", {u"漕溪北路", u"天钥桥路", u"田林路"}},
-    District{u"长宁区", {u"仙霞路", u"天山路", u"延安西路"}},
-    District{u"静安区", {u"共和新路", u"延长中路", u"江宁路"}},
-    District{u"普陀区", {u"曹杨路", u"中山北路", u"真北路"}},
-    District{u"虹口区", {u"四平路", u"曲阳路", u"广中路"}},
-    District{u"杨浦区", {u"国定路", u"黄兴路", u"控江路"}},
-    District{u"闵行区", {u"莘松路", u"七莘路", u"都市路"}},
-    District{u"宝山区", {u"牡丹江路", u"友谊路", u"共康路"}},
-    District{u"浦东新区", {u"张杨路", u"锦绣路", u"东方路"}},
-    District{u"黄浦区", {u"瑞金二路", u"蒙自路", u"制造局路"}},
-    District{u"嘉定区", {u"城中路", u"沪宜公路", u"清河路"}},
-    District{u"松江区", {u"人民北路", u"中山中路", u"文诚路"}},
-};
-constexpr std::array<QStringView, 8> kCompounds = {
-    u"阳光花园", u"锦绣华庭", u"春申城", u"古北新城", u"中远两湾城", u"万科城市花园", u"金桥新村", u"康健小区",
-};
-constexpr std::array<QStringView, 6> kOfficeBuildings = {
-    u"东方大厦", u"华联商厦", u"金融广场", u"科技园", u"国际贸易中心", u"创意园",
-};
-
-constexpr std::array<int, 26> kMobilePrefixes = {
-    138, 139, 137, 136, 135, 150, 151, 158, 159, 186, 187, 188, 189,
-    133, 153, 180, 181, 130, 131, 132, 155, 156, 185, 176, 177, 199,
-};
 constexpr std::array<QLatin1String, 6> kMailDomains = {
     QLatin1String("163.com"),  QLatin1String("126.com"),      QLatin1String("sina.com"),
     QLatin1String("sohu.com"), QLatin1String("yahoo.com.cn"), QLatin1String("hotmail.com"),
@@ -210,293 +137,6 @@ constexpr std::array<QStringView, 11> kRemarks = {
     u"爷爷奶奶一起拍全家福",
     u"已赠送8寸照片一张",
     u"电话预约，请提前一天确认",
-};
-// %1 is a photo number where the request names one.
-constexpr std::array<QStringView, 8> kChangeRequests = {
-    u"封面换成第%1号照片",   u"第3页背景换成蓝色", u"宝宝脸部再调亮一些", u"去掉第5页的文字",
-    u"第8页和第9页顺序对调", u"放大照换成第%1号",  u"皮肤不要磨得太光",   u"封面加上宝宝名字",
-};
-
-QString digits(Random &random, int length)
-{
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text.append(QChar(u'0' + random.between(i == 0 ? 1 : 0, 9)));
-    return text;
-}
-
-QString zeroPadded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
-
-QString mobileNumber(Random &random)
-{
-    return QString::number(random.pick(kMobilePrefixes)) + zeroPadded(random.between(0, 99999999), 8);
-}
-
-QString telephone(Random &random)
-{
-    if (random.chance(75))
-        return mobileNumber(random);
-    constexpr std::array<int, 3> leading = {3, 5, 6};
-    return QStringLiteral("021-") + QString::number(random.pick(leading)) + zeroPadded(random.between(0, 9999999), 7);
-}
-
-QString homeAddress(Random &random)
-{
-    const District &district = random.pick(kDistricts);
-    QString address = QStringLiteral("上海市") + district.name + random.pick(district.roads);
-    const int room = random.between(1, 18) * 100 + random.between(1, 4);
-    if (random.chance(60)) {
-        address += QString::number(random.between(10, 1500)) + QStringLiteral("弄") +
-                   QString::number(random.between(1, 60)) + QStringLiteral("号");
-    } else {
-        address += QString::number(random.between(1, 2000)) + QStringLiteral("号") + random.pick(kCompounds) +
-                   QString::number(random.between(1, 30)) + QStringLiteral("号楼");
-    }
-    return address + QString::number(room) + QStringLiteral("室");
-}
-
-QString officeAddress(Random &random)
-{
-    const District &district = random.pick(kDistricts);
-    return QStringLiteral("上海市") + district.name + random.pick(district.roads) +
-           QString::number(random.between(1, 2000)) + QStringLiteral("号") + random.pick(kOfficeBuildings) +
-           QString::number(random.between(2, 30)) + QStringLiteral("楼");
-}
-
-// A mailbox handle the way parents pick them: family name plus a year or a number.
-QString mailHandle(Random &random, const Surname &surname)
-{
-    const int number = random.chance(50) ? random.between(1975, 1992) : random.between(1, 999);
-    return surname.pinyin + (random.chance(30) ? QStringLiteral("_") : QString()) + QString::number(number);
-}
-
-QString photoSelection(Random &random, int wanted)
-{
-    QList<int> numbers;
-    while (numbers.size() < wanted) {
-        const int n = random.between(1, 300);
-        if (!numbers.contains(n))
-            numbers.append(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    QStringList parts;
-    for (int n : std::as_const(numbers))
-        parts.append(zeroPadded(n, 3));
-    return parts.join(QLatin1Char(','));
-}
-
-QString changeRequests(Random &random)
-{
-    const int wanted = random.between(1, 3);
-    QStringList parts;
-    while (parts.size() < wanted) {
-        QString request = random.pick(kChangeRequests).toString();
-        if (request.contains(QLatin1String("%1")))
-            request = request.arg(zeroPadded(random.between(1, 300), 3));
-        if (!parts.contains(request))
-            parts.append(request);
-    }
-    return parts.join(QStringLiteral("；"));
-}
-
-QString designContent(Random &random, int pages, int photos)
-{
-    constexpr std::array<int, 3> albumSizes = {8, 10, 12};
-    constexpr std::array<int, 3> enlargementSizes = {16, 20, 24};
-    QString text = QString::number(random.pick(albumSizes)) + QStringLiteral("寸相册") + QString::number(pages) +
-                   QStringLiteral("P，入册") + QString::number(photos) + QStringLiteral("张");
-    if (random.chance(60)) {
-        text += QStringLiteral("，") + QString::number(random.pick(enlargementSizes)) + QStringLiteral("寸放大照") +
-                QString::number(random.between(1, 2)) + QStringLiteral("张");
-    }
-    if (random.chance(40))
-        text += QStringLiteral("，摆台") + QString::number(random.between(1, 3)) + QStringLiteral("个");
-    if (random.chance(20))
-        text += QStringLiteral("，水晶相框1个");
-    return text;
-}
-
-// How late an order in design, album or courier is, as a studio's working weeks look:
-// most move on before the first warning threshold (warning_date1, 5 days by default),
-// some sit in the warning band, a few are late.
-enum class Lateness { OnTime, Warned, Late };
-
-// Dealt from a shuffled deck of twelve, 9 on time, 2 warned and 1 late, one deck for the
-// design stage and one for album and courier: so even a small demo shows each colour in
-// each of the two overdue lists, and a large one keeps the mix exactly.
-class LatenessDeck final {
-public:
-    Lateness deal(Random &random)
-    {
-        if (m_cards.empty()) {
-            m_cards.assign(9, Lateness::OnTime);
-            m_cards.insert(m_cards.end(), 2, Lateness::Warned);
-            m_cards.push_back(Lateness::Late);
-            for (std::size_t i = m_cards.size() - 1; i > 0; --i)
-                std::swap(m_cards[i], m_cards[static_cast<std::size_t>(random.index(qsizetype(i) + 1))]);
-        }
-        const Lateness card = m_cards.back();
-        m_cards.pop_back();
-        return card;
-    }
-
-private:
-    std::vector<Lateness> m_cards;
-};
-
-// The days in the stage for a lateness. The client counts elapsed whole days, which for a
-// stamp later in the day than the clock is one less than the calendar days; days 5 and 10
-// are skipped so that either count puts the order in the same band.
-int daysInStage(Random &random, Lateness lateness)
-{
-    switch (lateness) {
-    case Lateness::OnTime:
-        return random.between(0, 4);
-    case Lateness::Warned:
-        return random.between(6, 9);
-    case Lateness::Late:
-        return random.between(11, 21);
-    }
-    return 0;
-}
-
-// When a finished order was finished: a good part in the last month, most within the last
-// half year, the rest up to a year and a half back, for the reports' periods to show.
-int daysSinceFinished(Random &random)
-{
-    const int roll = random.between(0, 99);
-    if (roll < 35)
-        return random.between(0, 29);
-    if (roll < 80)
-        return random.between(30, 180);
-    return random.between(181, 540);
-}
-
-// Stage dates as days before `now` (negative: a booked day ahead). Each is no earlier a
-// day than the one before it; the times of day are laid on afterwards.
-struct Timeline {
-    int submit = 0;
-    std::optional<int> paishe, zhizuo, zhizuo2, xiangce, xiangce2, kuaidi, finish;
-};
-
-// Bookings are taken at least a day ahead, so a shoot at midnight never precedes its entry.
-int submitBefore(Random &random, int paishe)
-{
-    return std::max(paishe + 1, 0) + random.between(0, 30);
-}
-
-// Fills design and earlier stages backwards from zhizuo_date2.
-void designBackwards(Random &random, Timeline &t, int zhizuo2, bool secondRound)
-{
-    t.zhizuo2 = zhizuo2;
-    t.zhizuo = zhizuo2 + (secondRound ? random.between(1, 6) : (random.chance(50) ? 0 : random.between(1, 4)));
-    t.paishe = *t.zhizuo + random.between(1, 10);
-    t.submit = submitBefore(random, *t.paishe);
-}
-
-void albumBackwards(Random &random, Timeline &t, int xiangce2)
-{
-    t.xiangce2 = xiangce2;
-    t.xiangce = xiangce2 + (random.chance(50) ? 0 : random.between(1, 5));
-    designBackwards(random, t, *t.xiangce + random.between(0, 3), false);
-}
-
-struct LatenessDecks {
-    LatenessDeck design;
-    LatenessDeck albumAndCourier;
-};
-
-Timeline makeTimeline(Random &random, LatenessDecks &decks, int status, bool delivered)
-{
-    Timeline t;
-    switch (stageOf(status)) {
-    case Stage::New:
-        if (random.chance(40)) {
-            t.paishe = -random.between(1, 30);
-            t.submit = random.between(0, 10);
-        } else {
-            t.submit = random.between(0, 10);
-        }
-        break;
-    case Stage::Shooting:
-        // Mostly booked for the coming weeks; a few shot in the last days and not yet
-        // handed to the designers.
-        t.paishe = random.chance(75) ? -random.between(1, 21) : random.between(0, 3);
-        t.submit = submitBefore(random, *t.paishe);
-        break;
-    case Stage::Design:
-        designBackwards(random, t, daysInStage(random, decks.design.deal(random)), status == 33);
-        break;
-    case Stage::Album:
-        albumBackwards(random, t, daysInStage(random, decks.albumAndCourier.deal(random)));
-        break;
-    case Stage::Courier: {
-        const int inStage = daysInStage(random, decks.albumAndCourier.deal(random));
-        t.kuaidi = random.between(0, inStage);
-        albumBackwards(random, t, inStage);
-        break;
-    }
-    case Stage::Finished: {
-        t.finish = daysSinceFinished(random);
-        int handedOver = *t.finish;
-        if (delivered) {
-            t.kuaidi = *t.finish + random.between(0, 3);
-            handedOver = *t.kuaidi;
-        }
-        albumBackwards(random, t, handedOver + random.between(1, 7));
-        break;
-    }
-    }
-    return t;
-}
-
-QTime officeTime(Random &random)
-{
-    return QTime(random.between(9, 20), random.between(0, 59), random.between(0, 59));
-}
-
-// Some studios book a day, others a slot.
-QTime shootingTime(Random &random)
-{
-    if (random.chance(40))
-        return QTime(0, 0);
-    return QTime(random.between(9, 17), random.chance(50) ? 0 : 30);
-}
-
-// Turns day offsets into timestamps that never run backwards and, but for a booked
-// shoot, never pass `now`.
-class Stamper final {
-public:
-    Stamper(Random &random, const QDateTime &now) : m_random(random), m_now(now) {}
-
-    QDateTime at(int daysAgo, QTime time, bool mayBeFuture = false)
-    {
-        const QDate day = m_now.date().addDays(-daysAgo);
-        QDateTime stamp = sd::data::wallClock(day, time);
-        if (m_previous.isValid() && stamp < m_previous) {
-            // Only on the previous event's day: keep the day, move behind it.
-            const QDateTime lastSecond = sd::data::wallClock(day, QTime(23, 59, 59));
-            stamp = std::max(m_previous, std::min(m_previous.addSecs(m_random.between(60, 3600)), lastSecond));
-        }
-        if (!mayBeFuture && stamp > m_now) {
-            // Later today than the clock: a little while ago instead, but still today.
-            QDateTime earliest = sd::data::wallClock(m_now.date());
-            if (m_previous.isValid())
-                earliest = std::max(earliest, m_previous);
-            stamp = std::max(earliest, m_now.addSecs(-m_random.between(0, 3600)));
-        }
-        m_previous = stamp;
-        return stamp;
-    }
-
-private:
-    Random &m_random;
-    QDateTime m_now;
-    QDateTime m_previous;
 };
 
 sd::Money yuan(int amount)
