@@ -16,8 +16,8 @@
 #include "studiodesk/orders/ordermove.h"
 #include "studiodesk/orders/orderresultset.h"
 #include "studiodesk/orders/orderrow.h"
-#include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/orderlistfeed.h"
+#include "studiodesk/orders/widgets/orderlists.h"
 #include "studiodesk/orders/widgets/orderlistview.h"
 
 #include <QApplication>
