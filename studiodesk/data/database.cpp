@@ -311,6 +311,22 @@ RecordList RowCursor::next(int maxRows)
     return rows;
 }
 
+RowBatch RowCursor::nextBatch(int maxRows)
+{
+    RowBatch batch;
+    // Rows taken in already, or the error of taking them in, come as next gives them.
+    if (!m_buffered.isEmpty() || m_error || !m_reader || m_reader->atEnd()) {
+        batch.append(next(maxRows));
+        return batch;
+    }
+    const std::optional<QSqlError> error = m_reader->readBatch(batch, maxRows);
+    if (m_reader->atEnd() && m_db && m_db->m_cursor == this)
+        m_db->m_cursor = nullptr;
+    if (error)
+        throw m_db ? m_db->errorOf(*error) : DatabaseError(Kind::ConnectionLost, QStringLiteral("数据库连接已断开"));
+    return batch;
+}
+
 void RowCursor::settle()
 {
     if (!m_reader || m_reader->atEnd())

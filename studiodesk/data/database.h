@@ -5,6 +5,7 @@
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/editrow.h"
 #include "studiodesk/data/record.h"
+#include "studiodesk/data/rowbatch.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -120,6 +121,9 @@ public:
     // Up to `maxRows` more rows (0: all that are left), in the query's order; none at the
     // end. Throws DatabaseError when the reading fails.
     RecordList next(int maxRows);
+    // The same rows as next would give, their values made into Records only when the
+    // batch is asked for them (on any thread, see RowBatch).
+    RowBatch nextBatch(int maxRows);
     bool atEnd() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "studiodesk/data/resultreader.h"
 
+#include "studiodesk/data/postgreswire.h"
 #include "studiodesk/data/unreadable.h"
 
 #include <QSqlDriver>
@@ -7,8 +8,10 @@
 #include <QSqlResult>
 
 #include <array>
-#include <cctype>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include <libpq-fe.h>
 #ifdef SD_HAVE_SQLITE3
@@ -103,55 +106,108 @@ QVariant driverValue(const Dialect &dialect, const ResultColumn &column, const Q
 }
 
 #ifdef SD_HAVE_SQLITE3
-// What QSQLITE gives for a column of the row the statement stands on.
-QVariant sqliteDriverValue(sqlite3_stmt *stmt, int i)
+// The values of the row a statement stands on, as the engine hands them out.
+class SteppedRow final {
+public:
+    explicit SteppedRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    int storage(int i) const { return sqlite3_column_type(m_stmt, i); }
+    sqlite3_int64 integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    double real(int i) const { return sqlite3_column_double(m_stmt, i); }
+    QByteArrayView utf8(int i) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+        return {text, sqlite3_column_bytes(m_stmt, i)};
+    }
+    QString utf16(int i) const
+    {
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_stmt, i)),
+                       sqlite3_column_bytes16(m_stmt, i) / qsizetype(sizeof(QChar)));
+    }
+    QByteArray blob(int i) const
+    {
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+    }
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
+// Whether a text of `column` is read as UTF-16 (through the driver's form), not as UTF-8.
+bool readsUtf16(const ResultColumn &column)
 {
-    switch (sqlite3_column_type(stmt, i)) {
+    return column.typed && column.type != ColumnType::Text && column.type != ColumnType::Date;
+}
+
+// What QSQLITE gives for a column of the row.
+template<typename Row> QVariant sqliteDriverValue(const Row &row, int i)
+{
+    switch (row.storage(i)) {
     case SQLITE_INTEGER:
-        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+        return QVariant::fromValue<qlonglong>(row.integer(i));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, i);
+        return row.real(i);
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        return row.blob(i);
     case SQLITE_NULL:
         return {};
     default:
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, i)),
-                       sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
+        return row.utf16(i);
     }
 }
 
-QVariant sqliteText(sqlite3_stmt *stmt, int i, ValuePool &pool)
+template<typename Row> QVariant sqliteText(const Row &row, int i, ValuePool &pool)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-    return pool.text(i, text, sqlite3_column_bytes(stmt, i));
+    const QByteArrayView text = row.utf8(i);
+    return pool.text(i, text.data(), text.size());
 }
 
-QVariant sqliteValue(const Dialect &dialect, const ResultColumn &column, sqlite3_stmt *stmt, int i, ValuePool &pool)
+template<typename Row>
+QVariant sqliteValue(const Dialect &dialect, const ResultColumn &column, const Row &row, int i, ValuePool &pool)
 {
-    const int storage = sqlite3_column_type(stmt, i);
+    const int storage = row.storage(i);
     if (storage == SQLITE_NULL)
         return {};
     if (column.typed) {
         if (storage == SQLITE_INTEGER && isIntegerType(column.type)) {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+            const sqlite3_int64 v = row.integer(i);
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
                 return static_cast<int>(v);
             return QVariant::fromValue(Unreadable{QString::number(v)});
         }
         if (storage == SQLITE_INTEGER && column.type == ColumnType::Money)
-            return QVariant::fromValue(Money::fromFen(sqlite3_column_int64(stmt, i)));
+            return QVariant::fromValue(Money::fromFen(row.integer(i)));
         if (storage == SQLITE_TEXT && column.type == ColumnType::Text)
-            return sqliteText(stmt, i, pool);
+            return sqliteText(row, i, pool);
         if (storage == SQLITE_TEXT && column.type == ColumnType::Date) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            const int size = sqlite3_column_bytes(stmt, i);
-            return pool.value(i, text, size, [&] { return parsedDate(text, size); });
+            const QByteArrayView text = row.utf8(i);
+            return pool.value(i, text.data(), text.size(), [&] { return parsedDate(text.data(), text.size()); });
         }
     } else if (storage == SQLITE_TEXT) {
-        return sqliteText(stmt, i, pool);
+        return sqliteText(row, i, pool);
     }
-    return driverValue(dialect, column, sqliteDriverValue(stmt, i));
+    return driverValue(dialect, column, sqliteDriverValue(row, i));
+}
+
+template<typename Row>
+Record sqliteRecord(const Dialect &dialect, const std::shared_ptr<const Columns> &columns,
+                    const std::vector<ResultColumn> &kinds, const Row &row, ValuePool &pool)
+{
+    const int n = columns->size();
+    QList<QVariant> values(n);
+    QVariant *out = values.data();
+    for (int i = 0; i < n; ++i)
+        out[i] = sqliteValue(dialect, kinds[static_cast<std::size_t>(i)], row, i, pool);
+    return Record(columns, std::move(values));
+}
+
+// A failed step as the driver reports it; the statement is reset.
+QSqlError sqliteStepError(sqlite3_stmt *stmt, int rc)
+{
+    QSqlError error(QStringLiteral("Unable to fetch row"),
+                    QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))),
+                    QSqlError::ConnectionError, QString::number(rc));
+    sqlite3_reset(stmt);
+    return error;
 }
 
 // Up to `maxRows` rows (0: all) stepped on the driver's statement; whether it is done, or
@@ -161,8 +217,8 @@ std::optional<QSqlError> stepSqliteRows(const Dialect &dialect, sqlite3_stmt *st
                                         const std::vector<ResultColumn> &kinds, ValuePool &pool, RecordList &rows,
                                         int maxRows, bool &done)
 {
-    const int n = columns->size();
     done = false;
+    const SteppedRow row(stmt);
     for (int read = 0; maxRows == 0 || read < maxRows; ++read) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
@@ -170,108 +226,129 @@ std::optional<QSqlError> stepSqliteRows(const Dialect &dialect, sqlite3_stmt *st
             return std::nullopt;
         }
         if (rc != SQLITE_ROW) {
-            QSqlError error(QStringLiteral("Unable to fetch row"),
-                            QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))),
-                            QSqlError::ConnectionError, QString::number(rc));
-            sqlite3_reset(stmt);
             done = true;
-            return error;
+            return sqliteStepError(stmt, rc);
         }
-        QList<QVariant> values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.append(sqliteValue(dialect, kinds[static_cast<std::size_t>(i)], stmt, i, pool));
-        rows.append(Record(columns, std::move(values)));
+        rows.append(sqliteRecord(dialect, columns, kinds, row, pool));
     }
     return std::nullopt;
 }
-#endif
 
-// PostgreSQL type OIDs (pg_type.h).
-enum : Oid {
-    kBoolOid = 16,
-    kByteaOid = 17,
-    kInt8Oid = 20,
-    kInt2Oid = 21,
-    kInt4Oid = 23,
-    kRegprocOid = 24,
-    kTextOid = 25,
-    kOidOid = 26,
-    kXidOid = 28,
-    kCidOid = 29,
-    kFloat4Oid = 700,
-    kFloat8Oid = 701,
-    kBpcharOid = 1042,
-    kVarcharOid = 1043,
-    kDateOid = 1082,
-    kTimeOid = 1083,
-    kTimestampOid = 1114,
-    kTimestampTzOid = 1184,
-    kTimeTzOid = 1266,
-    kNumericOid = 1700,
-};
+// Rows stepped on a statement and kept as the engine handed their values out: numbers as
+// they are, texts and blobs copied into one block. Made into Records later, on any thread,
+// by the same conversion as rows read at once.
+class SqliteRawRows final : public RawRows {
+public:
+    SqliteRawRows(const Dialect &dialect, std::shared_ptr<const Columns> columns, std::vector<ResultColumn> kinds)
+        : m_dialect(dialect), m_columns(std::move(columns)), m_kinds(std::move(kinds)),
+          m_width(static_cast<std::size_t>(m_columns->size()))
+    {
+    }
 
-// What QPSQL gives for a text-format value of type `oid` (numbers at high precision).
-QVariant postgresDriverValue(const char *value, int length, Oid oid)
-{
-    switch (oid) {
-    case kBoolOid:
-        return QVariant(value[0] == 't');
-    case kInt8Oid:
-        // Unsigned unless negative, as the driver has it.
-        if (length > 0 && value[0] == '-')
-            return QVariant::fromValue<qlonglong>(QByteArray::fromRawData(value, length).toLongLong());
-        return QVariant::fromValue<qulonglong>(QByteArray::fromRawData(value, length).toULongLong());
-    case kInt2Oid:
-    case kInt4Oid:
-    case kOidOid:
-    case kRegprocOid:
-    case kXidOid:
-    case kCidOid:
-        return QByteArray::fromRawData(value, length).toInt();
-    case kNumericOid:
-        return QString::fromLatin1(value, length);
-    case kFloat4Oid:
-    case kFloat8Oid: {
-        const QByteArray text = QByteArray::fromRawData(value, length);
-        bool ok = false;
-        double d = text.toDouble(&ok);
-        if (!ok) {
-            if (qstricmp(value, "NaN") == 0)
-                d = qQNaN();
-            else if (qstricmp(value, "Infinity") == 0)
-                d = qInf();
-            else if (qstricmp(value, "-Infinity") == 0)
-                d = -qInf();
+    // Copies the values of the row the statement stands on.
+    void take(sqlite3_stmt *stmt)
+    {
+        for (std::size_t i = 0; i < m_width; ++i) {
+            const int c = static_cast<int>(i);
+            Cell cell;
+            cell.storage = sqlite3_column_type(stmt, c);
+            switch (cell.storage) {
+            case SQLITE_INTEGER:
+                cell.word = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.word = std::bit_cast<std::int64_t>(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_BLOB:
+                keep(cell, sqlite3_column_blob(stmt, c), sqlite3_column_bytes(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                if (readsUtf16(m_kinds[i])) {
+                    // At an even offset, to be read as characters.
+                    m_bytes.resize((m_bytes.size() + 1) & ~std::size_t(1));
+                    keep(cell, sqlite3_column_text16(stmt, c), sqlite3_column_bytes16(stmt, c));
+                } else {
+                    keep(cell, sqlite3_column_text(stmt, c), sqlite3_column_bytes(stmt, c));
+                }
+                break;
+            default:
+                break;
+            }
+            m_cells.push_back(cell);
         }
-        return d;
+        ++m_rows;
     }
-    case kDateOid:
-        return QDate::fromString(QString::fromLatin1(value, length), Qt::ISODate);
-    case kTimeOid:
-    case kTimeTzOid:
-        return QTime::fromString(QString::fromLatin1(value, length), Qt::ISODate);
-    case kTimestampOid:
-    case kTimestampTzOid: {
-        QString text = QString::fromLatin1(value, length);
-        if (text.size() < 10)
-            return QDateTime();
-        const QChar sign = text.at(text.size() - 3);
-        if (sign == u'-' || sign == u'+')
-            text += QLatin1String(":00");
-        return QDateTime::fromString(text, Qt::ISODate).toLocalTime();
+
+    // Room for `rows` rows in all, their bytes guessed from the rows so far: the block
+    // then grows without copying itself over and over.
+    void expect(int rows)
+    {
+        const auto more = static_cast<std::size_t>(rows);
+        m_cells.reserve(more * m_width);
+        if (m_rows > 0)
+            m_bytes.reserve(m_bytes.size() / static_cast<std::size_t>(m_rows) * more * 5 / 4);
     }
-    case kByteaOid: {
-        size_t size = 0;
-        unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(value), &size);
-        QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-        PQfreemem(data);
-        return bytes;
+
+    qsizetype size() const override { return m_rows; }
+
+    void convert(qsizetype from, qsizetype to, RecordList &out) const override
+    {
+        ValuePool pool(m_columns->size());
+        for (qsizetype r = from; r < to; ++r) {
+            const KeptRow row(m_cells.data() + static_cast<std::size_t>(r) * m_width, m_bytes.data());
+            out.append(sqliteRecord(m_dialect, m_columns, m_kinds, row, pool));
+        }
     }
-    default:
-        return QString::fromUtf8(value, length);
+
+private:
+    struct Cell {
+        int storage = SQLITE_NULL;
+        int size = 0;
+        // The number, the bits of the real, or the offset of the bytes.
+        std::int64_t word = 0;
+    };
+
+    // One kept row, read as SteppedRow reads a row of the statement.
+    class KeptRow final {
+    public:
+        KeptRow(const Cell *cells, const char *bytes) : m_cells(cells), m_bytes(bytes) {}
+        int storage(int i) const { return cell(i).storage; }
+        sqlite3_int64 integer(int i) const { return cell(i).word; }
+        double real(int i) const { return std::bit_cast<double>(cell(i).word); }
+        QByteArrayView utf8(int i) const { return {m_bytes + cell(i).word, cell(i).size}; }
+        QString utf16(int i) const
+        {
+            return QString(reinterpret_cast<const QChar *>(m_bytes + cell(i).word), cell(i).size / 2);
+        }
+        // The engine's zero-length blob has no bytes at all: a null QByteArray, as there.
+        QByteArray blob(int i) const
+        {
+            return cell(i).size == 0 ? QByteArray() : QByteArray(m_bytes + cell(i).word, cell(i).size);
+        }
+
+    private:
+        const Cell &cell(int i) const { return m_cells[i]; }
+        const Cell *m_cells;
+        const char *m_bytes;
+    };
+
+    void keep(Cell &cell, const void *bytes, int size)
+    {
+        cell.size = size;
+        cell.word = static_cast<std::int64_t>(m_bytes.size());
+        if (size > 0)
+            m_bytes.append(static_cast<const char *>(bytes), static_cast<std::size_t>(size));
     }
-}
+
+    Dialect m_dialect;
+    std::shared_ptr<const Columns> m_columns;
+    std::vector<ResultColumn> m_kinds;
+    std::size_t m_width;
+    std::vector<Cell> m_cells;
+    std::string m_bytes;
+    qsizetype m_rows = 0;
+};
+#endif
 
 QVariant postgresValue(const Dialect &dialect, const ResultColumn &column, const PGresult *result, int row, int i,
                        Oid oid, ValuePool &pool)
@@ -318,15 +395,78 @@ void appendPostgresRows(const Dialect &dialect, const PGresult *result, const st
     const int count = PQntuples(result);
     const int n = columns->size();
     for (int r = 0; r < count; ++r) {
-        QList<QVariant> values;
-        values.reserve(n);
+        QList<QVariant> values(n);
+        QVariant *value = values.data();
         for (int i = 0; i < n; ++i) {
             const auto c = static_cast<std::size_t>(i);
-            values.append(postgresValue(dialect, kinds[c], result, r, i, oids[c], pool));
+            value[i] = postgresValue(dialect, kinds[c], result, r, i, oids[c], pool);
         }
         rows.append(Record(columns, std::move(values)));
     }
 }
+
+// As the driver reports a failed fetch.
+QSqlError postgresFetchError(const PGresult *result)
+{
+    return QSqlError(QStringLiteral("QPSQL: Unable to get result"), QString::fromUtf8(PQresultErrorMessage(result)),
+                     QSqlError::StatementError, QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
+}
+
+// Rows of single-row results kept as libpq gave them, made into Records later, on any
+// thread (a result is only read then), by the same conversion as rows read at once.
+class PostgresRawRows final : public RawRows {
+public:
+    PostgresRawRows(const Dialect &dialect, std::shared_ptr<const Columns> columns, std::vector<ResultColumn> kinds,
+                    std::vector<Oid> oids)
+        : m_dialect(dialect), m_columns(std::move(columns)), m_kinds(std::move(kinds)), m_oids(std::move(oids))
+    {
+    }
+    ~PostgresRawRows() override
+    {
+        for (PGresult *result : m_results)
+            PQclear(result);
+    }
+    PostgresRawRows(const PostgresRawRows &) = delete;
+    PostgresRawRows &operator=(const PostgresRawRows &) = delete;
+
+    // Takes `result` over.
+    void take(PGresult *result)
+    {
+        m_results.push_back(result);
+        for (int r = 0; r < PQntuples(result); ++r)
+            m_rows.push_back({result, r});
+    }
+
+    qsizetype size() const override { return static_cast<qsizetype>(m_rows.size()); }
+
+    void convert(qsizetype from, qsizetype to, RecordList &out) const override
+    {
+        ValuePool pool(m_columns->size());
+        const int n = m_columns->size();
+        for (qsizetype r = from; r < to; ++r) {
+            const Row &row = m_rows[static_cast<std::size_t>(r)];
+            QList<QVariant> values(n);
+            QVariant *value = values.data();
+            for (int i = 0; i < n; ++i) {
+                const auto c = static_cast<std::size_t>(i);
+                value[i] = postgresValue(m_dialect, m_kinds[c], row.result, row.row, i, m_oids[c], pool);
+            }
+            out.append(Record(m_columns, std::move(values)));
+        }
+    }
+
+private:
+    struct Row {
+        const PGresult *result;
+        int row;
+    };
+    Dialect m_dialect;
+    std::shared_ptr<const Columns> m_columns;
+    std::vector<ResultColumn> m_kinds;
+    std::vector<Oid> m_oids;
+    std::vector<PGresult *> m_results;
+    std::vector<Row> m_rows;
+};
 
 } // namespace
 
@@ -432,6 +572,86 @@ std::optional<QSqlError> ResultReader::read(RecordList &rows, int maxRows)
     return std::nullopt;
 }
 
+std::optional<QSqlError> ResultReader::readBatch(RowBatch &batch, int maxRows)
+{
+    // The rows read before the reader stepped on the engine's own handle come made.
+    if (!m_first.isEmpty() || m_stage == Stage::First || m_stage == Stage::Query) {
+        RecordList rows;
+        std::optional<QSqlError> error = read(rows, maxRows);
+        batch.append(std::move(rows));
+        return error;
+    }
+    switch (m_stage) {
+    case Stage::SqliteSteps:
+        return readSqliteBatch(batch, maxRows);
+    case Stage::PostgresResults:
+        return readPostgresBatch(batch, maxRows);
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QSqlError> ResultReader::readSqliteBatch(RowBatch &batch, int maxRows)
+{
+#ifdef SD_HAVE_SQLITE3
+    auto *stmt = static_cast<sqlite3_stmt *>(m_statement);
+    auto rows = std::make_unique<SqliteRawRows>(m_dialect, m_columns, m_kinds);
+    std::optional<QSqlError> error;
+    for (int read = 0; maxRows == 0 || read < maxRows; ++read) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            rows->take(stmt);
+            if (read == 0 && maxRows > 1)
+                rows->expect(maxRows);
+            continue;
+        }
+        if (rc != SQLITE_DONE)
+            error = sqliteStepError(stmt, rc);
+        m_stage = Stage::Done;
+        break;
+    }
+    batch.append(std::move(rows));
+    return error;
+#else
+    Q_UNUSED(batch)
+    Q_UNUSED(maxRows)
+    m_stage = Stage::Done;
+    return std::nullopt;
+#endif
+}
+
+std::optional<QSqlError> ResultReader::readPostgresBatch(RowBatch &batch, int maxRows)
+{
+    auto *conn = static_cast<PGconn *>(m_connection);
+    auto rows = std::make_unique<PostgresRawRows>(m_dialect, m_columns, m_kinds, m_oids);
+    std::optional<QSqlError> error;
+    while (maxRows == 0 || rows->size() < maxRows) {
+        PGresult *next = PQgetResult(conn);
+        if (!next) {
+            m_stage = Stage::Done;
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COMMAND_OK) {
+            const char *tuples = PQcmdTuples(next);
+            m_rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
+            PQclear(next);
+        } else if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            rows->take(next);
+        } else {
+            error = postgresFetchError(next);
+            PQclear(next);
+            while (PGresult *rest = PQgetResult(conn))
+                PQclear(rest);
+            m_stage = Stage::Done;
+            break;
+        }
+    }
+    batch.append(std::move(rows));
+    return error;
+}
+
 std::optional<QSqlError> ResultReader::readQuery(RecordList &rows, int maxRows)
 {
     const int n = m_columns->size();
@@ -504,10 +724,7 @@ std::optional<QSqlError> ResultReader::readPostgres(RecordList &rows, int maxRow
             PQclear(next);
             continue;
         }
-        // As the driver reports a failed fetch.
-        const QSqlError error(QStringLiteral("QPSQL: Unable to get result"),
-                              QString::fromUtf8(PQresultErrorMessage(next)), QSqlError::StatementError,
-                              QString::fromLatin1(PQresultErrorField(next, PG_DIAG_SQLSTATE)));
+        const QSqlError error = postgresFetchError(next);
         PQclear(next);
         while (PGresult *rest = PQgetResult(conn))
             PQclear(rest);
@@ -539,103 +756,6 @@ void ResultReader::discard()
 void *postgresConnectionOf(const QSqlDatabase &db)
 {
     return postgresConnection(db);
-}
-
-QByteArray postgresPlaceholders(const QString &sql)
-{
-    const QByteArray in = sql.toUtf8();
-    QByteArray out;
-    out.reserve(in.size() + 16);
-    int mark = 0;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        const char c = in.at(i);
-        const auto copyUntil = [&](const QByteArray &end) {
-            const qsizetype j = in.indexOf(end, i + 1);
-            const qsizetype stop = j < 0 ? in.size() : j + end.size();
-            out += in.mid(i, stop - i);
-            i = stop - 1;
-        };
-        if (c == '\'' || c == '"') {
-            // A doubled quote inside ends the text only to start it again: copied either way.
-            copyUntil(QByteArray(1, c));
-        } else if (c == '-' && i + 1 < in.size() && in.at(i + 1) == '-') {
-            copyUntil(QByteArrayLiteral("\n"));
-        } else if (c == '/' && i + 1 < in.size() && in.at(i + 1) == '*') {
-            copyUntil(QByteArrayLiteral("*/"));
-        } else if (c == '$') {
-            // $tag$ ... $tag$ (a function's body); $1 and the like are left alone.
-            qsizetype j = i + 1;
-            while (j < in.size() && (std::isalnum(static_cast<unsigned char>(in.at(j))) || in.at(j) == '_'))
-                ++j;
-            if (j < in.size() && in.at(j) == '$' &&
-                (j == i + 1 || !std::isdigit(static_cast<unsigned char>(in.at(i + 1))))) {
-                const QByteArray tag = in.mid(i, j - i + 1);
-                const qsizetype close = in.indexOf(tag, j + 1);
-                const qsizetype stop = close < 0 ? in.size() : close + tag.size();
-                out += in.mid(i, stop - i);
-                i = stop - 1;
-            } else {
-                out += c;
-            }
-        } else if (c == '?') {
-            out += '$';
-            out += QByteArray::number(++mark);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<QSqlError> sendPostgres(void *connection, const QString &sql, const QVariantList &params)
-{
-    auto *conn = static_cast<PGconn *>(connection);
-    const QByteArray text = postgresPlaceholders(sql);
-    std::vector<QByteArray> values(static_cast<std::size_t>(params.size()));
-    std::vector<const char *> pointers(values.size(), nullptr);
-    std::vector<int> lengths(values.size(), 0);
-    std::vector<int> formats(values.size(), 0);
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        const QVariant &p = params.at(i);
-        const auto k = static_cast<std::size_t>(i);
-        if (!p.isValid() || p.isNull())
-            continue;
-        QByteArray &v = values[k];
-        switch (p.metaType().id()) {
-        case QMetaType::Bool:
-            v = p.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            v = QByteArray::number(p.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QByteArray:
-            v = p.toByteArray();
-            formats[k] = 1; // bytea, as it is
-            break;
-        case QMetaType::QDate:
-            v = p.toDate().toString(Qt::ISODate).toLatin1();
-            break;
-        case QMetaType::QTime:
-            v = p.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-            break;
-        case QMetaType::QDateTime:
-            v = p.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-            break;
-        default:
-            v = p.toString().toUtf8();
-            break;
-        }
-        pointers[k] = v.constData();
-        lengths[k] = static_cast<int>(v.size());
-    }
-    if (!PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()), nullptr, pointers.data(),
-                           lengths.data(), formats.data(), 0)) {
-        return QSqlError(QStringLiteral("QPSQL: Unable to send query"),
-                         QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QSqlError::ConnectionError);
-    }
-    PQsetSingleRowMode(conn);
-    return std::nullopt;
 }
 
 } // namespace sd::data::detail

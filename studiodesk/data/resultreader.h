@@ -2,6 +2,7 @@
 
 #include "studiodesk/data/dialect.h"
 #include "studiodesk/data/record.h"
+#include "studiodesk/data/rowbatch.h"
 #include "studiodesk/data/schema.h"
 
 #include <QSqlDatabase>
@@ -46,6 +47,9 @@ public:
     // Appends up to `maxRows` rows to `rows` (0: all that are left); the error of a failed
     // fetch, after which the reader is at its end.
     std::optional<QSqlError> read(RecordList &rows, int maxRows);
+    // The same rows into `batch`, their values kept as the engine gave them where the
+    // reader steps on the engine's handle (see RowBatch).
+    std::optional<QSqlError> readBatch(RowBatch &batch, int maxRows);
     bool atEnd() const { return m_stage == Stage::Done; }
 
 private:
@@ -56,6 +60,8 @@ private:
     std::optional<QSqlError> readSqlite(RecordList &rows, int maxRows);
     std::optional<QSqlError> readPostgres(RecordList &rows, int maxRows);
     std::optional<QSqlError> readQuery(RecordList &rows, int maxRows);
+    std::optional<QSqlError> readSqliteBatch(RowBatch &batch, int maxRows);
+    std::optional<QSqlError> readPostgresBatch(RowBatch &batch, int maxRows);
     void discard();
 
     const Dialect &m_dialect;

@@ -141,6 +141,34 @@ data::RecordList CursorRows::take(int limit)
     return rows;
 }
 
+data::RowBatch CursorRows::takeBatch(int limit)
+{
+    data::RowBatch batch;
+    while (batch.size() < limit) {
+        if (!m_cursor) {
+            if (m_next >= m_statements.size())
+                break;
+            m_cursor = m_statements[m_next++]();
+            continue;
+        }
+        batch.append(m_cursor->nextBatch(limit - static_cast<int>(batch.size())));
+        if (m_cursor->atEnd())
+            m_cursor.reset();
+    }
+    return batch;
+}
+
+bool CursorRows::nextInParts(const std::function<void(data::RowBatch)> &part)
+{
+    for (int taken = 0; taken < kPieceRows && !atEnd();) {
+        data::RowBatch rows = takeBatch(std::min(kPartRows, kPieceRows - taken));
+        taken += static_cast<int>(rows.size());
+        if (!rows.isEmpty())
+            part(std::move(rows));
+    }
+    return true;
+}
+
 bool CursorRows::atEnd() const
 {
     return !m_cursor && m_next >= m_statements.size();

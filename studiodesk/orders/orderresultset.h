@@ -86,6 +86,14 @@ public:
     virtual ~PendingRows() = default;
     // The next piece; empty only at the end.
     virtual FillPiece next() = 0;
+    // The next piece as read, handed to `part` a stretch at a time as it comes (the rows of
+    // one stretch can then be made while the next is read); false, and nothing read, when
+    // the rows come made, through next().
+    virtual bool nextInParts(const std::function<void(data::RowBatch)> &part)
+    {
+        (void)part;
+        return false;
+    }
     virtual bool atEnd() const = 0;
 };
 
@@ -129,12 +137,17 @@ public:
     using Open = std::function<std::unique_ptr<data::RowCursor>()>;
     // Rows per piece: short enough that the window answers between two of them.
     static constexpr int kPieceRows = 3000;
+    // Rows of a stretch handed on while the rest of a piece is read.
+    static constexpr int kPartRows = 100;
 
     explicit CursorRows(std::vector<Open> statements);
 
     // Up to `limit` rows, from the statement reached.
     data::RecordList take(int limit);
+    // The same, the rows' values left as read (see RowBatch).
+    data::RowBatch takeBatch(int limit);
     FillPiece next() override { return {take(kPieceRows), {}}; }
+    bool nextInParts(const std::function<void(data::RowBatch)> &part) override;
     bool atEnd() const override;
 
 private:

@@ -19,6 +19,14 @@ namespace {
 
 // From this many orders on, a list's rows are made by several threads.
 constexpr qsizetype kParallelRows = 20000;
+// The threads that make a stream's rows besides the one reading: reading stays the
+// slower of the two with three, and on PostgreSQL the server wants a core too.
+constexpr std::size_t kStreamThreads = 3;
+
+unsigned mostThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
 
 // The columns of t_orders a row reads, by position in `kFieldNames`.
 enum Field : int {
@@ -595,43 +603,151 @@ std::vector<OrderRow> OrderRowBuilder::build(const data::RecordList &orders)
     };
     // A long list is made by several threads, each a stretch of it: the rows share nothing
     // they change, and the photo probe runs for many rows at once (the disk's is safe to).
-    const unsigned threads =
-        orders.size() < kParallelRows ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    if (threads == 1) {
-        makeRange(*m_scratch, 0, orders.size());
-        return rows;
+    const unsigned threads = orders.size() < kParallelRows ? 1u : mostThreads();
+    const qsizetype stretch = (orders.size() + threads - 1) / threads;
+    onThreads(threads, [&](Scratch &scratch, unsigned t) {
+        const qsizetype from = std::min(orders.size(), stretch * t);
+        makeRange(scratch, from, std::min(orders.size(), from + stretch));
+    });
+    return rows;
+}
+
+struct OrderRowBuilder::Stream::Part {
+    data::RowBatch orders;
+    data::RecordList records;
+    std::vector<OrderRow> rows;
+    std::exception_ptr error;
+};
+
+OrderRowBuilder::Stream::Stream(OrderRowBuilder &builder, bool keepRecords)
+    : m_builder(builder), m_keepRecords(keepRecords), m_root(photoRoot(appConfig()))
+{
+}
+
+OrderRowBuilder::Stream::~Stream()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_taken = m_parts.size();
     }
-    std::vector<std::unique_ptr<Scratch>> scratches;
+    close();
+}
+
+void OrderRowBuilder::Stream::close()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_closed = true;
+    }
+    m_added.notify_all();
+    for (std::thread &w : m_workers)
+        w.join();
+    m_workers.clear();
+}
+
+void OrderRowBuilder::Stream::add(data::RowBatch orders)
+{
+    if (orders.isEmpty())
+        return;
+    std::size_t waiting = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_parts.push_back(Part{std::move(orders), {}, {}, {}});
+        waiting = m_parts.size() - m_taken;
+    }
+    m_added.notify_one();
+    // One thread more while parts wait, up to kStreamThreads.
+    if (waiting > 0 && m_workers.size() < kStreamThreads) {
+        while (m_builder.m_threadScratch.size() <= m_workers.size())
+            m_builder.m_threadScratch.push_back(std::make_unique<Scratch>(m_builder.m_locale, m_builder.m_serverNow));
+        Scratch &scratch = *m_builder.m_threadScratch[m_workers.size()];
+        m_workers.emplace_back([this, &scratch] { work(scratch); });
+    }
+}
+
+OrderRowBuilder::Stream::Part *OrderRowBuilder::Stream::takePart(bool wait)
+{
+    std::unique_lock<std::mutex> lock(m_guard);
+    if (wait)
+        m_added.wait(lock, [this] { return m_taken < m_parts.size() || m_closed; });
+    if (m_taken >= m_parts.size())
+        return nullptr;
+    return &m_parts[m_taken++];
+}
+
+void OrderRowBuilder::Stream::work(Scratch &scratch)
+{
+    while (Part *part = takePart(true))
+        make(scratch, *part);
+}
+
+void OrderRowBuilder::Stream::make(Scratch &scratch, Part &part) const
+{
+    try {
+        // The batch itself is freed where it was read, by finish(): its blocks come from the
+        // reading thread's heap, and freeing them here would contend for that heap's lock
+        // with the reading.
+        data::RecordList orders = part.orders.records();
+        part.rows.resize(static_cast<std::size_t>(orders.size()));
+        for (qsizetype i = 0; i < orders.size(); ++i)
+            m_builder.make(scratch, part.rows[static_cast<std::size_t>(i)], orders.at(i), m_root);
+        if (m_keepRecords)
+            part.records = std::move(orders);
+    } catch (...) {
+        part.error = std::current_exception();
+    }
+}
+
+std::vector<OrderRow> OrderRowBuilder::Stream::finish(data::RecordList *records)
+{
+    // This thread makes what still waits, then the others are done.
+    while (Part *part = takePart(false))
+        make(*m_builder.m_scratch, *part);
+    close();
+    std::size_t count = 0;
+    for (const Part &part : m_parts) {
+        if (part.error)
+            std::rethrow_exception(part.error);
+        count += part.rows.size();
+    }
+    std::vector<OrderRow> rows;
+    rows.reserve(count);
+    for (Part &part : m_parts) {
+        std::move(part.rows.begin(), part.rows.end(), std::back_inserter(rows));
+        if (records && m_keepRecords)
+            records->append(std::move(part.records));
+    }
+    m_parts.clear();
+    m_taken = 0;
+    return rows;
+}
+
+void OrderRowBuilder::onThreads(unsigned threads, const std::function<void(Scratch &, unsigned)> &work)
+{
+    if (threads <= 1) {
+        work(*m_scratch, 0);
+        return;
+    }
+    while (m_threadScratch.size() + 1 < threads)
+        m_threadScratch.push_back(std::make_unique<Scratch>(m_locale, m_serverNow));
     std::vector<std::thread> workers;
     std::vector<std::exception_ptr> errors(threads);
-    const qsizetype stretch = (orders.size() + threads - 1) / threads;
-    for (unsigned t = 1; t < threads; ++t) {
-        scratches.push_back(std::make_unique<Scratch>(m_locale, m_serverNow));
-        Scratch &scratch = *scratches.back();
-        const qsizetype from = std::min(orders.size(), stretch * t);
-        const qsizetype to = std::min(orders.size(), from + stretch);
-        workers.emplace_back([&, from, to, t] {
-            try {
-                makeRange(scratch, from, to);
-            } catch (...) {
-                errors[t] = std::current_exception();
-            }
-        });
-    }
-    try {
-        makeRange(*m_scratch, 0, std::min(orders.size(), stretch));
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    for (std::thread &w : workers) {
-        w.join();
-    }
-    for (const std::exception_ptr &e : errors) {
-        if (e) {
-            std::rethrow_exception(e);
+    const auto guarded = [&](Scratch &scratch, unsigned t) {
+        try {
+            work(scratch, t);
+        } catch (...) {
+            errors[t] = std::current_exception();
         }
+    };
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(guarded, std::ref(*m_threadScratch[t - 1]), t);
+    guarded(*m_scratch, 0);
+    for (std::thread &w : workers)
+        w.join();
+    for (const std::exception_ptr &e : errors) {
+        if (e)
+            std::rethrow_exception(e);
     }
-    return rows;
 }
 
 } // namespace sd::orders

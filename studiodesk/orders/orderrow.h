@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/record.h"
+#include "studiodesk/data/rowbatch.h"
 #include "studiodesk/data/stages.h"
 #include "studiodesk/orders/ordercolumns.h"
 #include "studiodesk/orders/photopath.h"
@@ -13,10 +14,16 @@
 #include <QString>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -195,6 +202,10 @@ QString valueText(const QVariant &value, const QLocale &locale = QLocale());
 // many rows share: the staff names, the server clock the day counts are taken against,
 // the locale's date texts and the positions of the columns in the result.
 class OrderRowBuilder final {
+    // What one thread making rows keeps from row to row: the column positions of the
+    // result, the date texts made so far, the pieces of the row in hand.
+    struct Scratch;
+
 public:
     // `serverNow` is the clock daysInStage counts to (AppState.serverNow in the program).
     // The locale in force now (QLocale()) formats the dates.
@@ -213,20 +224,60 @@ public:
     OrderRow build(const data::Record &order);
     std::vector<OrderRow> build(const data::RecordList &orders);
 
+    // Rows made while the rest of a piece is still being read: each batch handed to add()
+    // is made at once by one of a few threads of the stream's own; finish() gives the rows
+    // of them all in the order they were added. The builder serves nothing else while a
+    // stream is open.
+    class Stream final {
+    public:
+        // `keepRecords`: finish() can give the batches' records too.
+        Stream(OrderRowBuilder &builder, bool keepRecords);
+        // Waits for the batches under way and drops what was not finished.
+        ~Stream();
+        Stream(const Stream &) = delete;
+        Stream &operator=(const Stream &) = delete;
+
+        void add(data::RowBatch orders);
+        // Every batch's rows, made; `records`, when given, gets their records. Throws the
+        // first failure of a batch.
+        std::vector<OrderRow> finish(data::RecordList *records = nullptr);
+
+    private:
+        struct Part;
+        void work(Scratch &scratch);
+        // The next part nobody makes yet, or null; `wait`: until one comes or the stream closes.
+        Part *takePart(bool wait);
+        void make(Scratch &scratch, Part &part) const;
+        void close();
+
+        OrderRowBuilder &m_builder;
+        const bool m_keepRecords;
+        const std::optional<QString> m_root;
+        std::deque<Part> m_parts;
+        std::size_t m_taken = 0;
+        bool m_closed = false;
+        std::mutex m_guard;
+        std::condition_variable m_added;
+        std::vector<std::thread> m_workers;
+    };
+
 private:
     struct Layout;
-    // What one thread making rows keeps from row to row: the column positions of the
-    // result, the date texts made so far, the pieces of the row in hand.
-    struct Scratch;
     void make(Scratch &scratch, OrderRow &row, const data::Record &order, const std::optional<QString> &root) const;
     static const Layout &layoutFor(Scratch &scratch, const data::Record &order);
     void setDateCell(Scratch &scratch, RowTexts::Cell &cell, QString &spare, const QVariant &value) const;
+    // Runs `work(scratch, t)` for t = 0 .. threads-1, the first on this thread, the others on
+    // threads of their own, each with a scratch of its own; rethrows the first failure.
+    void onThreads(unsigned threads, const std::function<void(Scratch &, unsigned)> &work);
 
     StaffNames m_staff;
     QDateTime m_serverNow;
     DirectoryProbe m_probe;
     QLocale m_locale;
     std::unique_ptr<Scratch> m_scratch;
+    // The other threads' scratches, kept from one build to the next: the date texts made
+    // for one piece of a list serve the next.
+    std::vector<std::unique_ptr<Scratch>> m_threadScratch;
 };
 
 } // namespace sd::orders

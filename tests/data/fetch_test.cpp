@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace sd;
 using namespace sd::data;
@@ -242,6 +244,138 @@ TEST_P(FetchTest, ACursorGivesTheRowsOfOneSelectInPiecesOfAnySize)
     const std::unique_ptr<RowCursor> none = db().openCursor(QStringLiteral("SELECT * FROM t_orders WHERE dwid < 0"));
     EXPECT_TRUE(none->next(10).isEmpty());
     EXPECT_TRUE(none->atEnd());
+}
+
+// The same value, a null text or blob told from an empty one.
+void expectSameValue(const QVariant &a, const QVariant &b, const std::string &where)
+{
+    EXPECT_EQ(a.metaType(), b.metaType()) << where << ": " << a.typeName() << " / " << b.typeName();
+    EXPECT_EQ(a, b) << where << ": " << a.toString().toStdString() << " / " << b.toString().toStdString();
+    if (a.metaType() == QMetaType::fromType<QString>() && b.metaType() == a.metaType()) {
+        EXPECT_EQ(a.toString().isNull(), b.toString().isNull()) << where;
+    }
+    if (a.metaType() == QMetaType::fromType<QByteArray>() && b.metaType() == a.metaType()) {
+        EXPECT_EQ(a.toByteArray().isNull(), b.toByteArray().isNull()) << where;
+    }
+}
+
+void expectSameRecords(const RecordList &got, const RecordList &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype r = 0; r < got.size(); ++r) {
+        ASSERT_EQ(got[r].columns().names(), expected[r].columns().names()) << "row " << r;
+        for (int c = 0; c < got[r].columns().size(); ++c)
+            expectSameValue(got[r].values().at(c), expected[r].values().at(c),
+                            "row " + std::to_string(r) + ", " + got[r].columns().names().at(c).toStdString());
+    }
+}
+
+// Rows kept as read and made into records later, on other threads, are the rows the
+// cursor gives at once: every kind of value, typed and untyped, however the pieces fall.
+TEST_P(FetchTest, ABatchMakesTheRowsTheCursorGives)
+{
+    const bool pg = engine() == Engine::PostgreSql;
+    for (int i = 0; i < 260; ++i) {
+        QVariantMap order{
+            {QStringLiteral("folder_dwid"), 31 + i % 3},
+            {QStringLiteral("status"), i % 2 ? 30 : 60},
+            {QStringLiteral("baby_name"), i % 7 ? QStringLiteral("小明%1").arg(i % 5) : QString()},
+            {QStringLiteral("baby_sex"), i % 2 ? QStringLiteral("男孩") : QStringLiteral("")},
+            {QStringLiteral("jiage"), test::money(i % 5 ? "1234.56" : "-0.05")},
+            {QStringLiteral("birthday"), QDateTime(QDate(2020, 1, 1 + i % 20), QTime(0, 0))},
+            {QStringLiteral("paishe_date"), QDateTime(QDate(2024, 2, 29), QTime(12, 30)).addSecs(i * 61)}};
+        if (i % 3 == 0)
+            order.insert(QStringLiteral("zhizuo_dwid"), i);
+        test::insertOrder(db(), order);
+    }
+    // Beyond the columns' types (read as unreadable) and, on SQLite, a text where a number
+    // belongs, which comes through the driver's form.
+    if (!pg) {
+        db().execute(QStringLiteral("UPDATE t_orders SET zhizuo_count = 9000000000000 WHERE dwid % 11 = 0"));
+        db().execute(QStringLiteral("UPDATE t_orders SET status = 'x' || dwid, jiage = '12.5' WHERE dwid % 13 = 0"));
+    }
+    const QString blob = pg ? QStringLiteral("CASE WHEN dwid % 2 = 0 THEN '\\x00ff'::bytea ELSE ''::bytea END")
+                            : QStringLiteral("CASE WHEN dwid % 2 = 0 THEN X'00ff' ELSE X'' END");
+    const struct {
+        QString sql;
+        const Table *table;
+    } statements[] = {
+        {QStringLiteral("SELECT * FROM t_orders ORDER BY dwid"), &ordersTable()},
+        {QStringLiteral("SELECT dwid, dwid * 2 AS twice, 'x' AS lit, '' AS empty_text, 1.5 AS f, NULL AS empty_one, ") +
+             blob +
+             QStringLiteral(" AS bytes, baby_name AS name_as_is, paishe_date AS date_as_is, jiage, status "
+                            "FROM t_orders ORDER BY dwid"),
+         nullptr},
+        {QStringLiteral("SELECT dwid, paishe_date AS date_as_is, zhizuo_count, status, jiage FROM t_orders ORDER BY "
+                        "dwid"),
+         &ordersTable()},
+    };
+    for (const auto &s : statements) {
+        SCOPED_TRACE(s.sql.toStdString());
+        const RecordList whole = db().select(s.sql, {}, s.table);
+        ASSERT_EQ(whole.size(), 260);
+        for (const int piece : {0, 1, 7, 100, 260}) {
+            SCOPED_TRACE(piece);
+            const std::unique_ptr<RowCursor> cursor = db().openCursor(s.sql, {}, s.table);
+            std::vector<RowBatch> batches;
+            // From the first row on, and after a first screen read at once.
+            RowBatch first;
+            if (piece == 100)
+                first.append(cursor->next(3));
+            batches.push_back(std::move(first));
+            while (!cursor->atEnd()) {
+                batches.push_back(cursor->nextBatch(piece));
+                ASSERT_TRUE(piece == 0 || batches.back().size() <= piece);
+            }
+            EXPECT_TRUE(cursor->nextBatch(5).isEmpty());
+            RowBatch all;
+            for (RowBatch &b : batches)
+                all.append(std::move(b));
+            ASSERT_EQ(all.size(), whole.size());
+            // Stretches made on threads at once, one of them twice.
+            const qsizetype cuts[] = {0, 1, 90, 131, 131, 259, 260};
+            std::vector<RecordList> made(std::size(cuts) - 1);
+            std::vector<std::thread> threads;
+            for (std::size_t t = 0; t + 1 < std::size(cuts); ++t)
+                threads.emplace_back([&, t] { made[t] = all.records(cuts[t], cuts[t + 1]); });
+            const RecordList again = all.records(90, 131);
+            for (std::thread &t : threads)
+                t.join();
+            RecordList joined;
+            for (const RecordList &m : made)
+                joined += m;
+            expectSameRecords(joined, whole);
+            expectSameRecords(again, whole.sliced(90, 41));
+        }
+    }
+}
+
+// A batch after another statement took the connection gives the rows taken in for it, and
+// a failure while rows come is a database error as it is for next().
+TEST_P(FetchTest, ABatchAfterAnotherStatementAndAfterAFailure)
+{
+    for (int i = 0; i < 30; ++i)
+        test::insertOrder(db(), {{QStringLiteral("baby_name"), QStringLiteral("孩%1").arg(i)}});
+    const QString sql = QStringLiteral("SELECT * FROM t_orders ORDER BY dwid");
+    const RecordList whole = db().select(sql, {}, &ordersTable());
+    const std::unique_ptr<RowCursor> cursor = db().openCursor(sql, {}, &ordersTable());
+    RowBatch read = cursor->nextBatch(1);
+    read.append(cursor->nextBatch(3));
+    EXPECT_EQ(db().select(QStringLiteral("SELECT count(*) AS n FROM t_orders")).front().integer(u"n"), 30);
+    read.append(cursor->nextBatch(20));
+    read.append(cursor->nextBatch(0));
+    EXPECT_TRUE(cursor->atEnd());
+    expectSameRecords(read.records(), whole);
+
+    EXPECT_THROW(
+        {
+            const std::unique_ptr<RowCursor> failing = db().openCursor(failingOnItsSecondRow(engine()));
+            while (!failing->atEnd())
+                failing->nextBatch(1);
+        },
+        DatabaseError);
+    EXPECT_TRUE(db().isOpen());
+    EXPECT_EQ(db().select(sql, {}, &ordersTable()).size(), 30);
 }
 
 // A cursor half read leaves the connection to whatever comes next: another statement,

@@ -1,5 +1,8 @@
+#include "studiodesk/data/databaseerror.h"
 #include "studiodesk/data/procedures.h"
 #include "studiodesk/orders/orderresultset.h"
+#include "studiodesk/orders/orderrow.h"
+#include "tests/orders/ordertestutil.h"
 #include "tests/support/enginefixture.h"
 
 #include "tests/support/testorders.h"
@@ -110,6 +113,114 @@ TEST_P(FolderFillTest, SumsAreExactToTheFen)
     EXPECT_EQ(fill.jiageSum, Money::fromFen(3 * 999999999LL + 60 / 2 * 10 + 60 / 2 * 20));
     EXPECT_EQ(fill.incomeSum, Money::fromFen(600));
     EXPECT_EQ(fill.sumsText, QStringLiteral("总共金额数30000008.97元,其中实收金额为6.00元"));
+}
+
+// The rows of a long folder after its first screen, made on several threads while the
+// cursor reads on, are the rows made one order at a time; the records that come back with
+// them are the folder's own, in order.
+TEST_P(FolderFillTest, RowsMadeFromAPieceOnThreadsAreThoseMadeOneByOne)
+{
+    const int staff = data::allStaff(db()).front().integer(u"dwid");
+    const QDateTime start(QDate(2023, 3, 1), QTime(9, 0));
+    db().beginTransaction();
+    for (int i = 0; i < kFirstScreenRows + 1500; ++i) {
+        QVariantMap v = stagedOrder(i % 2 ? 30 : 40, m_now.addDays(-(i % 40)));
+        v.insert(QStringLiteral("folder_dwid"), data::kNewOrderFolder);
+        v.insert(QStringLiteral("baby_name"), i % 9 ? QStringLiteral("宝宝%1").arg(i % 50) : QString());
+        v.insert(QStringLiteral("submit_date"), start.addSecs(i * 3671));
+        v.insert(QStringLiteral("jiage"), test::money(i % 3 ? "100" : "0"));
+        if (i % 4)
+            v.insert(QStringLiteral("zhizuo_dwid"), staff);
+        newOrder(db(), v);
+    }
+    db().commit();
+    const data::RecordList whole = data::sp_order_select_folder(db(), data::kNewOrderFolder);
+    const auto photos = [](const QString &path) { return path.endsWith(QLatin1Char('3')); };
+    const test::GlobalsGuard globals;
+    appConfig().picfilepath = QStringLiteral("/photos");
+    OrderRowBuilder oneByOne(StaffNames::load(db()), m_now, photos);
+    OrderRowBuilder onThreads(StaffNames::load(db()), m_now, photos);
+
+    const data::RecordList rest = whole.sliced(kFirstScreenRows);
+    // Read a stretch at a time and made while the next is read, with and without the
+    // records, and as one batch.
+    for (const int way : {0, 1, 2}) {
+        SCOPED_TRACE(way);
+        CursorRows rows({[this] { return data::openFolderOrders(db(), data::kNewOrderFolder); }});
+        EXPECT_EQ(dwids(rows.take(kFirstScreenRows)), dwids(whole.first(kFirstScreenRows)));
+        OrderRowBuilder::Stream stream(onThreads, way != 1);
+        int parts = 0;
+        if (way == 2) {
+            stream.add(rows.takeBatch(CursorRows::kPieceRows));
+            parts = 1;
+        } else {
+            ASSERT_TRUE(rows.nextInParts([&](data::RowBatch part) {
+                ++parts;
+                stream.add(std::move(part));
+            }));
+            EXPECT_GT(parts, 2);
+        }
+        EXPECT_TRUE(rows.atEnd());
+        data::RecordList records;
+        const std::vector<OrderRow> made = stream.finish(&records);
+        ASSERT_EQ(made.size(), std::size_t(rest.size()));
+        if (way == 1) {
+            EXPECT_TRUE(records.isEmpty());
+        } else {
+            ASSERT_EQ(records.size(), rest.size());
+            for (qsizetype i = 0; i < records.size(); ++i)
+                ASSERT_EQ(records.at(i).values(), rest.at(i).values()) << i;
+        }
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const OrderRow alone = oneByOne.build(rest.at(static_cast<qsizetype>(i)));
+            const OrderRow &row = made[i];
+            EXPECT_EQ(row.dwid, alone.dwid);
+            EXPECT_EQ(row.stageDays, alone.stageDays);
+            EXPECT_EQ(row.icon, alone.icon);
+            EXPECT_EQ(QStringList(row.texts.begin(), row.texts.end()),
+                      QStringList(alone.texts.begin(), alone.texts.end()))
+                << i;
+            EXPECT_EQ(row.keyOf(ColDesigner).bytes(), alone.keyOf(ColDesigner).bytes()) << i;
+        }
+    }
+}
+
+// A batch whose rows lack a column the list needs fails where its rows are finished, on
+// the thread that asks, whichever thread made them; the stream is then done.
+TEST_P(FolderFillTest, AStreamTellsTheFailureOfAnyOfItsBatches)
+{
+    OrderRowBuilder builder(StaffNames::load(db()), m_now, [](const QString &) { return false; });
+    for (int i = 0; i < 30; ++i)
+        order(10, 0);
+    const auto columns = std::make_shared<const data::Columns>(
+        QStringList{QStringLiteral("dwid"), QStringLiteral("status")}, &data::ordersTable());
+    for (const int failing : {0, 3}) {
+        SCOPED_TRACE(failing);
+        OrderRowBuilder::Stream stream(builder, false);
+        for (int b = 0; b < 5; ++b) {
+            data::RowBatch batch;
+            if (b == failing)
+                batch.append(data::RecordList{data::Record(columns, {1, 30})});
+            else
+                batch.append(data::sp_order_select_folder(db(), data::kNewOrderFolder));
+            stream.add(std::move(batch));
+        }
+        EXPECT_THROW(stream.finish(), data::DatabaseError);
+    }
+    // Dropped unfinished: the batches under way are waited for, nothing is left running.
+    {
+        OrderRowBuilder::Stream stream(builder, true);
+        for (int b = 0; b < 5; ++b) {
+            data::RowBatch batch;
+            batch.append(data::sp_order_select_folder(db(), data::kNewOrderFolder));
+            stream.add(std::move(batch));
+        }
+    }
+    OrderRowBuilder::Stream stream(builder, false);
+    data::RowBatch batch;
+    batch.append(data::sp_order_select_folder(db(), data::kNewOrderFolder));
+    stream.add(std::move(batch));
+    EXPECT_EQ(stream.finish().size(), std::size_t(30));
 }
 
 TEST_P(FolderFillTest, OpenOrderByIdMakesTheOrderCurrent)

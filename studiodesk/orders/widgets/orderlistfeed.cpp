@@ -83,6 +83,20 @@ bool OrderListFeed::addPiece()
 {
     if (m_more->atEnd())
         return false;
+    // Rows read are made on other threads while the rest of the piece is read; their
+    // records come back only when the count or the sums still need them.
+    const bool counted = m_totals.countComplete && m_totals.sumsComplete;
+    OrderRowBuilder::Stream made(m_rows, !counted);
+    if (m_more->nextInParts([&made](data::RowBatch part) { made.add(std::move(part)); })) {
+        data::RecordList records;
+        std::vector<OrderRow> rows = made.finish(&records);
+        if (!rows.empty()) {
+            m_list.orderModel().appendRows(std::move(rows));
+            m_totals.add(records);
+            Q_EMIT progressed(m_totals.countText, m_totals.sumsText, false);
+        }
+        return true;
+    }
     FillPiece piece = m_more->next();
     if (!piece.rows.isEmpty()) {
         m_list.orderModel().appendRows(m_rows.build(piece.rows), std::move(piece.extra));
