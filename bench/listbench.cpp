@@ -24,7 +24,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace sd::bench {
 
@@ -35,6 +42,9 @@ using namespace sd::orders;
 
 // Long enough for several runs of the slowest figure, so one stray pause weighs little.
 constexpr double kMinSeconds = 3.0;
+// As the list's rows are made: by three threads, a stretch of 100 rows at a time.
+constexpr unsigned kStatThreads = 3;
+constexpr std::size_t kStatStretch = 100;
 
 const QString kFolderSql = QStringLiteral("SELECT * FROM t_orders\nWHERE folder_dwid = ?\nORDER BY dwid");
 
@@ -92,32 +102,112 @@ void fill(benchmark::State &state, Engine engine, bool photos, bool firstScreen 
     appConfig().picfilepath = QStringLiteral("null");
 }
 
+// The stat() calls of the photo column on as many threads as the list makes its rows with,
+// each handed the paths of a stretch of 100 rows while the next is read: the least the
+// probe costs beside the read when the read itself runs on one thread.
+class StatThreads final {
+public:
+    explicit StatThreads(unsigned threads)
+    {
+        for (unsigned t = 0; t < threads; ++t)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~StatThreads() { finish(); }
+    StatThreads(const StatThreads &) = delete;
+    StatThreads &operator=(const StatThreads &) = delete;
+
+    void add(std::vector<std::string> paths)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_guard);
+            m_waiting.push_back(std::move(paths));
+        }
+        m_added.notify_one();
+    }
+    // Waits for every path's stat(); the number of those that are folders.
+    int finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_guard);
+            m_closed = true;
+        }
+        m_added.notify_all();
+        for (std::thread &w : m_workers)
+            w.join();
+        m_workers.clear();
+        return m_present.load();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::vector<std::string> paths;
+            {
+                std::unique_lock<std::mutex> lock(m_guard);
+                m_added.wait(lock, [this] { return !m_waiting.empty() || m_closed; });
+                if (m_waiting.empty())
+                    return;
+                paths = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            int present = 0;
+            for (const std::string &path : paths) {
+                struct stat st {};
+                if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                    ++present;
+            }
+            m_present += present;
+        }
+    }
+
+    std::mutex m_guard;
+    std::condition_variable m_added;
+    std::deque<std::vector<std::string>> m_waiting;
+    bool m_closed = false;
+    std::atomic<int> m_present{0};
+    std::vector<std::thread> m_workers;
+};
+
 // The same rows through the engine's own C API, every value read; with the photo column
-// one stat() per row of the path the list probes, made of the bytes the engine hands out.
+// one stat() per row of the path the list probes, made of the bytes the engine hands out,
+// on the threads the list makes its rows with (StatThreads).
 void floorFill(benchmark::State &state, Engine engine, bool photos)
 {
     const BenchDatabase &bench = benchDatabase(engine);
     const QByteArray root = QFile::encodeName(bench.photoRoot);
-    std::string path;
     int count = 0;
     int present = 0;
+    std::unique_ptr<StatThreads> stats;
+    std::vector<std::string> stretch;
     // dwid and baby_name are the first and 14th columns of t_orders.
     const auto probe = [&](const FloorRow &row) {
         const std::string_view name = row.text(13);
         const std::string_view dwid = row.text(0);
-        path.assign(root.constData(), static_cast<std::size_t>(root.size()));
+        std::string &path = stretch.emplace_back(root.constData(), static_cast<std::size_t>(root.size()));
         path.append(name).append(1, '_').append(dwid);
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            ++present;
+        if (stretch.size() == kStatStretch) {
+            stats->add(std::move(stretch));
+            stretch = {};
+            stretch.reserve(kStatStretch);
+        }
     };
     const std::function<void(const FloorRow &)> perRow =
         photos ? std::function<void(const FloorRow &)>(probe) : nullptr;
-    floorRead(engine, kFolderSql, {bench.fillFolder}, perRow);
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
-        present = 0;
-        count = floorRead(engine, kFolderSql, {bench.fillFolder}, perRow);
-    }
+    const auto run = [&] {
+        if (photos)
+            stats = std::make_unique<StatThreads>(kStatThreads);
+        const int rows = floorRead(engine, kFolderSql, {bench.fillFolder}, perRow);
+        if (photos) {
+            stats->add(std::move(stretch));
+            stretch = {};
+            present = stats->finish();
+        }
+        return rows;
+    };
+    run();
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
+        count = run();
     state.counters["rows"] = count;
     if (photos)
         state.counters["with_folder"] = present;
@@ -147,7 +237,12 @@ struct FilledList {
         OrderResultSet orders(db);
         OrderRowBuilder builder(StaffNames::load(db), db.serverNow());
         appConfig().picfilepath = QStringLiteral("null");
-        fillOrderList(view, orders, builder, FolderRef{kFolderType, benchDatabase(Engine::Sqlite).fillFolder, {}});
+        // Every row in: the fill lists a first screen and leaves the rest to the feed.
+        FolderFill filled =
+            fillOrderList(view, orders, builder, FolderRef{kFolderType, benchDatabase(Engine::Sqlite).fillFolder, {}});
+        OrderListFeed feed(view, builder);
+        feed.start(filled);
+        feed.finish();
         for (int r = 0; r < view.orderModel().rowCount(); ++r)
             nameKeys.push_back(gbk::SortKey(view.orderModel().orderRow(r).texts.at(ColBabyName)).bytes());
         view.resize(1000, 700);
