@@ -1,11 +1,9 @@
 #pragma once
 
+#include "common/widgets/delayedprogress.h"
 #include "report/builder.h"
 
-#include <QElapsedTimer>
 #include <QString>
-
-#include <memory>
 
 class QProgressDialog;
 class QWidget;
@@ -35,15 +33,13 @@ public:
     // One report of progress, as the callback gives it; false once cancelled.
     bool step(std::int64_t rowsRead, std::int64_t rowsExpected);
 
-    QProgressDialog &dialog() const { return *m_dialog; }
+    QProgressDialog &dialog() const { return m_progress.dialog(); }
 
     static int defaultShowAfterMs();
     static void setDefaultShowAfterMs(int ms);
 
 private:
-    std::unique_ptr<QProgressDialog> m_dialog;
-    QElapsedTimer m_clock;
-    int m_showAfterMs;
+    widgets::DelayedProgress m_progress;
 };
 
 } // namespace sd::report

@@ -4,21 +4,13 @@
 #include "common/widgets/filedialog.h"
 #include "studiodesk/core/prompter.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProgressDialog>
 
 #include <algorithm>
-#include <limits>
 
 namespace sd::ui {
 
 namespace {
-
-int clamped(qsizetype n)
-{
-    return static_cast<int>(std::clamp<qsizetype>(n, 0, std::numeric_limits<int>::max()));
-}
 
 int g_defaultShowAfterMs = 400;
 
@@ -35,19 +27,9 @@ QString exportFilter()
 }
 
 ExportProgressDialog::ExportProgressDialog(QWidget *parent, int showAfterMs)
-    : m_dialog(std::make_unique<QProgressDialog>(QStringLiteral("正在导出,请稍候......"), QStringLiteral("取消"), 0, 0,
-                                                 parent)),
-      m_showAfterMs(showAfterMs < 0 ? g_defaultShowAfterMs : showAfterMs)
+    : m_progress(parent, QStringLiteral("正在导出,请稍候......"), QStringLiteral("导出"),
+                 QStringLiteral("ExportProgressDialog"), showAfterMs < 0 ? g_defaultShowAfterMs : showAfterMs)
 {
-    m_dialog->setObjectName(QStringLiteral("ExportProgressDialog"));
-    m_dialog->setWindowTitle(QStringLiteral("导出"));
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    // The dialog shows itself on its own clock otherwise, also after a quick export.
-    m_dialog->reset();
-    m_dialog->hide();
-    m_clock.start();
 }
 
 ExportProgressDialog::~ExportProgressDialog() = default;
@@ -64,18 +46,7 @@ void ExportProgressDialog::setDefaultShowAfterMs(int ms)
 
 bool ExportProgressDialog::step(qsizetype written, qsizetype total)
 {
-    if (m_dialog->wasCanceled())
-        return false;
-    if (!m_dialog->isVisible()) {
-        if (m_clock.elapsed() < m_showAfterMs)
-            return true;
-        m_dialog->show();
-    }
-    m_dialog->setMaximum(clamped(total));
-    m_dialog->setValue(clamped(std::min(written, total)));
-    // The writing holds the event loop: this is where the windows repaint and 取消 is seen.
-    QCoreApplication::processEvents();
-    return !m_dialog->wasCanceled();
+    return m_progress.step(written, total);
 }
 
 bool exportTableTo(QWidget *parent, const QString &path, const sheet::Table &table, const sheet::Rows &rows)

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "common/sheet/table.h"
+#include "common/widgets/delayedprogress.h"
 
-#include <QElapsedTimer>
 #include <QString>
-
-#include <memory>
 
 class QProgressDialog;
 class QWidget;
@@ -31,15 +29,13 @@ public:
     // One report of progress, as sheet::WriteProgress gives it; false once cancelled.
     bool step(qsizetype written, qsizetype total);
 
-    QProgressDialog &dialog() const { return *m_dialog; }
+    QProgressDialog &dialog() const { return m_progress.dialog(); }
 
     static int defaultShowAfterMs();
     static void setDefaultShowAfterMs(int ms);
 
 private:
-    std::unique_ptr<QProgressDialog> m_dialog;
-    QElapsedTimer m_clock;
-    int m_showAfterMs;
+    widgets::DelayedProgress m_progress;
 };
 
 // Writes the table to `path`, XLSX or CSV by its suffix, with the progress window over
