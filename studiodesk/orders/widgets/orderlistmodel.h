@@ -90,7 +90,8 @@ private:
     std::vector<OrderRow> m_rows;
     // For each position in the list, the index of its row in m_rows.
     std::vector<int> m_positions;
-    // The keys of the columns sorted by so far; emptied whenever m_rows changes.
+    // The keys of the columns sorted by so far, indexed like m_rows: emptied when rows are set
+    // or removed, refreshed for a replaced row, made for appended rows when next asked for.
     SortKeyIndex m_keys;
     QStringList m_extraCaptions;
     QList<ColumnKind> m_extraKinds;
