@@ -5,8 +5,6 @@
 #include "bench/support/benchdata.h"
 #include "bench/support/floorread.h"
 
-#include "dbseed/schemabuilder.h"
-
 #include "studiodesk/core/appconfig.h"
 #include "studiodesk/data/database.h"
 #include "studiodesk/data/dialect.h"
@@ -34,19 +32,14 @@ std::string name(Engine engine, const char *what)
     return engineLabel(engine).toStdString() + "/" + what;
 }
 
-data::Database &connection(Engine engine)
-{
-    return benchConnection(engine);
-}
-
 QDate today(Engine engine)
 {
-    return connection(engine).serverNow().date();
+    return benchConnection(engine).serverNow().date();
 }
 
 void select(benchmark::State &state, Engine engine)
 {
-    data::Database &db = connection(engine);
+    data::Database &db = benchConnection(engine);
     const QDate day = today(engine);
     qsizetype rows = selectCallList(db, day, kDays).orders.size();
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop
@@ -69,7 +62,7 @@ QList<QIcon> listImages()
 // `whole`: and the rest brought in as the feed brings it, all of it.
 void fill(benchmark::State &state, Engine engine, bool whole)
 {
-    data::Database &db = connection(engine);
+    data::Database &db = benchConnection(engine);
     SortState sortState;
     OrderListView view(sortState, listImages());
     OrderResultSet orders(db);

@@ -65,10 +65,16 @@ QString indexStatement(const IndexDef &ix, bool ifMissing)
 
 // A new order's telephone and QQ are looked up without their spaces and dashes: the index
 // holds the very expression the lookup compares.
+struct ContactKeyIndex {
+    const char *name;
+    const char16_t *column;
+};
+constexpr ContactKeyIndex kContactKeyIndexes[] = {{"ix_orders_tel_key", u"tel"}, {"ix_orders_qq_key", u"QQ"}};
+
 QStringList contactKeyIndexStatements(bool ifMissing)
 {
     QStringList out;
-    for (const auto &[name, column] : {std::pair{"ix_orders_tel_key", u"tel"}, std::pair{"ix_orders_qq_key", u"QQ"}}) {
+    for (const auto &[name, column] : kContactKeyIndexes) {
         out.append(QStringLiteral("CREATE INDEX %1%2 ON t_orders ((%3))")
                        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(name),
                             contactKeyExpression(QStringView(column))));
@@ -112,7 +118,8 @@ QStringList indexNames()
     QStringList out;
     for (const IndexDef &ix : kIndexes)
         out.append(QLatin1String(ix.name));
-    out.append({QStringLiteral("ix_orders_tel_key"), QStringLiteral("ix_orders_qq_key")});
+    for (const ContactKeyIndex &ix : kContactKeyIndexes)
+        out.append(QLatin1String(ix.name));
     return out;
 }
 

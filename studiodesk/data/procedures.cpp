@@ -142,16 +142,15 @@ QString totalsStatement(Engine engine, const QStringList &conditions)
     // SQLite's sum() stays an integer exactly while every value it adds is one (it turns
     // to a floating-point number at the first that is not), so the sums' own types tell
     // whether they are exact, without a look at each value.
-    const QString sum = QStringLiteral("sum(%1)");
     const QString odd = engine == Engine::Sqlite
                             ? QStringLiteral("(typeof(sum(jiage)) NOT IN ('integer', 'null')"
                                              " OR typeof(sum(income_jiage)) NOT IN ('integer', 'null'))")
                             : QStringLiteral("0");
     QStringList parts;
     for (const QString &where : conditions) {
-        parts.append(QStringLiteral("SELECT count(*) AS n, %1 AS jiage, %2 AS income, %3 AS odd "
-                                    "FROM t_orders WHERE %4")
-                         .arg(sum.arg(QStringLiteral("jiage")), sum.arg(QStringLiteral("income_jiage")), odd, where));
+        parts.append(QStringLiteral("SELECT count(*) AS n, sum(jiage) AS jiage, sum(income_jiage) AS income, %1 AS odd "
+                                    "FROM t_orders WHERE %2")
+                         .arg(odd, where));
     }
     return parts.size() == 1
                ? parts.front()

@@ -412,6 +412,45 @@ QSqlError postgresFetchError(const PGresult *result)
                      QSqlError::StatementError, QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
 }
 
+// What the server sent for a statement, up to `maxRows` rows (0: all): each result of rows
+// handed to `take`, which owns it then; a failed fetch reads away the rest. `done`: the
+// statement has no more to send.
+struct PostgresPumped {
+    std::optional<QSqlError> error;
+    bool done = false;
+};
+
+template<typename Take> PostgresPumped pumpPostgres(PGconn *conn, int maxRows, int &rowsAffected, Take take)
+{
+    PostgresPumped out;
+    for (int read = 0; maxRows == 0 || read < maxRows;) {
+        PGresult *next = PQgetResult(conn);
+        if (!next) {
+            out.done = true;
+            return out;
+        }
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COMMAND_OK) {
+            const char *tuples = PQcmdTuples(next);
+            rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
+            PQclear(next);
+            continue;
+        }
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            read += PQntuples(next);
+            take(next);
+            continue;
+        }
+        out.error = postgresFetchError(next);
+        PQclear(next);
+        while (PGresult *rest = PQgetResult(conn))
+            PQclear(rest);
+        out.done = true;
+        return out;
+    }
+    return out;
+}
+
 // Rows of single-row results kept as libpq gave them, made into Records later, on any
 // thread (a result is only read then), by the same conversion as rows read at once.
 class PostgresRawRows final : public RawRows {
@@ -623,33 +662,13 @@ std::optional<QSqlError> ResultReader::readSqliteBatch(RowBatch &batch, int maxR
 
 std::optional<QSqlError> ResultReader::readPostgresBatch(RowBatch &batch, int maxRows)
 {
-    auto *conn = static_cast<PGconn *>(m_connection);
     auto rows = std::make_unique<PostgresRawRows>(m_dialect, m_columns, m_kinds, m_oids);
-    std::optional<QSqlError> error;
-    while (maxRows == 0 || rows->size() < maxRows) {
-        PGresult *next = PQgetResult(conn);
-        if (!next) {
-            m_stage = Stage::Done;
-            break;
-        }
-        const ExecStatusType status = PQresultStatus(next);
-        if (status == PGRES_COMMAND_OK) {
-            const char *tuples = PQcmdTuples(next);
-            m_rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
-            PQclear(next);
-        } else if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-            rows->take(next);
-        } else {
-            error = postgresFetchError(next);
-            PQclear(next);
-            while (PGresult *rest = PQgetResult(conn))
-                PQclear(rest);
-            m_stage = Stage::Done;
-            break;
-        }
-    }
+    const PostgresPumped pumped = pumpPostgres(static_cast<PGconn *>(m_connection), maxRows, m_rowsAffected,
+                                               [&rows](PGresult *result) { rows->take(result); });
+    if (pumped.done)
+        m_stage = Stage::Done;
     batch.append(std::move(rows));
-    return error;
+    return pumped.error;
 }
 
 std::optional<QSqlError> ResultReader::readQuery(RecordList &rows, int maxRows)
@@ -704,34 +723,14 @@ std::optional<QSqlError> ResultReader::readSqlite(RecordList &rows, int maxRows)
 
 std::optional<QSqlError> ResultReader::readPostgres(RecordList &rows, int maxRows)
 {
-    auto *conn = static_cast<PGconn *>(m_connection);
-    for (int read = 0; maxRows == 0 || read < maxRows;) {
-        PGresult *next = PQgetResult(conn);
-        if (!next) {
-            m_stage = Stage::Done;
-            return std::nullopt;
-        }
-        const ExecStatusType status = PQresultStatus(next);
-        if (status == PGRES_COMMAND_OK) {
-            const char *tuples = PQcmdTuples(next);
-            m_rowsAffected = tuples && *tuples ? QByteArray(tuples).toInt() : 0;
-            PQclear(next);
-            continue;
-        }
-        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-            read += PQntuples(next);
-            appendPostgresRows(m_dialect, next, m_kinds, m_oids, m_columns, *m_pool, rows);
-            PQclear(next);
-            continue;
-        }
-        const QSqlError error = postgresFetchError(next);
-        PQclear(next);
-        while (PGresult *rest = PQgetResult(conn))
-            PQclear(rest);
+    const PostgresPumped pumped =
+        pumpPostgres(static_cast<PGconn *>(m_connection), maxRows, m_rowsAffected, [&](PGresult *result) {
+            appendPostgresRows(m_dialect, result, m_kinds, m_oids, m_columns, *m_pool, rows);
+            PQclear(result);
+        });
+    if (pumped.done)
         m_stage = Stage::Done;
-        return error;
-    }
-    return std::nullopt;
+    return pumped.error;
 }
 
 void ResultReader::discard()
